@@ -1,0 +1,38 @@
+#include "engine/input.h"
+
+namespace eng {
+
+void PointerFeed::press(Vec2 p) {
+  pos_ = p;
+  if (held_) return;  // a second press without a release is the same press
+  held_ = true;
+  pressed_ = true;
+}
+
+void PointerFeed::move(Vec2 p) {
+  if (!(p == pos_)) {
+    pos_ = p;
+    moved_ = true;
+    ++moveCount_;
+  }
+}
+
+void PointerFeed::release() {
+  if (!held_) return;
+  held_ = false;
+  released_ = true;
+}
+
+void PointerFeed::apply(Pointer& out) {
+  out.down = pressed_;
+  out.up = released_;
+  out.held = held_ || (pressed_ && released_);
+  out.position = pos_;
+  if (pressed_) ++out.presses;
+  if (released_) ++out.releases;
+  out.moves += moveCount_;
+  pressed_ = released_ = moved_ = false;
+  moveCount_ = 0;
+}
+
+}  // namespace eng

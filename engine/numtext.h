@@ -1,0 +1,31 @@
+// Numbers as text, the way the device's culture writes them.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+struct Culture {
+  char decimalSeparator = '.';
+  char groupSeparator = ',';
+  // English: "." for decimals, "," between groups of three digits.
+  static const Culture& english();
+  // The culture used when none is given; English unless changed.
+  static Culture& current();
+};
+
+// The general format: at most 15 significant digits, no trailing zeros, exponent form
+// ("1.23456789012346E+15") from 1e15 on and below 1e-5; "-0" prints as "0";
+// infinities and NaN print as "Infinity", "-Infinity" and "NaN".
+std::string formatGeneral(double v, const Culture& c = Culture::current());
+// Grouped with the given number of decimals: "n0" 1,234; "n2" 1,234.50.
+std::string formatN(double v, int decimals, const Culture& c = Culture::current());
+// Fixed decimals without grouping: "f2" 1234.50.
+std::string formatF(double v, int decimals, const Culture& c = Culture::current());
+// Parses what formatGeneral writes (and plain integers/decimals, with optional
+// surrounding spaces, sign, group separators and exponent). nullopt on anything else.
+std::optional<double> parseDouble(std::string_view s, const Culture& c = Culture::current());
+std::optional<float> parseFloat(std::string_view s, const Culture& c = Culture::current());
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+// Pictures drawn by the game itself, and the world-space renderers that show them.
+//
+// A Sprite is a list of vector shapes in its own pixel space (origin at the centre,
+// y up). The back end rasterises each sprite once, anti-aliased, into a texture.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace eng {
+
+enum class ShapeKind { Disc, Ring, RoundRect, Polygon, Line, Text };
+
+struct Shape {
+  ShapeKind kind = ShapeKind::Disc;
+  Color color;
+  Vec2 center;            // Disc, Ring, RoundRect, Text
+  Vec2 size;              // RoundRect: width/height; Disc, Ring: x = diameter
+  float radius = 0;       // RoundRect corner radius
+  float thickness = 0;    // Ring and Line width
+  std::vector<Vec2> points;  // Polygon (convex or not, filled even-odd), Line (polyline)
+  std::string text;       // Text
+  float fontSize = 0;     // Text, pixels
+  bool bold = true;
+  Color outline{0, 0, 0, 0};  // Text outline (alpha 0: none)
+  float outlineWidth = 0;
+  // Vertical gradient: the bottom colour for filled shapes (alpha 0: none).
+  Color gradientBottom{0, 0, 0, 0};
+};
+
+struct SpriteData {
+  std::string name;
+  Vec2 size;                  // native size in pixels
+  float pixelsPerUnit = 1000; // world units: size / pixelsPerUnit
+  std::vector<Shape> shapes;
+};
+using Sprite = std::shared_ptr<const SpriteData>;
+
+// Draws a sprite at its object's transform, in world space, by sorting order.
+class SpriteRenderer : public Component {
+ public:
+  Sprite sprite;
+  Color color;
+  int sortingOrder = 0;
+  bool rendering = true;  // the renderer's own on/off switch
+};
+
+// A polyline in world space with colours blended from start to end.
+class LineRenderer : public Component {
+ public:
+  std::vector<Vec3> positions;
+  Color startColor, endColor;
+  float width = 0.02f;
+  int sortingOrder = 0;
+  bool rendering = true;
+  int positionCount() const { return static_cast<int>(positions.size()); }
+  void setPositionCount(int n) { positions.resize(n < 0 ? 0 : n); }
+  void setPosition(int i, Vec3 p) {
+    if (i >= 0 && i < positionCount()) positions[i] = p;
+  }
+};
+
+}  // namespace eng

@@ -1,0 +1,203 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+
+namespace eng {
+
+void Image::SetNativeSize() {
+  if (sprite) gameObject().rect.sizeDelta = sprite->size;
+}
+
+void Button::click() {
+  auto actions = onClick;  // an action may rebuild the list
+  for (auto& fn : actions)
+    if (fn) fn();
+}
+
+// ---- text input ----
+
+namespace {
+
+// Length in bytes of the valid UTF-8 sequence at s[i], or 0 when it is not valid.
+size_t utf8Len(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
+  unsigned cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+  if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
+      (cp >= 0xd800 && cp <= 0xdfff))
+    return 0;
+  return n;
+}
+
+size_t countChars(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) >> 6) != 2) ++n;
+  return n;
+}
+
+}  // namespace
+
+void InputField::insert(std::string_view typed) {
+  std::string before = text;
+  size_t have = countChars(text);
+  for (size_t i = 0; i < typed.size();) {
+    size_t n = utf8Len(typed, i);
+    if (n == 0) {
+      ++i;  // drop a byte that is not valid UTF-8
+      continue;
+    }
+    bool control = n == 1 && static_cast<unsigned char>(typed[i]) < 0x20;
+    if (!control) {
+      if (characterLimit > 0 && have >= static_cast<size_t>(characterLimit)) break;
+      text.append(typed.substr(i, n));
+      ++have;
+    }
+    i += n;
+  }
+  if (text != before)
+    for (auto& fn : onValueChanged) fn(text);
+}
+
+void InputField::backspace() {
+  if (text.empty()) return;
+  size_t i = text.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(text[i]) >> 6) == 2) --i;
+  text.erase(i);
+  for (auto& fn : onValueChanged) fn(text);
+}
+
+void InputField::setText(std::string_view t) {
+  text.clear();
+  insert(t);
+}
+
+void InputField::Update() {
+  if (Text* t = textComponent.get()) t->text = text;
+  if (Text* p = placeholder.get()) p->gameObject().setActive(text.empty() && !focused);
+}
+
+// ---- geometry ----
+
+Canvas* UiGeometry::canvasOf(const GameObject& obj) {
+  for (const GameObject* p = &obj; p; p = p->parent())
+    if (auto* c = p->getComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+namespace {
+
+// The rectangle of `obj` in its canvas's space, and the uniform scale applied to it.
+Rect layout(const GameObject& obj, float& scale) {
+  if (obj.getComponent<Canvas>() || !obj.parent()) {
+    scale = 1;
+    const Canvas* c = obj.getComponent<Canvas>();
+    if (c && !c->worldSpace) return {-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
+    Vec2 s = obj.rect.sizeDelta;
+    return {-s.x * obj.rect.pivot.x, -s.y * obj.rect.pivot.y, s.x, s.y};
+  }
+  float ps = 1;
+  Rect pr = layout(*obj.parent(), ps);
+  const RectLayout& l = obj.rect;
+  // In the parent's unscaled space, then scaled about the parent's pivot.
+  Vec2 psize{pr.w / ps, pr.h / ps};
+  Vec2 amin{psize.x * l.anchorMin.x, psize.y * l.anchorMin.y};
+  Vec2 amax{psize.x * l.anchorMax.x, psize.y * l.anchorMax.y};
+  Vec2 size{amax.x - amin.x + l.sizeDelta.x, amax.y - amin.y + l.sizeDelta.y};
+  Vec2 ref{lerp(amin.x, amax.x, l.pivot.x), lerp(amin.y, amax.y, l.pivot.y)};
+  Vec2 pivotPos = ref + obj.transform().anchoredPosition();
+  const Vec3& sc = obj.transform().localScale;
+  float cy = std::cos(obj.transform().localEulerAngles.y * 3.14159265f / 180.f);
+  float sx = sc.x * cy, sy = sc.y;
+  Rect local{pivotPos.x - size.x * l.pivot.x * sx, pivotPos.y - size.y * l.pivot.y * sy, size.x * sx, size.y * sy};
+  scale = ps * std::max(std::fabs(sx), std::fabs(sy));
+  // Into the parent's rectangle (its origin is its lower-left corner, scaled by ps).
+  return {pr.x + local.x * ps, pr.y + local.y * ps, local.w * ps, local.h * ps};
+}
+
+}  // namespace
+
+Rect UiGeometry::rectInCanvas(const GameObject& obj) {
+  float s = 1;
+  return layout(obj, s);
+}
+
+Rect UiGeometry::screenRect(const GameObject& obj, const Rect& area) {
+  Rect r = rectInCanvas(obj);
+  float k = area.w / kReferenceWidth;
+  float cx = area.x + area.w / 2, cy = area.y + area.h / 2;
+  return {cx + r.x * k, cy - (r.y + r.h) * k, r.w * k, r.h * k};
+}
+
+// ---- events ----
+
+GameObject* UiEvents::pick(World& w, Vec2 screen) const {
+  GameObject* hit = nullptr;
+  const Rect& area = w.viewport().playArea;
+  w.visit(
+      [&](GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        Canvas* c = UiGeometry::canvasOf(g);
+        if (!c || c->worldSpace || !c->isActiveAndEnabled()) return;
+        bool takes = false;
+        if (auto* gr = g.getComponent<Graphic>(); gr && gr->isActiveAndEnabled() && gr->raycastTarget) takes = true;
+        if (auto* b = g.getComponent<Button>(); b && b->isActiveAndEnabled()) takes = true;
+        if (auto* f = g.getComponent<InputField>(); f && f->isActiveAndEnabled()) takes = true;
+        if (takes && UiGeometry::screenRect(g, area).contains(screen)) hit = &g;  // later draws on top
+      },
+      false);
+  return hit;
+}
+
+namespace {
+template <class T>
+T* upFind(GameObject* g) {
+  for (; g; g = g->parent())
+    if (auto* t = g->getComponent<T>(); t && t->isActiveAndEnabled()) return t;
+  return nullptr;
+}
+}  // namespace
+
+void UiEvents::setFocus(InputField* f) {
+  if (InputField* old = focused_.get(); old && old != f) old->focused = false;
+  focused_ = f;
+  if (f) f->focused = true;
+}
+
+void UiEvents::process(World& w, bool down, bool up, Vec2 pos) {
+  if (down) {
+    GameObject* g = pick(w, pos);
+    overUi_ = g != nullptr;
+    Button* b = upFind<Button>(g);
+    if (b) {
+      selected_ = &b->gameObject();
+      if (b->interactable) {
+        armed_ = b;
+        b->pressed = true;
+      }
+    }
+    InputField* f = upFind<InputField>(g);
+    setFocus(f);
+  }
+  if (Button* a = armed_.get()) {
+    // the pressed look follows the finger on and off the button
+    a->pressed = !up && upFind<Button>(pick(w, pos)) == a;
+  }
+  if (up) {
+    Button* a = armed_.get();
+    armed_.reset();
+    overUi_ = false;
+    if (a) {
+      a->pressed = false;
+      if (a->interactable && a->isActiveAndEnabled() && upFind<Button>(pick(w, pos)) == a) a->click();
+    }
+  }
+}
+
+}  // namespace eng

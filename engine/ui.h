@@ -1,0 +1,124 @@
+// The UI model: canvases, images, texts, buttons and the currently selected object.
+//
+// Screen-space canvases have a reference size of 1080 x 1920 canvas units scaled
+// uniformly onto the play area; (0, 0) is the centre, y points up. An object under a
+// canvas is laid out by its RectLayout inside its parent's rectangle; its local
+// position is its anchored position. A world-space canvas lays out the same way in
+// its own rectangle and is then placed by its object's transform (one canvas unit is
+// one local unit of the canvas object, so scale it down).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/sprite.h"
+
+namespace eng {
+
+inline constexpr float kReferenceWidth = 1080;
+inline constexpr float kReferenceHeight = 1920;
+
+class Canvas : public Component {
+ public:
+  bool worldSpace = false;
+  int sortingOrder = 0;  // world-space canvases draw among sprites by this order
+};
+
+class Graphic : public Component {
+ public:
+  Color color;
+  bool raycastTarget = true;  // blocks the pointer for whatever lies below
+};
+
+class Image : public Graphic {
+ public:
+  Sprite sprite;
+  bool preserveAspect = false;
+  float fillAmount = 1;  // horizontal fill from the left, 0..1
+  // Sizes the object's rectangle to the sprite's native size.
+  void SetNativeSize();
+};
+
+enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+  std::string text;
+  float fontSize = 48;  // canvas units
+  bool bold = true;
+  TextAlign alignment = TextAlign::Center;
+  Color outline{0, 0, 0, 0};  // alpha 0: no outline
+  float outlineWidth = 0;
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::vector<std::function<void()>> onClick;
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.82f, 0.82f, 0.82f, 1};
+  Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};
+  bool pressed = false;  // held down by the pointer right now (drawing reads it)
+
+  void addListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+  // Runs the click actions, as a completed tap does.
+  void click();
+  // The tint the drawing applies to the button's own graphic.
+  Color tint() const { return !interactable ? disabledColor : pressed ? pressedColor : normalColor; }
+};
+
+// An editable one-line text: focus, typing, deletion, a character limit, a placeholder.
+class InputField : public Component {
+ public:
+  std::string text;
+  int characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
+  Ref<Text> textComponent;
+  Ref<Text> placeholder;
+  bool focused = false;
+  std::vector<std::function<void(const std::string&)>> onValueChanged;
+
+  void Update() override;
+  // Appends typed text, cut at the limit; invalid UTF-8 is dropped.
+  void insert(std::string_view typed);
+  // Deletes the last character.
+  void backspace();
+  void setText(std::string_view t);
+};
+
+// Geometry of UI objects.
+struct UiGeometry {
+  // The canvas an object belongs to (nearest ancestor with a Canvas), or nullptr.
+  static Canvas* canvasOf(const GameObject& obj);
+  // The object's rectangle in its canvas's units (y up), scale applied.
+  static Rect rectInCanvas(const GameObject& obj);
+  // The object's rectangle in window pixels (y down), for screen-space canvases.
+  static Rect screenRect(const GameObject& obj, const Rect& playArea);
+  // Canvas units per window pixel for a screen-space canvas on this play area.
+  static float pixelsPerUnit(const Rect& playArea) { return playArea.w / kReferenceWidth; }
+};
+
+// Routes the primary pointer to buttons and keeps the currently selected object.
+class UiEvents {
+ public:
+  // The topmost live UI object under a window point that takes the pointer, or nullptr.
+  GameObject* pick(World& w, Vec2 screen) const;
+  // Feeds this frame's pointer: a press on a button arms it, a release over the same
+  // interactable button clicks it.
+  void process(World& w, bool down, bool up, Vec2 pos);
+  GameObject* selected() const { return selected_.get(); }
+  void setSelected(GameObject* g) { selected_ = g; }
+  InputField* focusedField() const { return focused_.get(); }
+  void setFocus(InputField* f);
+  bool pointerOverUi() const { return overUi_; }
+
+ private:
+  Ref<GameObject> selected_;
+  Ref<Button> armed_;
+  Ref<InputField> focused_;
+  bool overUi_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,443 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+
+#include "engine/physics.h"
+
+namespace eng {
+
+World::World(uint32_t seed) : random_(seed), store_(std::make_shared<MemoryStore>()) {}
+
+World::~World() {
+  // Tear down without callbacks: drop routines first (their frames reference components).
+  for (auto& r : routines_)
+    if (r->h) r->h.destroy();
+  routines_.clear();
+  invokes_.clear();
+  tweens_.clear();
+  colliders_.clear();
+  cameras_.clear();
+  roots_.clear();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::step(double dt) {
+  if (!(dt >= 0)) dt = 0;
+  dt = std::min(dt, kMaxDelta);
+  ++frame_;
+  delta_ = dt;
+  time_ += dt;
+
+  // 1. input
+  feed_.apply(pointer_);
+  ui_.process(*this, pointer_.down, pointer_.up, pointer_.position);
+  if (InputField* f = ui_.focusedField()) {
+    if (!typed_.empty()) f->insert(typed_);
+    for (int i = 0; i < backspaces_; ++i) f->backspace();
+  }
+  typed_.clear();
+  backspaces_ = 0;
+  if (backPending_) {
+    backPending_ = false;
+    if (onBack) onBack();
+  }
+
+  // 2. fixed steps: as many as the game clock has passed, at most kMaxFixedSteps.
+  int64_t due = static_cast<int64_t>(std::floor(time_ / kFixedStep + 1e-6));
+  if (due - fixedSteps_ > kMaxFixedSteps) fixedSteps_ = due - kMaxFixedSteps;
+  while (fixedSteps_ < due) {
+    ++fixedSteps_;
+    runFixed();
+  }
+
+  // 3. start
+  for (auto& ref : liveComponents()) {
+    Component* c = ref.get();
+    if (c && !c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  // 4. update
+  for (auto& ref : liveComponents()) {
+    Component* c = ref.get();
+    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+  // 5. routines, then delayed calls
+  runRoutines(WaitKind::Time);
+  std::vector<InvokeRec> due_calls;
+  for (auto it = invokes_.begin(); it != invokes_.end();) {
+    if (it->frame < frame_ && time_ + 1e-6 >= it->at) {
+      due_calls.push_back(std::move(*it));
+      it = invokes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& call : due_calls)
+    if (call.owner && call.fn) call.fn();
+  // 6. tweens
+  tweens_.update(dt);
+}
+
+void World::runFixed() {
+  for (auto& ref : liveComponents()) {
+    Component* c = ref.get();
+    if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+  }
+  runRoutines(WaitKind::Fixed);
+}
+
+void World::endFrame() {
+  freeDestroyed();
+  sweepRoutines();
+  if (pendingScene_ >= 0) {
+    int s = pendingScene_;
+    pendingScene_ = -1;
+    loadSceneNow(s);
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::create(std::string name) {
+  roots_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  return roots_.back().get();
+}
+
+void World::destroy(GameObject* obj) {
+  if (!obj || obj->pendingDestroy_) return;
+  std::function<void(GameObject&)> mark = [&](GameObject& o) {
+    o.pendingDestroy_ = true;
+    for (auto& c : o.components_) c->pendingDestroy_ = true;
+    for (auto& ch : o.children_) mark(*ch);
+  };
+  // Disable first so OnDisable runs while everything is still in place.
+  if (obj->activeInHierarchy()) {
+    std::vector<Ref<Component>> comps;
+    std::function<void(GameObject&)> gather = [&](GameObject& o) {
+      if (!o.activeSelf_) return;
+      for (auto& c : o.components_) comps.emplace_back(c.get());
+      for (auto& ch : o.children_) gather(*ch);
+    };
+    gather(*obj);
+    for (auto& r : comps)
+      if (Component* c = r.get(); c && c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        c->OnDisable();
+      }
+  }
+  mark(*obj);
+  std::function<void(GameObject&)> stop = [&](GameObject& o) {
+    for (auto& c : o.components_) {
+      stopRoutines(*c);
+      cancelInvokes(*c);
+    }
+    for (auto& ch : o.children_) stop(*ch);
+  };
+  stop(*obj);
+  destroyQueue_.emplace_back(obj);
+}
+
+void World::destroy(Component* c) {
+  if (!c || c->pendingDestroy_) return;
+  if (c->onEnableCalled_) {
+    c->onEnableCalled_ = false;
+    c->OnDisable();
+  }
+  c->pendingDestroy_ = true;
+  stopRoutines(*c);
+  cancelInvokes(*c);
+  componentDestroyQueue_.emplace_back(c);
+}
+
+void World::destroyComponentsOf(GameObject& obj) {
+  for (auto& ch : obj.children_) destroyComponentsOf(*ch);
+  for (auto& c : obj.components_) {
+    if (c->awoken_) c->OnDestroy();
+  }
+}
+
+void World::freeObject(std::unique_ptr<GameObject> obj) {
+  destroyComponentsOf(*obj);
+  obj.reset();
+}
+
+void World::freeDestroyed() {
+  // OnDestroy may destroy more; loop until the queues are empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c) continue;
+      GameObject* o = &c->gameObject();
+      if (c->awoken_) c->OnDestroy();
+      auto& list = o->components_;
+      auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
+      if (it != list.end()) list.erase(it);
+    }
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : objs) {
+      GameObject* o = ref.get();
+      if (!o) continue;
+      auto& list = o->parent_ ? o->parent_->children_ : roots_;
+      auto it = std::find_if(list.begin(), list.end(), [o](auto& u) { return u.get() == o; });
+      if (it == list.end()) continue;
+      std::unique_ptr<GameObject> owned = std::move(*it);
+      list.erase(it);
+      freeObject(std::move(owned));
+    }
+  }
+}
+
+void World::dontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  if (obj->parent_) obj->setParent(nullptr);
+  obj->persistent_ = true;
+}
+
+GameObject* World::findPath(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (auto& r : roots_)
+    if (r->name == first && !r->pendingDestroy_)
+      if (GameObject* g = r->find(rest)) return g;
+  std::deque<GameObject*> queue;
+  for (auto& r : roots_) queue.push_back(r.get());
+  while (!queue.empty()) {
+    GameObject* g = queue.front();
+    queue.pop_front();
+    if (g->pendingDestroy_) continue;
+    if (g->name == first)
+      if (GameObject* hit = g->find(rest)) return hit;
+    for (auto& c : g->children_) queue.push_back(c.get());
+  }
+  return nullptr;
+}
+
+void World::visit(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (o.pendingDestroy_ || (!includeInactive && !o.activeSelf_)) return;
+    fn(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+  };
+  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+}
+
+std::vector<Ref<Component>> World::liveComponents() const {
+  std::vector<Ref<Component>> out;
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (!o.activeSelf_ || o.pendingDestroy_) return;
+    for (auto& c : o.components_)
+      if (c->enabled_ && !c->pendingDestroy_) out.emplace_back(c.get());
+    for (auto& ch : o.children_) walk(*ch);
+  };
+  for (auto& r : roots_) walk(*r);
+  return out;
+}
+
+int World::objectCount() const {
+  int n = 0;
+  visit([&](GameObject&) { ++n; });
+  return n;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(int buildIndex, SceneBuilder builder) { scenes_[buildIndex] = std::move(builder); }
+
+void World::loadScene(int buildIndex) {
+  if (!scenes_.count(buildIndex)) {
+    log("Scene " + std::to_string(buildIndex) + " is not registered");
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+void World::loadSceneNow(int buildIndex) {
+  auto it = scenes_.find(buildIndex);
+  if (it == scenes_.end()) {
+    log("Scene " + std::to_string(buildIndex) + " is not registered");
+    return;
+  }
+  std::vector<GameObject*> doomed;
+  for (auto& r : roots_)
+    if (!r->persistent_) doomed.push_back(r.get());
+  for (GameObject* g : doomed) destroy(g);
+  freeDestroyed();
+  sweepRoutines();
+  activeScene_ = buildIndex;
+  SceneBuilder builder = it->second;  // a builder may register scenes
+  builder(*this);
+}
+
+// ---------------------------------------------------------------- services
+
+Camera* World::mainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+void World::registerCollider(CircleCollider2D* c) {
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+void World::unregisterCollider(CircleCollider2D* c) { std::erase(colliders_, c); }
+void World::registerCamera(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void World::unregisterCamera(Camera* c) { std::erase(cameras_, c); }
+
+CircleCollider2D* World::overlapPoint(Vec2 p) const {
+  CircleCollider2D* best = nullptr;
+  float bestD = 0;
+  for (CircleCollider2D* c : colliders_) {
+    if (!c->isActiveAndEnabled() || !c->OverlapPoint(p)) continue;
+    float d = (c->transform().position().xy() - p).length();
+    if (!best || d < bestD) best = c, bestD = d;
+  }
+  return best;
+}
+
+void World::openUrl(const std::string& url) {
+  log("Open link: " + url);
+  if (!platform_ || !platform_->openUrl(url)) log("Could not open the link " + url);
+}
+
+bool World::remoteConfigBool(const std::string& key) const {
+  auto it = remoteConfig_.find(key);
+  return it != remoteConfig_.end() && it->second;
+}
+
+void World::applicationPause(bool paused) {
+  for (auto& ref : liveComponents())
+    if (Component* c = ref.get()) c->OnApplicationPause(paused);
+}
+
+void World::applicationQuit() {
+  for (auto& ref : liveComponents())
+    if (Component* c = ref.get()) c->OnApplicationQuit();
+  quitRequested_ = true;
+}
+
+void World::log(std::string line) {
+  if (echoLog) std::fprintf(stderr, "%s\n", line.c_str());
+  log_.push_back(std::move(line));
+  while (log_.size() > kLogKeep) log_.pop_front();
+}
+
+// ---------------------------------------------------------------- routines
+
+int World::startRoutine(Component& owner, Routine r) {
+  Routine::Handle h = r.release();
+  if (!h) return 0;
+  if (!owner.gameObject().activeInHierarchy() || owner.pendingDestroy_) {
+    h.destroy();  // an inactive object cannot run routines
+    return 0;
+  }
+  auto rec = std::make_unique<RoutineRec>(RoutineRec{nextRoutineId_++, Ref<Component>(&owner), h, frame_, fixedSteps_, 0});
+  RoutineRec* raw = rec.get();
+  routines_.push_back(std::move(rec));
+  resume(*raw);
+  return raw->h ? raw->id : 0;
+}
+
+void World::resume(RoutineRec& r) {
+  if (!r.h || r.cancelled) return;
+  r.running = true;
+  r.h.promise().waitKind = WaitKind::None;
+  r.h.resume();
+  r.running = false;
+  if (r.cancelled || r.h.done()) {
+    r.h.destroy();
+    r.h = {};
+    return;
+  }
+  r.suspendedFrame = frame_;
+  r.suspendedFixed = fixedSteps_;
+  auto& p = r.h.promise();
+  r.wakeAt = p.waitKind == WaitKind::Time ? time_ + p.waitSeconds : 0;
+}
+
+void World::runRoutines(WaitKind phase) {
+  // Only routines that exist now; those started during the pass wait for the next.
+  ++iterating_;
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    RoutineRec* r = routines_[i].get();
+    if (!r->h || r->cancelled || r->running) continue;
+    if (!r->owner) {
+      r->cancelled = true;
+      continue;
+    }
+    WaitKind k = r->h.promise().waitKind;
+    bool ready = false;
+    if (phase == WaitKind::Fixed)
+      ready = k == WaitKind::Fixed && r->suspendedFixed < fixedSteps_;
+    else if (r->suspendedFrame < frame_)
+      ready = k == WaitKind::Frame || (k == WaitKind::Time && time_ + 1e-6 >= r->wakeAt);
+    if (ready) resume(*r);
+  }
+  --iterating_;
+  sweepRoutines();
+}
+
+void World::sweepRoutines() {
+  if (iterating_) return;
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineRec>& r) {
+    if (r->running) return false;
+    if (r->h && (r->cancelled || !r->owner)) {
+      r->h.destroy();
+      r->h = {};
+    }
+    return !r->h;
+  });
+}
+
+void World::stopRoutine(int id) {
+  for (auto& r : routines_)
+    if (r->id == id) {
+      r->cancelled = true;
+      if (!r->running && r->h) {
+        r->h.destroy();
+        r->h = {};
+      }
+    }
+}
+
+void World::stopRoutines(Component& owner) {
+  for (auto& r : routines_)
+    if (r->owner.get() == &owner) {
+      r->cancelled = true;
+      if (!r->running && r->h) {
+        r->h.destroy();
+        r->h = {};
+      }
+    }
+}
+
+int World::routineCount() const {
+  int n = 0;
+  for (auto& r : routines_)
+    if (r->h && !r->cancelled) ++n;
+  return n;
+}
+
+void World::invoke(Component& owner, std::function<void()> fn, double seconds) {
+  if (!owner.gameObject().activeInHierarchy()) return;
+  invokes_.push_back({Ref<Component>(&owner), std::move(fn), time_ + seconds, frame_});
+}
+
+void World::cancelInvokes(Component& owner) {
+  std::erase_if(invokes_, [&](const InvokeRec& r) { return r.owner.get() == &owner || !r.owner; });
+}
+
+}  // namespace eng

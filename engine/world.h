@@ -1,0 +1,224 @@
+// The world: one running game. It owns the scene tree, the clock, the random
+// generator, the pointer, the tweens, the routines and the store, so tests can make
+// as many worlds as they like.
+//
+// One frame, in this order (World::step, then the back end draws, then endFrame):
+//   1. input      pointer events collected since the last frame are latched; the UI
+//                 events run (button presses and clicks); the back action fires
+//   2. fixed      FixedUpdate and the routines waiting for a fixed step, once per
+//                 0.02 s of game time (at most kMaxFixedSteps a frame)
+//   3. start      Start of every live component that has not started
+//   4. update     Update of every started live component
+//   5. routines   routines whose wait is over, then delayed calls that are due
+//   6. tweens     every tween advances by the frame's delta
+//   7. draw       (the back end)
+//   8. end        objects and components marked for destruction are freed; a
+//                 requested scene load runs
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/handle.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/store.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+class AudioOutput;
+class CircleCollider2D;
+
+// Services of the platform that game code can ask for.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Opens a web link in the system browser; false when it could not.
+  virtual bool openUrl(const std::string& url) = 0;
+};
+
+class World {
+ public:
+  static constexpr double kFixedStep = 0.02;
+  static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this
+  static constexpr int kMaxFixedSteps = 5;
+
+  explicit World(uint32_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- frame loop ---
+  // Runs phases 1 to 6 of one frame of `dt` seconds.
+  void step(double dt);
+  // Runs phase 8.
+  void endFrame();
+  // step + endFrame, for tests and the headless driver.
+  void frame(double dt = 1.0 / 60.0) {
+    step(dt);
+    endFrame();
+  }
+
+  // --- clock ---
+  double time() const { return time_; }           // game clock since start, seconds
+  float deltaTime() const { return static_cast<float>(delta_); }
+  double fixedTime() const { return fixedSteps_ * kFixedStep; }
+  int64_t frameCount() const { return frame_; }
+  int64_t fixedStepCount() const { return fixedSteps_; }
+
+  // --- objects ---
+  // A new root object in the current scene.
+  GameObject* create(std::string name);
+  // Marks an object (and its subtree) for destruction at the end of the frame.
+  void destroy(GameObject* obj);
+  // Marks one component for destruction at the end of the frame.
+  void destroy(Component* c);
+  // Keeps a root object (and its subtree) across scene loads.
+  void dontDestroyOnLoad(GameObject* root);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // An object by "/"-path: from a root whose name is the first step, or else from the
+  // first object anywhere (breadth first) whose name is the first step.
+  GameObject* findPath(std::string_view path) const;
+  // Visits every object, depth first in hierarchy order.
+  void visit(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+
+  // --- scenes ---
+  using SceneBuilder = std::function<void(World&)>;
+  void registerScene(int buildIndex, SceneBuilder builder);
+  // Loads a scene at the end of this frame: destroys every root not kept across
+  // loads, then runs the scene's builder.
+  void loadScene(int buildIndex);
+  // Loads a scene now (only between frames: start-up and tests).
+  void loadSceneNow(int buildIndex);
+  int activeScene() const { return activeScene_; }
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+
+  // --- services ---
+  Random& random() { return random_; }
+  Tweens& tweens() { return tweens_; }
+  Pointer& pointer() { return pointer_; }
+  const Pointer& pointer() const { return pointer_; }
+  PointerFeed& pointerFeed() { return feed_; }
+  UiEvents& ui() { return ui_; }
+  Viewport& viewport() { return viewport_; }
+  const Viewport& viewport() const { return viewport_; }
+  Camera* mainCamera() const;
+  // The collider that contains a world point (the nearest centre wins), or nullptr.
+  CircleCollider2D* overlapPoint(Vec2 world) const;
+
+  SettingsStore& store() { return *store_; }
+  void setStore(std::shared_ptr<SettingsStore> s) { store_ = std::move(s); }
+  AudioOutput* audio() const { return audio_; }
+  void setAudio(AudioOutput* a) { audio_ = a; }
+  Platform* platform() const { return platform_; }
+  void setPlatform(Platform* p) { platform_ = p; }
+
+  // --- the application ---
+  // Opens a link through the platform; logs when there is none.
+  void openUrl(const std::string& url);
+  // A boolean remote-configuration flag; false when absent.
+  bool remoteConfigBool(const std::string& key) const;
+  void setRemoteConfig(const std::string& key, bool v) { remoteConfig_[key] = v; }
+  // Lifecycle events from the platform: every live component hears them.
+  void applicationPause(bool paused);
+  void applicationQuit();
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+  // The back action (Escape, the phone's back key); fired in the next input phase.
+  void pressBack() { backPending_ = true; }
+  std::function<void()> onBack;
+  // Text typed since the last frame, for the focused input field.
+  void typeText(std::string_view utf8) { typed_ += utf8; }
+  void typeBackspace() { ++backspaces_; }
+
+  // --- the log ---
+  // Writes a line to the log (kept in memory, and echoed when echoLog is set).
+  void log(std::string line);
+  const std::deque<std::string>& logLines() const { return log_; }
+  bool echoLog = false;
+  static constexpr size_t kLogKeep = 2000;
+
+  // --- routines and delayed calls (used through Component) ---
+  int startRoutine(Component& owner, Routine r);
+  void stopRoutine(int id);
+  void stopRoutines(Component& owner);
+  void invoke(Component& owner, std::function<void()> fn, double seconds);
+  void cancelInvokes(Component& owner);
+  int routineCount() const;
+  int invokeCount() const { return static_cast<int>(invokes_.size()); }
+
+  // --- engine internals ---
+  void registerCollider(CircleCollider2D* c);
+  void unregisterCollider(CircleCollider2D* c);
+  void registerCamera(Camera* c);
+  void unregisterCamera(Camera* c);
+  // Every live component, in hierarchy order (a snapshot, safe to change the tree).
+  std::vector<Ref<Component>> liveComponents() const;
+  int objectCount() const;
+
+ private:
+  friend class GameObject;
+  struct RoutineRec {
+    int id;
+    Ref<Component> owner;
+    Routine::Handle h;
+    int64_t suspendedFrame;
+    int64_t suspendedFixed;
+    double wakeAt;
+    bool running = false;
+    bool cancelled = false;
+  };
+  struct InvokeRec {
+    Ref<Component> owner;
+    std::function<void()> fn;
+    double at;
+    int64_t frame;
+  };
+  void runFixed();
+  void runRoutines(WaitKind kind);
+  void resume(RoutineRec& r);
+  void sweepRoutines();
+  void freeDestroyed();
+  void freeObject(std::unique_ptr<GameObject> obj);
+  void destroyComponentsOf(GameObject& obj);
+
+  double time_ = 0, delta_ = 0;
+  int64_t frame_ = 0, fixedSteps_ = 0;
+  Random random_;
+  Tweens tweens_;
+  Pointer pointer_;
+  PointerFeed feed_;
+  UiEvents ui_;
+  Viewport viewport_;
+  std::shared_ptr<SettingsStore> store_;
+  AudioOutput* audio_ = nullptr;
+  Platform* platform_ = nullptr;
+  std::map<std::string, bool> remoteConfig_;
+  bool quitRequested_ = false, backPending_ = false;
+  std::string typed_;
+  int backspaces_ = 0;
+  std::deque<std::string> log_;
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::map<int, SceneBuilder> scenes_;
+  int activeScene_ = -1, pendingScene_ = -1;
+  std::vector<std::unique_ptr<RoutineRec>> routines_;
+  int nextRoutineId_ = 1;
+  int iterating_ = 0;
+  std::vector<InvokeRec> invokes_;
+  std::vector<CircleCollider2D*> colliders_;
+  std::vector<Camera*> cameras_;
+};
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+// The point query, the camera, the pointer feed and button clicks.
+#include <gtest/gtest.h>
+
+#include "engine/physics.h"
+#include "engine/world.h"
+
+using namespace eng;
+
+namespace {
+
+struct Board : ::testing::Test {
+  World w;
+  Camera* cam = nullptr;
+  void SetUp() override {
+    w.viewport() = Viewport::fit(540, 960);
+    GameObject* c = w.create("Main Camera");
+    cam = c->addComponent<Camera>();
+    cam->orthographicSize = 1;
+  }
+  CircleCollider2D* block(const char* name, Vec3 at, float r = 0.05f) {
+    GameObject* g = w.create(name);
+    g->transform().localPosition = at;
+    auto* col = g->addComponent<CircleCollider2D>();
+    col->radius = r;
+    return col;
+  }
+};
+
+TEST_F(Board, PointQueryFindsTheColliderUnderThePoint) {
+  auto* a = block("a", {0, 0, 0});
+  auto* b = block("b", {0.115f, 0, 0});
+  EXPECT_EQ(w.overlapPoint({0.01f, 0.01f}), a);
+  EXPECT_EQ(w.overlapPoint({0.11f, -0.02f}), b);
+  EXPECT_EQ(w.overlapPoint({0.3f, 0.3f}), nullptr);
+  a->gameObject().setActive(false);
+  EXPECT_EQ(w.overlapPoint({0.01f, 0.01f}), nullptr);
+  a->gameObject().setActive(true);
+  w.destroy(a);  // a removed collider is no longer hit
+  EXPECT_EQ(w.overlapPoint({0.01f, 0.01f}), nullptr);
+  w.endFrame();
+  EXPECT_EQ(w.overlapPoint({0.11f, 0}), b);
+}
+
+TEST_F(Board, TheCameraMapsThePlayAreaAtAnyWindowSize) {
+  struct Size { int w, h; } sizes[] = {{540, 960}, {1080, 1920}, {1600, 900}, {300, 1200}};
+  for (Size s : sizes) {
+    w.viewport() = Viewport::fit(s.w, s.h);
+    const Rect& a = w.viewport().playArea;
+    EXPECT_NEAR(a.w / a.h, 9.f / 16.f, 1e-3);
+    Vec3 centre = cam->ScreenToWorldPoint(a.center());
+    EXPECT_NEAR(centre.x, 0, 1e-5);
+    EXPECT_NEAR(centre.y, 0, 1e-5);
+    Vec3 top = cam->ScreenToWorldPoint({a.x + a.w, a.y});
+    EXPECT_NEAR(top.x, 9.f / 16.f, 1e-4);
+    EXPECT_NEAR(top.y, 1, 1e-5);
+    Vec2 back = cam->WorldToScreenPoint({0.2f, -0.4f, 0});
+    Vec3 again = cam->ScreenToWorldPoint(back);
+    EXPECT_NEAR(again.x, 0.2f, 1e-4);
+    EXPECT_NEAR(again.y, -0.4f, 1e-4);
+  }
+}
+
+TEST(PointerFeed, LatchesPressMoveReleasePerFrame) {
+  World w;
+  auto& f = w.pointerFeed();
+  f.press({10, 10});
+  w.frame();
+  EXPECT_TRUE(w.pointer().down);
+  EXPECT_TRUE(w.pointer().held);
+  f.move({20, 10});
+  w.frame();
+  EXPECT_FALSE(w.pointer().down);
+  EXPECT_EQ(w.pointer().position, (Vec2{20, 10}));
+  f.release();
+  w.frame();
+  EXPECT_TRUE(w.pointer().up);
+  EXPECT_FALSE(w.pointer().held);
+  f.press({5, 5});
+  f.release();  // a tap within one frame: both edges in the same frame
+  w.frame();
+  EXPECT_TRUE(w.pointer().down && w.pointer().up);
+  EXPECT_EQ(w.pointer().presses, 2);
+  EXPECT_EQ(w.pointer().releases, 2);
+}
+
+struct Ui : ::testing::Test {
+  World w;
+  GameObject* canvas = nullptr;
+  void SetUp() override {
+    w.viewport() = Viewport::fit(540, 960);
+    canvas = w.create("Canvas");
+    canvas->layer = kUiLayer;
+    canvas->addComponent<Canvas>();
+  }
+  Button* button(const char* name, Vec2 at, Vec2 size, int* clicks) {
+    GameObject* g = canvas->createChild(name);
+    g->rect.sizeDelta = size;
+    g->transform().setAnchoredPosition(at);
+    g->addComponent<Image>();
+    auto* b = g->addComponent<Button>();
+    b->addListener([clicks] { ++*clicks; });
+    return b;
+  }
+  void tap(Vec2 p) {
+    w.pointerFeed().press(p);
+    w.frame();
+    w.pointerFeed().release();
+    w.frame();
+  }
+};
+
+TEST_F(Ui, ATapOnAButtonClicksOnceBesideItNotAndDisabledNever) {
+  int clicks = 0;
+  Button* b = button("Play", {0, 0}, {200, 100}, &clicks);
+  Rect r = UiGeometry::screenRect(b->gameObject(), w.viewport().playArea);
+  EXPECT_NEAR(r.w, 100, 1e-3);  // 200 canvas units at half scale
+  EXPECT_NEAR(r.x, 220, 1e-3);
+  EXPECT_NEAR(r.y, 455, 1e-3);
+  tap(r.center());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(w.ui().selected(), &b->gameObject());
+  tap({r.x - 5, r.y});
+  EXPECT_EQ(clicks, 1);
+  b->interactable = false;
+  tap(r.center());
+  EXPECT_EQ(clicks, 1);
+  b->interactable = true;
+  // press on it, slide off, release: no click
+  w.pointerFeed().press(r.center());
+  w.frame();
+  EXPECT_TRUE(b->pressed);
+  w.pointerFeed().move({10, 10});
+  w.frame();
+  EXPECT_FALSE(b->pressed);
+  w.pointerFeed().release();
+  w.frame();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Ui, APanelOnTopBlocksTheButtonBelowAndAnchorsFollowTheParent) {
+  int clicks = 0;
+  Button* b = button("Under", {0, 0}, {200, 100}, &clicks);
+  GameObject* panel = canvas->createChild("panel");
+  panel->rect.anchorMin = {0, 0};
+  panel->rect.anchorMax = {1, 1};
+  panel->rect.sizeDelta = {0, 0};
+  panel->addComponent<Image>();
+  Rect r = UiGeometry::screenRect(b->gameObject(), w.viewport().playArea);
+  tap(r.center());
+  EXPECT_EQ(clicks, 0);
+  panel->setActive(false);
+  tap(r.center());
+  EXPECT_EQ(clicks, 1);
+
+  // a child anchored to its parent's top-right corner
+  GameObject* corner = panel->createChild("corner");
+  corner->rect.anchorMin = corner->rect.anchorMax = {1, 1};
+  corner->rect.pivot = {1, 1};
+  corner->rect.sizeDelta = {100, 50};
+  Rect cr = UiGeometry::rectInCanvas(*corner);
+  EXPECT_NEAR(cr.x, 440, 1e-3);
+  EXPECT_NEAR(cr.y, 910, 1e-3);
+}
+
+TEST(InputFieldText, LimitDeletionAndInvalidBytes) {
+  World w;
+  GameObject* g = w.create("field");
+  auto* f = g->addComponent<InputField>();
+  f->characterLimit = 20;
+  f->insert(std::string(1000, 'a'));
+  EXPECT_EQ(f->text.size(), 20u);
+  f->setText("h\xc3\xa9llo\xff\xfe!");  // é is kept, the stray bytes are dropped
+  EXPECT_EQ(f->text, "h\xc3\xa9llo!");
+  for (int i = 0; i < 4; ++i) f->backspace();
+  EXPECT_EQ(f->text, "h\xc3\xa9");
+  f->backspace();
+  EXPECT_EQ(f->text, "h");
+}
+
+}  // namespace
