@@ -1,0 +1,32 @@
+// Every key of the settings store, written once. Column keys are built by
+// ColumnKey(columnName, childIndex).
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace keys {
+
+inline constexpr std::string_view levelno = "levelno";                  // int, completed levels
+inline constexpr std::string_view coins = "coins";                      // int, level counter coins
+inline constexpr std::string_view totalGems = "totalGems";              // int, gem balance
+inline constexpr std::string_view totalCrowns = "totalCrowns";          // string, score display text
+inline constexpr std::string_view score = "score";                      // string, running score
+inline constexpr std::string_view extraBigNumberAddition = "extraBigNumberAddition";  // float
+inline constexpr std::string_view baseId_Incremental = "baseId_Incremental";  // int, spawn window low end
+inline constexpr std::string_view scoreMultipler = "scoreMultipler";    // int, score factor
+inline constexpr std::string_view highestBaseID = "highestBaseID";      // int, best block exponent
+inline constexpr std::string_view isFirstInit = "isFirstInit";          // int
+inline constexpr std::string_view isUserNameSet = "isUserNameSet";      // int
+inline constexpr std::string_view currentUserName = "currentUserName";  // string
+inline constexpr std::string_view currentAvatar = "currentAvatar";      // int
+inline constexpr std::string_view isSound = "isSound";                  // int, 1 = off
+inline constexpr std::string_view isHaptic = "isHaptic";                // int, 1 = off
+// Set once the first-launch tutorial has been played through (or skipped).
+inline constexpr std::string_view tutorialDone = "tutorialDone";        // int
+
+// The snapshot key of a column's block: the column's name, "_", the child index.
+inline std::string ColumnKey(std::string_view columnName, int childIndex) {
+  return std::string(columnName) + "_" + std::to_string(childIndex);
+}
+
+}  // namespace keys
