@@ -46,6 +46,10 @@ class Platform {
   virtual bool openUrl(const std::string& url) = 0;
 };
 
+// A factory that builds a fresh copy of an object tree under `parent` (nullptr: a
+// new root) and returns its root: how scene data describes templates.
+using Template = std::function<GameObject*(World&, GameObject* parent)>;
+
 class World {
  public:
   static constexpr double kFixedStep = 0.02;
@@ -121,6 +125,13 @@ class World {
   void setAudio(AudioOutput* a) { audio_ = a; }
   Platform* platform() const { return platform_; }
   void setPlatform(Platform* p) { platform_ = p; }
+  // The folder where the game keeps its files (store, analytics); "" when none.
+  const std::string& dataFolder() const { return dataFolder_; }
+  void setDataFolder(std::string f) { dataFolder_ = std::move(f); }
+  // Builds a copy of a template under `parent`; nullptr when the template is empty.
+  GameObject* instantiate(const Template& t, GameObject* parent = nullptr) {
+    return t ? t(*this, parent) : nullptr;
+  }
 
   // --- the application ---
   // Opens a link through the platform; logs when there is none.
@@ -202,6 +213,7 @@ class World {
   std::shared_ptr<SettingsStore> store_;
   AudioOutput* audio_ = nullptr;
   Platform* platform_ = nullptr;
+  std::string dataFolder_;
   std::map<std::string, bool> remoteConfig_;
   bool quitRequested_ = false, backPending_ = false;
   std::string typed_;
