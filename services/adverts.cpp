@@ -1,0 +1,115 @@
+#include "services/adverts.h"
+
+eng::Ref<_Ads> _Ads::instance;
+std::function<void()> _Ads::_onIntestitialAction;
+std::function<void(bool)> _Ads::_onResultAction;
+eng::Ref<TimerAd> TimerAd::instance;
+
+namespace {
+// The one empty continuation of the timed interstitial, made on first use.
+const std::function<void()>& EmptyContinuation() {
+  static const std::function<void()> empty = [] {};
+  return empty;
+}
+}  // namespace
+
+void _Ads::Awake() {
+  if (!instance) {
+    if (!gameObject().parent()) world().dontDestroyOnLoad(&gameObject());
+    instance = this;
+  } else if (instance.get() != this) {
+    world().destroy(&gameObject());
+  }
+}
+
+void _Ads::OnEnable() {
+  if (AdvertsComponent* a = adverts.get()) a->Initialise();
+}
+
+bool _Ads::IsInterstitialAdLoaded() {
+  AdvertsComponent* a = adverts.get();
+  return a && a->InterstitialAvailable();
+}
+
+void _Ads::ShowInterstitialAd(const std::string&, std::function<void()> onContinueAction) {
+  bool ready = IsInterstitialAdLoaded();
+  _onIntestitialAction = onContinueAction;
+  if (!onContinueAction) return;
+  if (!ready) {
+    onContinueAction();  // stays in the slot until the next request or close
+    return;
+  }
+  eng::Ref<_Ads> self(this);
+  adverts->ShowInterstitial([self] {
+    if (_Ads* ads = self.get()) ads->OnInterstitialAdClosedEvent();
+  });
+}
+
+void _Ads::OnInterstitialAdClosedEvent() {
+  if (!_onIntestitialAction) return;
+  auto action = std::move(_onIntestitialAction);
+  _onIntestitialAction = nullptr;
+  action();
+}
+
+bool _Ads::Is_RewardedVideoAvalaible() {
+  AdvertsComponent* a = adverts.get();
+  return a && a->RewardedAvailable();
+}
+
+void _Ads::ShowRewardedAd(const std::string&, std::function<void(bool)> onComplete) {
+  _onResultAction = onComplete;
+  bool ready = Is_RewardedVideoAvalaible();
+  if (!onComplete) return;
+  if (!ready) {
+    onComplete(false);
+    return;
+  }
+  eng::Ref<_Ads> self(this);
+  adverts->ShowRewarded([self](bool earned) {
+    if (_Ads* ads = self.get()) ads->OnRewardedAdClosedEvent(earned);
+  });
+}
+
+void _Ads::OnRewardedAdClosedEvent(bool rewardGiven) {
+  auto callback = std::move(_onResultAction);
+  _onResultAction = nullptr;
+  if (callback) callback(rewardGiven);
+}
+
+void _Ads::ShowBanner(BannerPosition _bannerPosition) {
+  bannerPosition = _bannerPosition;
+  if (AdvertsComponent* a = adverts.get()) a->ShowBanner(bannerPosition);
+}
+
+void _Ads::HideBanner() {
+  if (AdvertsComponent* a = adverts.get()) a->HideBanner();
+}
+
+eng::Routine _Ads::BannerLoop() {
+  co_await eng::Wait{2};
+  for (;;) {
+    AdvertsComponent* a = adverts.get();
+    hasBanner = a && a->BannerAvailable();
+    if (!hasBanner) break;
+    co_await eng::Wait{5};
+    ShowBanner(bannerPosition);
+  }
+  co_await eng::Wait{15};
+  StartCoroutine(BannerLoop());
+}
+
+void TimerAd::Awake() {
+  if (!instance) {
+    instance = this;
+    timer = delay;
+  }
+}
+
+void TimerAd::FixedUpdate() {
+  timer -= static_cast<float>(eng::World::kFixedStep);
+  if (timer > 0) return;
+  timer = delay;
+  world().log("TImer Up ad");
+  if (_Ads* ads = _Ads::instance.get()) ads->ShowInterstitialAd("InterstitialAd", EmptyContinuation());
+}

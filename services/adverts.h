@@ -1,0 +1,81 @@
+// The adverts facade `_Ads`, the timed interstitial `TimerAd`, and the interface of
+// the adverts component behind them.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/world.h"
+
+enum class BannerPosition : int { TOP = 0, BOTTOM = 1 };
+
+// What the facade needs of an adverts component (an advert network mediator on a
+// phone, the house adverts or none on the desktop). Everything on the main thread.
+class AdvertsComponent : public eng::Component {
+ public:
+  // Called each time a facade is activated; must tolerate repeated calls.
+  virtual void Initialise() = 0;
+  virtual bool InterstitialAvailable() = 0;
+  // Shows the ready interstitial; calls `closed` once when it closes.
+  virtual void ShowInterstitial(std::function<void()> closed) = 0;
+  virtual bool RewardedAvailable() = 0;
+  // Shows the ready rewarded advert; calls `completed` once on close, true when earned.
+  virtual void ShowRewarded(std::function<void(bool)> completed) = 0;
+  virtual bool BannerAvailable() = 0;
+  virtual void ShowBanner(BannerPosition position) = 0;
+  virtual void HideBanner() = 0;
+};
+
+// An adverts component that never has inventory.
+class NoAdverts : public AdvertsComponent {
+ public:
+  void Initialise() override {}
+  bool InterstitialAvailable() override { return false; }
+  void ShowInterstitial(std::function<void()>) override {}
+  bool RewardedAvailable() override { return false; }
+  void ShowRewarded(std::function<void(bool)>) override {}
+  bool BannerAvailable() override { return false; }
+  void ShowBanner(BannerPosition) override {}
+  void HideBanner() override {}
+};
+
+class _Ads : public eng::Component {
+ public:
+  static eng::Ref<_Ads> instance;
+
+  BannerPosition bannerPosition = BannerPosition::BOTTOM;  // scene
+  bool hasBanner = false;                                  // scene
+  static std::function<void()> _onIntestitialAction;
+  static std::function<void(bool)> _onResultAction;
+
+  eng::Ref<AdvertsComponent> adverts;  // scene: the component behind the facade
+
+  void Awake() override;
+  void OnEnable() override;
+
+  // Shows an interstitial when one is ready; the continuation runs on close, or now.
+  void ShowInterstitialAd(const std::string& location, std::function<void()> onContinueAction = {});
+  bool IsInterstitialAdLoaded();
+  // The close callback handed to the adverts component.
+  void OnInterstitialAdClosedEvent();
+  // Shows a rewarded advert when one is ready; onComplete(false) at once otherwise.
+  void ShowRewardedAd(const std::string& location, std::function<void(bool)> onComplete);
+  bool Is_RewardedVideoAvalaible();
+  // The completion callback handed to the adverts component.
+  void OnRewardedAdClosedEvent(bool rewardGiven);
+  void ShowBanner(BannerPosition _bannerPosition);
+  void HideBanner();
+  // Shows a banner every 5 s while one is available; looks again after 15 s when not.
+  eng::Routine BannerLoop();
+};
+
+class TimerAd : public eng::Component {
+ public:
+  static eng::Ref<TimerAd> instance;
+
+  float delay = 2;  // scene
+  float timer = 0;  // scene
+
+  void Awake() override;
+  // Counts down in fixed-step time; at 0 asks for an interstitial and starts again.
+  void FixedUpdate() override;
+};
