@@ -1,0 +1,100 @@
+#include "meta/collect_anim.h"
+
+#include <algorithm>
+
+namespace {
+float Clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
+float Dist2(eng::Vec2 a, eng::Vec2 b) {
+  eng::Vec2 d = a - b;
+  return d.x * d.x + d.y * d.y;
+}
+}  // namespace
+
+void CollectAnim::ShowAnim() {
+  itemsReference.clear();
+  for (int i = 0; i < noOfItemsToGenerate; ++i) {
+    eng::Vec2 p = world().random().insideUnitCircle();
+    eng::GameObject* coin = world().instantiate(itemTemplate, &gameObject());
+    if (!coin) continue;
+    coin->transform().localPosition = {p.x * spawnRadius, p.y * spawnRadius, 0};
+    itemsReference.emplace_back(coin);
+  }
+  for (auto& coin : itemsReference) {
+    float wait = world().random().range(0.f, 0.2f);
+    if (isCanvasCamera) StartCoroutine(MoveRoutine3DCanvas(coin, wait, timeToAnimate));
+    else StartCoroutine(MoveRoutine2DCanvas(coin, wait, timeToAnimate));
+  }
+  Invoke([this] { AddCoinsInStore(); }, timeToAnimate);
+}
+
+void CollectAnim::DestroyItems() {
+  for (auto& coin : itemsReference)
+    if (eng::GameObject* g = coin.get()) g->setActive(false);
+  itemsReference.clear();
+}
+
+void CollectAnim::Retire(eng::GameObject* coin) {
+  coin->setActive(false);
+  world().destroy(coin);
+}
+
+eng::Routine CollectAnim::MoveRoutine2DCanvas(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
+  co_await eng::Wait{waitTime};
+  float elapsed = 0;
+  eng::Vec2 q = world().random().insideUnitCircle();
+  eng::Vec2 target = transform().position().xy() + q * moveRadius;
+  while (obj && elapsed < duration && !(Dist2(obj->transform().position().xy(), target) < 1e-10f)) {
+    float t = Clamp01(elapsed / duration);
+    eng::Vec3 c = obj->transform().position();
+    obj->transform().setPosition({c.x + (target.x - c.x) * t, c.y + (target.y - c.y) * t, 0});
+    elapsed += world().deltaTime();
+    co_await eng::NextFrame{};
+  }
+  if (obj) StartCoroutine(MoveToTarget2D(obj, 0, 2));
+}
+
+eng::Routine CollectAnim::MoveRoutine3DCanvas(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
+  co_await eng::Wait{waitTime};
+  float elapsed = 0;
+  eng::Vec2 q = world().random().insideUnitCircle();
+  eng::Vec2 target = transform().position().xy() + q * moveRadius;
+  while (obj && elapsed < duration && !(Dist2(obj->transform().localPosition.xy(), target) < 1e-10f)) {
+    float t = Clamp01(elapsed / duration);
+    eng::Vec3 c = obj->transform().localPosition;
+    obj->transform().localPosition = {c.x + (target.x - c.x) * t, c.y + (target.y - c.y) * t, 0};
+    elapsed += world().deltaTime();
+    co_await eng::NextFrame{};
+  }
+  if (obj) StartCoroutine(MoveToTarget3D(obj, 0, 2));
+}
+
+eng::Routine CollectAnim::MoveToTarget2D(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
+  co_await eng::Wait{waitTime};
+  float elapsed = 0;
+  eng::Vec3 end = endTarget ? endTarget->transform().position() : transform().position();
+  while (obj && elapsed < duration) {
+    float t = Clamp01(elapsed / duration);
+    eng::Vec3 c = obj->transform().position();
+    obj->transform().setPosition({c.x + (end.x - c.x) * t, c.y + (end.y - c.y) * t, 0});
+    elapsed += world().deltaTime();
+    co_await eng::NextFrame{};
+  }
+  if (eng::GameObject* g = obj.get()) {
+    world().log(g->name);
+    Retire(g);
+  }
+}
+
+eng::Routine CollectAnim::MoveToTarget3D(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
+  co_await eng::Wait{waitTime};
+  float elapsed = 0;
+  eng::Vec3 end = endTarget ? endTarget->transform().position() : transform().position();
+  while (obj && elapsed < duration) {
+    float t = Clamp01(elapsed / duration);
+    eng::Vec3 c = obj->transform().position();
+    obj->transform().setPosition(eng::lerp(c, end, t));
+    elapsed += world().deltaTime();
+    co_await eng::NextFrame{};
+  }
+  if (eng::GameObject* g = obj.get()) Retire(g);
+}

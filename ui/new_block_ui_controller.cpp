@@ -1,0 +1,100 @@
+#include "ui/new_block_ui_controller.h"
+
+#include "board/number_labels.h"
+#include "core/game_manager.h"
+#include "core/keys.h"
+
+namespace {
+
+void GiveIdentity(NodeController* n, int baseId) {
+  if (!n) return;
+  n->baseId = baseId;
+  n->frontId = baseId + 1;
+  n->value = ConsoleApplication1::helper::BlockValue(n->frontId);
+  n->SetColorAndValue();
+}
+
+void ResetTo(eng::Image* picture, eng::GameObject* marker) {
+  if (!picture || !marker) return;
+  picture->transform().localPosition = marker->transform().localPosition;
+  picture->transform().localScale = marker->transform().localScale;
+}
+
+void SetInteractable(eng::GameObject* g, bool on) {
+  if (!g) return;
+  if (auto* b = g->getComponent<eng::Button>()) b->interactable = on;
+}
+
+}  // namespace
+
+void NewBlockUiController::OnEnable() {
+  RestPositions();
+  int h = GameManager::instance ? GameManager::instance->GetHighestID() : world().store().GetInt(keys::highestBaseID, 4);
+  GiveIdentity(previousHighNode.get(), h - 2);
+  GiveIdentity(currentHighNode.get(), h - 1);
+  GiveIdentity(nextHighNode.get(), h);
+  SetBlockColors();
+  DisableButton(true);
+  StartCoroutine(TweenSystem());
+  StartCoroutine(DoThingsAfterWait());
+}
+
+void NewBlockUiController::CalculateRvReward() {
+  if (!meterValue || !claimBtnTxtMultiplier) return;
+  switch (meterValue->GetMeterValue()) {
+    case 0: claimBtnTxtMultiplier->text = "5x"; break;
+    case 1: claimBtnTxtMultiplier->text = "4x"; break;
+    case 2: claimBtnTxtMultiplier->text = "3x"; break;
+    case 3: claimBtnTxtMultiplier->text = "2x"; break;
+    default: break;
+  }
+}
+
+void NewBlockUiController::RestPositions() {
+  ResetTo(previousHighBlock.get(), initialPosPreviousNode.get());
+  ResetTo(currentHighBlock.get(), initialPosCurrentNode.get());
+  ResetTo(nextHighBlock.get(), initialPosNextNode.get());
+}
+
+void NewBlockUiController::SetBlockColors() {
+  if (previousHighBlock && previousHighNode) previousHighBlock->color = previousHighNode->color;
+  if (currentHighBlock && currentHighNode) currentHighBlock->color = currentHighNode->color;
+  if (nextHighBlock && nextHighNode) nextHighBlock->color = nextHighNode->color;
+  auto label = [](NodeController* n) { return n && n->valueText ? n->valueText->text : std::string(); };
+  if (previousHighBlockText) previousHighBlockText->text = label(previousHighNode.get());
+  if (currentHighBlockText) currentHighBlockText->text = label(currentHighNode.get());
+  if (nextHighBlockText) nextHighBlockText->text = label(nextHighNode.get());
+}
+
+void NewBlockUiController::DisableButton(bool status) {
+  SetInteractable(claimBtn.get(), status);
+  SetInteractable(noThanksButton.get(), status);
+  SetInteractable(closeButton.get(), status);
+}
+
+eng::Routine NewBlockUiController::TweenSystem() {
+  co_await eng::Wait{1.0};
+  eng::Tweens& tw = world().tweens();
+  if (eng::Image* left = previousHighBlock.get()) {
+    tw.moveLocalX(&left->gameObject(), -270, 0.5f);
+    tw.scale(&left->gameObject(), 0.7f, 0.5f);
+  }
+  if (eng::Image* mid = currentHighBlock.get()) {
+    tw.moveLocalX(&mid->gameObject(), 0, 0.5f);
+    eng::Ref<eng::GameObject> crown = crownImg;
+    tw.scale(&mid->gameObject(), 1.2f, 0.5f).onComplete([crown] {
+      if (eng::GameObject* c = crown.get()) c->setActive(true);
+    });
+  }
+  if (eng::Image* right = nextHighBlock.get()) {
+    tw.moveLocalX(&right->gameObject(), 270, 0.5f);
+    tw.scale(&right->gameObject(), 0.7f, 0.5f);
+  }
+}
+
+eng::Routine NewBlockUiController::DoThingsAfterWait() {
+  co_await eng::Wait{0.5};
+  if (PingPongMovement* m = meterValue.get()) m->setEnabled(true);
+  co_await eng::Wait{1.0};
+  if (eng::GameObject* b = noThanksButton.get()) b->setActive(true);
+}
