@@ -24,6 +24,11 @@ inline constexpr std::string_view isHaptic = "isHaptic";                // int, 
 // Set once the first-launch tutorial has been played through (or skipped).
 inline constexpr std::string_view tutorialDone = "tutorialDone";        // int
 
+// The daily reward's own keys (a prefix no game key uses).
+inline constexpr std::string_view dailyLastClaimDay = "dailyReward.lastClaimDay";  // int, local day number
+inline constexpr std::string_view dailyStreak = "dailyReward.streak";              // int, 1..7 of the last claim
+inline constexpr std::string_view dailyLatestDay = "dailyReward.latestSeenDay";    // int, latest day seen
+
 // The snapshot key of a column's block: the column's name, "_", the child index.
 inline std::string ColumnKey(std::string_view columnName, int childIndex) {
   return std::string(columnName) + "_" + std::to_string(childIndex);

@@ -5,23 +5,10 @@
 #include "board/node_controller.h"
 #include "core/keys.h"
 #include "meta/collect_anim.h"
+#include "tests/support/ref_block.h"
 #include "ui/new_block_ui_controller.h"
 
 namespace {
-
-// A reference block with the parts SetColorAndValue writes to.
-NodeController* RefBlock(eng::GameObject* parent, const char* name) {
-  eng::GameObject* g = parent->createChild(name);
-  eng::GameObject* node = g->createChild("node");
-  node->createChild("ring");
-  auto* text = node->createChild("Canvas")->createChild("valueText")->addComponent<eng::Text>();
-  auto* disc = node->addComponent<eng::SpriteRenderer>();
-  auto* n = g->addComponent<NodeController>();
-  n->isRefObject = true;
-  n->sprite = disc;
-  n->valueText = text;
-  return n;
-}
 
 struct Panel : ::testing::Test {
   eng::World w;
@@ -37,9 +24,9 @@ struct Panel : ::testing::Test {
     root->layer = eng::kUiLayer;
     root->setActive(false);
     panel = root->addComponent<NewBlockUiController>();
-    panel->previousHighNode = RefBlock(root, "prevRef");
-    panel->currentHighNode = RefBlock(root, "curRef");
-    panel->nextHighNode = RefBlock(root, "nextRef");
+    panel->previousHighNode = MakeRefBlock(root, "prevRef");
+    panel->currentHighNode = MakeRefBlock(root, "curRef");
+    panel->nextHighNode = MakeRefBlock(root, "nextRef");
     auto picture = [&](const char* name, float x) {
       eng::GameObject* g = root->createChild(name);
       g->transform().localPosition = {x, 0, 0};

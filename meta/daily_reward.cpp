@@ -1,0 +1,91 @@
+#include "meta/daily_reward.h"
+
+#include <ctime>
+#include <limits>
+
+#include "core/keys.h"
+#include "economy/economy_manager.h"
+#include "economy/game_text_updater.h"
+#include "ui/script_controller.h"
+
+namespace {
+constexpr int kNever = std::numeric_limits<int>::min();
+}
+
+int64_t SystemDayClock::DayNumber(int y, unsigned m, unsigned d) {
+  // Days from the civil date, proleptic Gregorian.
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return static_cast<int64_t>(era) * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+int64_t SystemDayClock::Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DayNumber(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday));
+}
+
+int64_t DailyRewardController::SeeToday() {
+  int64_t today = clock ? clock->Today() : 0;
+  eng::SettingsStore& s = world().store();
+  int latest = s.GetInt(keys::dailyLatestDay, kNever);
+  if (today > latest) s.SetInt(keys::dailyLatestDay, static_cast<int>(today));
+  return today;
+}
+
+bool DailyRewardController::CanClaim() {
+  int64_t today = SeeToday();
+  eng::SettingsStore& s = world().store();
+  int latest = s.GetInt(keys::dailyLatestDay, kNever);
+  int last = s.GetInt(keys::dailyLastClaimDay, kNever);
+  return today >= latest && today > last;
+}
+
+int DailyRewardController::DayToClaim() {
+  int64_t today = SeeToday();
+  eng::SettingsStore& s = world().store();
+  int last = s.GetInt(keys::dailyLastClaimDay, kNever);
+  int streak = s.GetInt(keys::dailyStreak, 0);
+  if (last != kNever && today == static_cast<int64_t>(last) + 1 && streak >= 1 && streak < kDays) return streak + 1;
+  if (last != kNever && today == last) return streak < 1 ? 1 : streak;  // already claimed today
+  return 1;  // first claim, a missed day, or a full week done
+}
+
+void DailyRewardController::Claim() {
+  if (!CanClaim()) {
+    Refresh();
+    return;
+  }
+  int day = DayToClaim();
+  int64_t today = SeeToday();
+  eng::SettingsStore& s = world().store();
+  // The claim is stored before anything is paid or shown.
+  s.SetInt(keys::dailyLastClaimDay, static_cast<int>(today));
+  s.SetInt(keys::dailyStreak, day);
+  if (EconomyManager* e = EconomyManager::instance.get()) e->SetTotalGems(rewards[day - 1]);
+  if (ScriptController* sc = ScriptController::instance.get())
+    if (GameTextUpdater* t = sc->textUpdater.get()) t->UpdateGameEconomyText();
+  Refresh();
+  if (statusText) statusText->text = "+" + std::to_string(rewards[day - 1]) + " gems! Come back tomorrow";
+}
+
+void DailyRewardController::Refresh() {
+  bool can = CanClaim();
+  int day = DayToClaim();
+  int streak = world().store().GetInt(keys::dailyStreak, 0);
+  int done = can ? day - 1 : day;  // tiles already collected in this streak
+  if (!can && streak < 1) done = 0;
+  for (int i = 0; i < kDays; ++i) {
+    eng::GameObject* tile = dayTiles[i].get();
+    if (!tile) continue;
+    if (eng::GameObject* mark = tile->find("Done")) mark->setActive(i < done);
+    if (eng::GameObject* mark = tile->find("Today")) mark->setActive(can && i == day - 1);
+  }
+  if (claimButton) claimButton->interactable = can;
+  if (claimText) claimText->text = can ? "Claim " + std::to_string(rewards[day - 1]) : "Claimed";
+  if (statusText) statusText->text = can ? "Day " + std::to_string(day) + " reward is ready" : "Come back tomorrow";
+}

@@ -1,0 +1,258 @@
+// Leaderboards, profile, shop, the daily reward and the spin decoration.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "board/color_container.h"
+#include "core/keys.h"
+#include "economy/economy_manager.h"
+#include "meta/daily_reward.h"
+#include "meta/decorations.h"
+#include "meta/leader_board_manager.h"
+#include "meta/profile_manager.h"
+#include "meta/shop_controller.h"
+#include "services/adverts.h"
+#include "tests/support/ref_block.h"
+
+namespace {
+
+std::string TextAt(eng::GameObject* row, const char* path) {
+  eng::GameObject* g = row->find(path);
+  return g && g->getComponent<eng::Text>() ? g->getComponent<eng::Text>()->text : "?";
+}
+
+struct Boards : ::testing::Test {
+  eng::World w{21};
+  LeaderBoardManager* lb = nullptr;
+  eng::GameObject* panel = nullptr;
+  void SetUp() override {
+    w.create("Palette")->addComponent<ColorContainer>()->nodeColors = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    panel = w.create("leaderBoardPanel");
+    panel->setActive(false);
+    lb = panel->addComponent<LeaderBoardManager>();
+    lb->leaderBoardNodeController = MakeRefBlock(panel, "display");
+    for (auto* content : {&lb->leagueContent, &lb->countryContent}) *content = panel->createChild("content");
+    auto rows = [&](eng::GameObject* content, std::vector<eng::Ref<eng::GameObject>>& out, std::vector<std::string>& names) {
+      for (int i = 0; i < 7; ++i) {
+        eng::GameObject* row = content->createChild("row");
+        row->addComponent<eng::Image>();
+        row->createChild("AvatarBG")->createChild("Avatar")->addComponent<eng::Image>();
+        row->createChild("Name")->addComponent<eng::Text>();
+        row->createChild("TotalBlock No")->addComponent<eng::Text>();
+        eng::GameObject* badge = row->createChild("Highest Block");
+        badge->addComponent<eng::Image>();
+        badge->createChild("Text")->addComponent<eng::Text>();
+        out.emplace_back(row);
+        names.push_back("Player" + std::to_string(i));
+      }
+    };
+    rows(lb->leagueContent.get(), lb->leagueItems, lb->leaguePlayerNames);
+    rows(lb->countryContent.get(), lb->countryItems, lb->countryPlayerNames);
+    lb->leagueRankText = panel->createChild("leagueRank")->addComponent<eng::Text>();
+    lb->countryRankText = panel->createChild("countryRank")->addComponent<eng::Text>();
+  }
+};
+
+TEST_F(Boards, ThePlayerStandsOnTheFourthRowAmongHigherAndLowerBlocks) {
+  std::set<std::string> ranks;
+  for (int opening = 0; opening < 20; ++opening) {
+    panel->setActive(true);
+    for (auto* items : {&lb->leagueItems, &lb->countryItems}) {
+      auto& rows = *items;
+      EXPECT_EQ(TextAt(rows[3].get(), "Name"), "YOU");
+      EXPECT_EQ(TextAt(rows[3].get(), "Highest Block/Text"), "16");
+      EXPECT_EQ(TextAt(rows[4].get(), "Highest Block/Text"), "8");
+      EXPECT_EQ(TextAt(rows[5].get(), "Highest Block/Text"), "4");
+      EXPECT_FLOAT_EQ(rows[3]->transform().localScale.x, 1.03f);
+      int above = std::stoi(TextAt(rows[2].get(), "TotalBlock No"));
+      EXPECT_GE(above, 1);  // rows above the player hold higher blocks
+      // the numbers count down by one a row, past zero with a minus sign
+      for (int i = 1; i < 7; ++i)
+        EXPECT_EQ(std::stoi(TextAt(rows[i].get(), "TotalBlock No")), above + 2 - i);
+    }
+    int league = std::stoi(lb->leagueRankText->text), country = std::stoi(lb->countryRankText->text);
+    EXPECT_GE(league, 8200);
+    EXPECT_LE(league, 12999);
+    EXPECT_GE(country, 29200);
+    EXPECT_LE(country, 32999);
+    ranks.insert(lb->leagueRankText->text);
+    EXPECT_TRUE(lb->leagueContent->activeSelf());
+    EXPECT_FALSE(lb->countryContent->activeSelf());
+    panel->setActive(false);
+  }
+  EXPECT_GT(ranks.size(), 1u);  // each opening draws anew
+}
+
+TEST_F(Boards, TabsSwitchBoardsAndHighlightThePressedTab) {
+  panel->setActive(true);
+  eng::GameObject* tab = panel->createChild("CountryTab");
+  eng::GameObject* mark = tab->createChild("SelectionImage");
+  mark->setActive(false);
+  eng::GameObject* other = panel->createChild("LeagueMark");
+  lb->btnSelectionImgs = {mark, other};
+  w.ui().setSelected(tab);
+  lb->OnCountryBtn();
+  EXPECT_TRUE(lb->countryContent->activeSelf());
+  EXPECT_FALSE(lb->leagueContent->activeSelf());
+  EXPECT_TRUE(mark->activeSelf());
+  EXPECT_FALSE(other->activeSelf());
+}
+
+TEST(Profile, NamesRanksAvatarsAndAnEmptySavedName) {
+  eng::World w(4);
+  eng::GameObject* p = w.create("profile");
+  p->setActive(false);
+  auto* pm = p->addComponent<ProfileManager>();
+  pm->currentUserName = p->createChild("name")->addComponent<eng::Text>();
+  pm->namePlaceHolder = p->createChild("placeholder")->addComponent<eng::Text>();
+  pm->nameField = p->createChild("typed")->addComponent<eng::Text>();
+  pm->countryRank = p->createChild("cr")->addComponent<eng::Text>();
+  pm->globalRank = p->createChild("gr")->addComponent<eng::Text>();
+  for (int i = 0; i < 3; ++i) {
+    eng::GameObject* a = p->createChild("avatar");
+    a->addComponent<eng::Image>();
+    a->createChild("MainAvatar Image")->addComponent<eng::Image>();
+    a->createChild("MainAvatar Selection")->setActive(false);
+    pm->allAvatars.emplace_back(a);
+    pm->avatarBgColors.push_back({0.1f * i, 0, 0, 1});
+    pm->avatarSprites.push_back(nullptr);
+  }
+  p->setActive(true);
+  w.frame();
+  EXPECT_EQ(pm->currentUserName->text, "ooo");
+  EXPECT_EQ(pm->namePlaceHolder->text, "ooo");
+  int cr = std::stoi(pm->countryRank->text);
+  EXPECT_TRUE(cr >= 29200 && cr <= 32999);
+  EXPECT_EQ(pm->allAvatars[2]->getComponent<eng::Image>()->color, pm->avatarBgColors[2]);
+
+  for (int pick : {1, 1, 2}) {
+    w.ui().setSelected(pm->allAvatars[pick].get());
+    pm->OnAvatarClick();
+  }
+  EXPECT_FLOAT_EQ(pm->allAvatars[1]->transform().localScale.x, 1);
+  EXPECT_FLOAT_EQ(pm->allAvatars[2]->transform().localScale.x, 1.3f);
+  EXPECT_TRUE(pm->allAvatars[2]->find("MainAvatar Selection")->activeSelf());
+  EXPECT_FALSE(pm->allAvatars[1]->find("MainAvatar Selection")->activeSelf());
+
+  pm->nameField->text = "";
+  pm->SaveSettings();
+  EXPECT_TRUE(w.store().HasKey(keys::currentUserName));
+  EXPECT_EQ(w.store().GetString(keys::currentUserName, "x"), "");
+  EXPECT_EQ(pm->currentUserName->text, "");
+  EXPECT_EQ(pm->namePlaceHolder->text, "");
+  EXPECT_EQ(w.store().GetInt(keys::currentAvatar, -1), 0);
+}
+
+// An adverts component with a rewarded advert the test closes.
+struct OneRewarded : AdvertsComponent {
+  bool ready = true;
+  std::function<void(bool)> close;
+  void Initialise() override {}
+  bool InterstitialAvailable() override { return false; }
+  void ShowInterstitial(std::function<void()>) override {}
+  bool RewardedAvailable() override { return ready; }
+  void ShowRewarded(std::function<void(bool)> done) override { close = done; }
+  bool BannerAvailable() override { return false; }
+  void ShowBanner(BannerPosition) override {}
+  void HideBanner() override {}
+};
+
+TEST(Shop, GemsOnlyForAWatchedAdvertAndPricesInRupees) {
+  _Ads::instance.reset();
+  eng::World w;
+  w.create("economy")->addComponent<EconomyManager>();
+  eng::GameObject* adsObj = w.create("ads");
+  adsObj->setActive(false);
+  auto* net = adsObj->addComponent<OneRewarded>();
+  adsObj->addComponent<_Ads>()->adverts = net;
+  adsObj->setActive(true);
+  eng::GameObject* s = w.create("shop");
+  auto* shop = s->addComponent<ShopController>();
+  shop->gemsText = s->createChild("gems")->addComponent<eng::Text>();
+  shop->itemPrices = {100, 1500, 0};
+  for (int i = 0; i < 3; ++i) shop->itemPricesTxts.emplace_back(s->createChild("price")->addComponent<eng::Text>());
+  w.frame();
+  EXPECT_EQ(shop->itemPricesTxts[0]->text, "Rs. 100.00");
+  EXPECT_EQ(shop->itemPricesTxts[1]->text, "Rs. 1,500.00");
+  EXPECT_EQ(shop->itemPricesTxts[2]->text, "Rs. 0.00");
+  EXPECT_EQ(shop->gemsText->text, "0");
+
+  shop->AddGemsThroughReward(50);
+  net->close(false);  // closed early
+  EXPECT_EQ(w.store().GetInt(keys::totalGems), 0);
+  shop->AddGemsThroughReward(50);
+  net->close(true);
+  EXPECT_EQ(w.store().GetInt(keys::totalGems), 50);
+  EXPECT_EQ(shop->gemsText->text, "50");
+  net->ready = false;
+  shop->AddGemsThroughReward(50);
+  EXPECT_EQ(w.store().GetInt(keys::totalGems), 50);
+  _Ads::instance.reset();
+}
+
+struct FixedDay : DayClock {
+  int64_t day = 20000;
+  int64_t Today() override { return day; }
+};
+
+TEST(DailyReward, OncePerDayStreaksAndAClockSetBack) {
+  eng::World w;
+  w.create("economy")->addComponent<EconomyManager>();
+  eng::GameObject* p = w.create("dailyRewardPanel");
+  p->setActive(false);
+  auto* daily = p->addComponent<DailyRewardController>();
+  auto clock = std::make_shared<FixedDay>();
+  daily->clock = clock;
+  daily->claimButton = p->createChild("ClaimButton")->addComponent<eng::Button>();
+  p->setActive(true);
+  auto gems = [&] { return w.store().GetInt(keys::totalGems); };
+
+  struct Step { int64_t day; bool claimable; int payDay; } steps[] = {
+      {20000, true, 1}, {20000, false, 1}, {20001, true, 2}, {20002, true, 3},
+      {19990, false, 0},  // clock set back: nothing, however far
+      {20002, false, 3}, {20004, true, 1},  // a missed day starts again at day one
+  };
+  int expected = 0;
+  for (const Step& s : steps) {
+    clock->day = s.day;
+    EXPECT_EQ(daily->CanClaim(), s.claimable) << s.day;
+    daily->Claim();
+    if (s.claimable) expected += daily->rewards[s.payDay - 1];
+    EXPECT_EQ(gems(), expected) << s.day;
+    EXPECT_FALSE(daily->CanClaim()) << s.day;
+    EXPECT_FALSE(daily->claimButton->interactable);
+  }
+  // a full week rolls over to day one
+  for (int64_t d = 20005; d < 20011; ++d) {
+    clock->day = d;
+    daily->Claim();
+  }
+  EXPECT_EQ(w.store().GetInt(keys::dailyStreak), 7);
+  clock->day = 20011;
+  EXPECT_EQ(daily->DayToClaim(), 1);
+  EXPECT_EQ(SystemDayClock::DayNumber(1970, 1, 1), 0);
+  EXPECT_EQ(SystemDayClock::DayNumber(2026, 12, 22), 20809);
+}
+
+TEST(RotateSample, TurnsOnceWithZZeroedAndRestored) {
+  for (float duration : {1.f, 0.f}) {
+    eng::World w(2);
+    eng::GameObject* g = w.create("deco");
+    g->transform().localEulerAngles = {10, 20, 30};
+    g->setActive(false);
+    auto* r = g->addComponent<RotateSample>();
+    r->StopAllCoroutines();
+    g->setActive(true);  // starts a one-second turn
+    r->StopAllCoroutines();
+    r->StartCoroutine(r->RotateTo(duration));
+    for (int i = 0; i < 20; ++i) w.frame();
+    if (duration > 0) {
+      EXPECT_FLOAT_EQ(g->transform().localEulerAngles.z, 0);
+    }
+    for (int i = 0; i < 80; ++i) w.frame();
+    EXPECT_FLOAT_EQ(g->transform().localEulerAngles.y, 380);
+    EXPECT_FLOAT_EQ(g->transform().localEulerAngles.z, 30);
+  }
+}
+
+}  // namespace
