@@ -1,0 +1,99 @@
+#include "board/character_spawner.h"
+
+#include "board/game_controller.h"
+#include "board/node_controller.h"
+#include "core/keys.h"
+#include "engine/tween.h"
+#include "ui/level_manager.h"
+
+namespace {
+
+constexpr float kDropSeconds = 0.5f;
+constexpr float kFirstSlideSeconds = 0.5f;
+constexpr float kSlideStep = 0.02f;
+constexpr double kRefillGap = 0.05;
+
+}  // namespace
+
+void CharacterSpawner::Start() { StartSpawning(); }
+
+void CharacterSpawner::OnApplicationPause(bool /*paused*/) {
+  SaveBoard();
+  world().log("--------------Pause-------------");
+}
+
+void CharacterSpawner::OnApplicationQuit() { SaveBoard(); }
+
+void CharacterSpawner::SaveBoard() {
+  eng::SettingsStore& store = world().store();
+  for (int i = 0; i < gameObject().childCount(); ++i)
+    if (auto* node = gameObject().child(i)->getComponent<NodeController>())
+      store.SetInt(keys::ColumnKey(gameObject().name, i), node->baseId);
+}
+
+eng::GameObject* CharacterSpawner::CreateBlock() {
+  if (!LevelManager::instance) return nullptr;
+  return world().instantiate(LevelManager::instance->characterTemplate, &gameObject());
+}
+
+void CharacterSpawner::StartSpawning() {
+  eng::SettingsStore& store = world().store();
+  store.DeleteKey(keys::isFirstInit);
+  isFirstInit = false;
+  if (store.GetInt(keys::isFirstInit, 0) == 0) isFirstInit = true;
+
+  spawnNumbers = totalNumberOfCharactors - gameObject().childCount();
+  if (spawnNumbers <= 0) return;
+  eng::Ref<CharacterSpawner> self(this);
+  for (int i = 0; i < spawnNumbers; ++i) {
+    eng::GameObject* block = CreateBlock();
+    if (block) {
+      block->transform().localPosition = {0, 0, 0};
+      if (auto* node = block->getComponent<NodeController>()) node->Init(0, isFirstInit);
+      totalObjects.emplace_back(block);
+      eng::Ref<eng::GameObject> blockRef(block);
+      world().tweens().moveLocalY(block, firstPosition, kDropSeconds).onComplete([self, blockRef] {
+        if (self && blockRef) self->positions.push_back(blockRef->transform().localPosition);
+      });
+    }
+    firstPosition += kSlotSpacing;
+  }
+}
+
+void CharacterSpawner::Spawning() {
+  if (once) return;
+  if (gameObject().childCount() == totalNumberOfCharactors) return;
+  if (!isActiveAndEnabled()) return;  // a routine cannot run here; stay idle
+  once = true;
+  StartCoroutine(Spawn());
+}
+
+eng::Routine CharacterSpawner::Spawn() {
+  RefreshPositions();
+  spawnNumbers = totalNumberOfCharactors - gameObject().childCount();
+  int i = 0;
+  while (i < spawnNumbers) {
+    co_await eng::Wait{kRefillGap};
+    if (eng::GameObject* block = CreateBlock()) {
+      if (auto* node = block->getComponent<NodeController>())
+        node->Init(GameController::RandomSpawnId(world()), false);
+      totalObjects.emplace_back(block);
+    }
+    ++i;
+  }
+  RefreshPositions();
+  if (GameController::instance) GameController::instance->SetNodes();
+  once = false;
+}
+
+void CharacterSpawner::RefreshPositions() {
+  totalObjects.clear();
+  timeToMove = kFirstSlideSeconds;
+  for (int j = 0; j < gameObject().childCount(); ++j) totalObjects.emplace_back(gameObject().child(j));
+  for (int j = 0; j < gameObject().childCount(); ++j) {
+    // A child without a slot (the first drop has not ended) stays where it is.
+    if (j < static_cast<int>(positions.size()))
+      world().tweens().moveLocalY(gameObject().child(j), positions[j].y, timeToMove);
+    timeToMove -= kSlideStep;
+  }
+}

@@ -1,0 +1,44 @@
+// One column of the board: fills itself with blocks, slides them into their slots,
+// refills on request and snapshots its blocks when the app pauses or quits.
+#pragma once
+#include <vector>
+
+#include "engine/routine.h"
+#include "engine/world.h"
+
+class CharacterSpawner : public eng::Component {
+ public:
+  int totalNumberOfCharactors = 5;                 // scene: capacity
+  std::vector<eng::Ref<eng::GameObject>> totalObjects;  // the column's blocks
+  std::vector<eng::Vec3> positions;                // slots, bottom first, local
+  int spawnNumbers = 0;                            // blocks the running fill creates
+  float firstPosition = -0.855f;                   // next drop height of the first fill
+  bool isFirstInit = false;                        // scene
+  float timeToMove = 0;                            // duration of the next slide
+  bool once = false;                               // a refill is running
+
+  // Runs the first fill.
+  void Start() override;
+  // Writes the snapshot and the pause line (on pause and on resume).
+  void OnApplicationPause(bool paused) override;
+  // Writes the snapshot.
+  void OnApplicationQuit() override;
+
+  // The first fill: blocks drop from the origin into fresh slots in 0.5 s.
+  void StartSpawning();
+  // A refill request; ignored while one runs or when the column is full.
+  void Spawning();
+  // The refill routine: slide down, add the missing blocks 0.05 s apart, slide again.
+  eng::Routine Spawn();
+  // Slides every block into its slot (0.5 s for the bottom one, 0.02 s less each up).
+  void RefreshPositions();
+
+  // Spacing of the slots of the first fill, in local units.
+  static constexpr float kSlotSpacing = 0.115f;
+
+ private:
+  // A new block from the level holder's template, as the last child; nullptr when none.
+  eng::GameObject* CreateBlock();
+  // Stores every block's baseId under its column key.
+  void SaveBoard();
+};

@@ -1,0 +1,19 @@
+#include "economy/haptic_controller.h"
+
+#include "core/keys.h"
+
+eng::Ref<HapticController> HapticController::instance;
+
+void HapticController::Awake() { instance = this; }
+
+void HapticController::PlayHaptic(HapticTypes type) {
+  if (GetHapticStatus() == 1 || !device) return;
+  switch (type) {
+    case HapticTypes::LightImpact: device->LightImpact(); break;
+  }
+  ++pulseCount;
+}
+
+int HapticController::GetHapticStatus() { return world().store().GetInt(keys::isHaptic, 0); }
+
+void HapticController::SetHapticStatus(int status) { world().store().SetInt(keys::isHaptic, status); }

@@ -1,0 +1,68 @@
+#include "economy/score_manager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "board/game_controller.h"
+#include "board/number_labels.h"
+#include "core/keys.h"
+#include "economy/economy_manager.h"
+#include "engine/numtext.h"
+#include "ui/ui_manager.h"
+
+using ConsoleApplication1::helper;
+
+eng::Ref<ScoreManager> ScoreManager::instance;
+
+namespace {
+
+constexpr std::string_view kMaxText = "MAX";
+
+void StoreCrowns(eng::World& w, const std::string& text) {
+  if (EconomyManager::instance)
+    EconomyManager::instance->SetTotalCrowns(text);
+  else
+    w.store().SetString(keys::totalCrowns, text);
+}
+
+}  // namespace
+
+void ScoreManager::Awake() { instance = this; }
+
+std::string ScoreManager::DisplayText(double score) {
+  if (std::isnan(score)) return std::string(kMaxText);
+  if (score > 1000) {
+    // The reduced value reads "MAX" for an infinite score and then does not parse.
+    const std::optional<float> mantissa = eng::parseFloat(helper::ToMyNumberOneDigit(score));
+    if (!mantissa || !std::isfinite(*mantissa)) return std::string(kMaxText);
+    return eng::formatF(*mantissa, 2) + helper::ToMyNumber(score);
+  }
+  // Only whole, non-negative scores occur in play; a negative one shows as 0.
+  const std::uint64_t whole = score > 0 ? static_cast<std::uint64_t>(score) : 0;
+  return AbbrevationUtility::AbbreviateNumber(whole, false);
+}
+
+void ScoreManager::UpdateScore(double add) {
+  const int multiplier = GameController::instance ? GameController::instance->scoreMultipler : 1;
+  score += static_cast<double>(multiplier) * add;
+  world().store().SetString(keys::score, eng::formatGeneral(score));
+  const std::string display = DisplayText(score);
+  if (UiManager::instance && UiManager::instance->scoreText) UiManager::instance->scoreText->text = display;
+  StoreCrowns(world(), display);
+}
+
+void ScoreManager::Init() {
+  world().log(world().remoteConfigBool("error") ? "True" : "False");
+  const std::string stored = world().store().GetString(keys::score, "0");
+  if (const std::optional<double> parsed = eng::parseDouble(stored)) {
+    score = *parsed;
+  } else {
+    world().log("The stored score \"" + stored + "\" is not a number; the score starts from 0");
+    score = 0;
+  }
+  StoreCrowns(world(), stored);
+  UpdateScore(0);
+}
+
+void ScoreManager::ResetExtraBigNumberAddition() { world().store().SetFloat(keys::extraBigNumberAddition, 0); }
