@@ -1,0 +1,178 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+bool isDigits(const std::string& s, size_t from) {
+  if (from >= s.size()) return false;
+  for (size_t i = from; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// A decimal integer in [lo, hi], all of `s` (an optional leading '-').
+bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  if (!isDigits(s, s.size() && s[0] == '-' ? 1 : 0)) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno == ERANGE || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// "-?digits.digits" with at least one digit, an optional exponent after it.
+bool looksLikeDecimal(const std::string& s) {
+  size_t i = s.size() && s[0] == '-' ? 1 : 0;
+  size_t digits = 0, points = 0;
+  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+    if (s[i] == '.') ++points;
+    else if (s[i] >= '0' && s[i] <= '9') ++digits;
+    else return false;
+  }
+  if (points != 1 || digits == 0) return false;
+  if (i == s.size()) return true;
+  ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  return isDigits(s, i);
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  long long a = 0, b = 0;
+  if (x == std::string::npos || !parseInt(s.substr(0, x), 1, 16384, a) ||
+      !parseInt(s.substr(x + 1), 1, 16384, b) || s[0] == '-' || s[x + 1] == '-')
+    return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+bool parseStoreValue(const std::string& text, eng::StoreValue& out) {
+  if (text.rfind("s:", 0) == 0) {
+    out = text.substr(2);
+    return true;
+  }
+  if (isDigits(text, text.size() && text[0] == '-' ? 1 : 0)) {
+    long long v = 0;
+    if (!parseInt(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v)) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (looksLikeDecimal(text)) {
+    errno = 0;
+    float f = std::strtof(text.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(f)) return false;
+    out = f;
+    return true;
+  }
+  out = text;
+  return true;
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    // The value after an option that takes one; sets `error` when there is none.
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    auto bad = [&](const std::string& v, const char* what) {
+      error = "option " + a + ": bad " + what + " '" + v + "'";
+      return false;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--no-tutorial") {
+      o.noTutorial = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v, "folder");
+      o.dataDir = v;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!parseInt(v, 0, std::numeric_limits<uint32_t>::max(), n)) return bad(v, "number");
+      o.seed = static_cast<uint32_t>(n);
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      if (!parseInt(v, 0, std::numeric_limits<int>::max(), n)) return bad(v, "number");
+      o.scene = static_cast<int>(n);
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v, "file name");
+      o.script = v;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!parseInt(v, 0, std::numeric_limits<int>::max(), n)) return bad(v, "number");
+      o.frames = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v, "file name");
+      o.screenshot = v;
+    } else if (a == "--dump") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v, "file name");
+      o.dump = v;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      if (!parseSize(v, o.width, o.height)) return bad(v, "size (want WxH)");
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      if (v != "house" && v != "none") return bad(v, "value (want house or none)");
+      o.ads = v;
+    } else if (a == "--set") {
+      if (!value(v)) return false;
+      size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) return bad(v, "setting (want KEY=VALUE)");
+      eng::StoreValue sv;
+      if (!parseStoreValue(v.substr(eq + 1), sv)) return bad(v, "number");
+      o.sets.emplace_back(v.substr(0, eq), std::move(sv));
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string usage() {
+  return "usage: chainmerge [options]\n"
+         "  --headless          run without a window (fixed 1/60 s frames, offscreen drawing)\n"
+         "  --data-dir DIR      keep the settings in DIR\n"
+         "  --seed N            seed of the random generator\n"
+         "  --script FILE       run the steps in FILE\n"
+         "  --frames N          stop after N frames\n"
+         "  --screenshot FILE   write the last frame as PNG at the end\n"
+         "  --dump FILE         write the game state as JSON at the end\n"
+         "  --size WxH          window size (default 540x960)\n"
+         "  --set KEY=VALUE     store a setting before the game starts (repeatable)\n"
+         "  --autoplay          let a bot play\n"
+         "  --ads house|none    the advert stand-in\n"
+         "  --no-tutorial       start in normal play\n"
+         "  --scene N           start at scene N instead of 0 (9: the drawing showcase)\n"
+         "  --help              show this text\n"
+         "Script steps: wait SECONDS, frames N, press X Y, move X Y, release, tap X Y,\n"
+         "click OBJECT/PATH, pause, resume, shot FILE, dump FILE, quit (# starts a comment).\n"
+         "A headless run stops at the script's end; a window goes on until it is closed.\n";
+}
+
+}  // namespace app

@@ -1,0 +1,251 @@
+#include "chain/node_selection_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/game_controller.h"
+#include "board/node_controller.h"
+#include "board/number_labels.h"
+#include "chain/pop_up_controller.h"
+#include "core/game_manager.h"
+#include "economy/audio_manager.h"
+#include "economy/haptic_controller.h"
+#include "economy/score_manager.h"
+#include "engine/physics.h"
+#include "ui/script_controller.h"
+
+eng::Ref<NodeSelectionController> NodeSelectionController::instance;
+
+namespace {
+
+// Blocks closer than this (in world units, x and y only) are neighbours.
+constexpr float kNeighbourDistance = 0.18f;
+// Seconds between two flights of a merging chain.
+constexpr float kFlightStep = 0.05f;
+
+// The sprite renderers of a block's active sub-tree, its own first.
+std::vector<eng::SpriteRenderer*> SpritesOf(NodeController& block) {
+  return block.gameObject().getComponentsInChildren<eng::SpriteRenderer>();
+}
+
+float Distance(NodeController& a, NodeController& b) {
+  return eng::distance2D(a.transform().position(), b.transform().position());
+}
+
+}  // namespace
+
+void NodeSelectionController::Awake() { instance = this; }
+
+void NodeSelectionController::Start() { lineRenderer = gameObject().getComponent<eng::LineRenderer>(); }
+
+void NodeSelectionController::Update() {
+  Cast();
+  PowerUpPerform();
+}
+
+void NodeSelectionController::OnDisable() {
+  // A merge routine dropped with this object must not keep input locked.
+  merging_ = false;
+}
+
+void NodeSelectionController::Cast() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || gm->gameState != GameStates::Running) return;
+  const eng::Pointer& pointer = world().pointer();
+
+  // Input lock while a merge runs: presses and releases are ignored until PopingDelay
+  // ends. isPress was cleared at the release, and only a press that goes down after
+  // the merge sets it again, so a finger still held from during the merge starts nothing.
+  if (merging_) {
+    FormulaOfPop();
+    return;
+  }
+
+  if (pointer.down) isPress = true;
+  if (isPress) {
+    NodeController* hit = nullptr;
+    if (eng::Camera* camera = world().mainCamera()) {
+      eng::Vec3 point = camera->ScreenToWorldPoint(pointer.position);
+      if (eng::CircleCollider2D* collider = world().overlapPoint(point.xy()))
+        hit = collider->gameObject().getComponent<NodeController>();
+    }
+    if (hit) {
+      auto found = std::find_if(allSelectedNodes.begin(), allSelectedNodes.end(),
+                                [hit](const eng::Ref<NodeController>& n) { return n.get() == hit; });
+      size_t n = allSelectedNodes.size();
+      NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
+      if (found == allSelectedNodes.end()) {
+        bool accept = false;
+        if (n == 0) {
+          accept = true;
+        } else if (head && Distance(*head, *hit) < kNeighbourDistance) {
+          accept = head->value == hit->value || (n >= 2 && head->value == hit->value * 0.5);
+        }
+        if (accept) {
+          allSelectedNodes.push_back(hit);
+          nodesForLineColors.push_back(hit);
+          last = &hit->gameObject();
+          ScaleUpSprite(SpritesOf(*hit));
+          lineRenderer = hit->gameObject().getComponentInChildren<eng::LineRenderer>(true);
+          if (n == 0) {
+            hit->EnableLineRenderer(hit->color);
+          } else if (n == 1) {
+            if (head) head->UpdateNodeLine(head->transform().position(), hit->transform().position());
+          } else {
+            SetLineColor(hit->color);
+            if (head) {
+              head->EnableLineRenderer(head->color);
+              head->UpdateNodeLine(head->transform().position(), hit->transform().position());
+            }
+          }
+          if (HapticController* haptic = HapticController::instance.get())
+            haptic->PlayHaptic(HapticTypes::LightImpact);
+          if (AudioManager* audio = AudioManager::instance.get())
+            audio->Play(n == 0 ? "firstclick" : n == 1 ? "secondclick" : "thirdclick", 0);
+        }
+      } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<long>(n) - 2 &&
+                 Distance(*head, *hit) < kNeighbourDistance && last.get() != &hit->gameObject()) {
+        ResetOverridePath(hit, 1);
+      }
+    }
+  }
+
+  FormulaOfPop();
+
+  if (pointer.up) {
+    isPress = false;
+    totalNodeSelect = 0;
+    if (lineRenderer) lineRenderer->setPositionCount(0);
+    merging_ = true;  // cleared when PopingDelay ends
+    StartCoroutine(PopingDelay());
+  }
+}
+
+void NodeSelectionController::PowerUpPerform() {}
+
+void NodeSelectionController::FormulaOfPop() {
+  NodeController* demo = demoNode.get();
+  size_t n = allSelectedNodes.size();
+  NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
+  if (n < 2 || !head) {
+    if (demo) demo->gameObject().setActive(false);
+    return;
+  }
+  totalNodeSelect = static_cast<int>(n);
+  exp = static_cast<int>(std::log2(static_cast<float>(n)));
+  previewBaseId_ = exp + head->baseId;
+  previewValue_ = ConsoleApplication1::helper::BlockValue(previewBaseId_ + 1);
+  if (demo) {
+    demo->gameObject().setActive(true);
+    demo->baseId = previewBaseId_;
+    demo->frontId = previewBaseId_ + 1;
+    demo->value = previewValue_;
+    demo->SetColorAndValue();
+  }
+}
+
+eng::Routine NodeSelectionController::PopingDelay() {
+  int totalNodes = static_cast<int>(allSelectedNodes.size());
+  if (totalNodes == 0) {
+    merging_ = false;
+    co_return;
+  }
+  if (totalNodes == 1) {
+    co_await eng::Wait{totalNodes * kFlightStep};
+  } else {
+    if (NodeController* head = allSelectedNodes.back().get()) tempBaseId = head->baseId;
+    float delay = kFlightStep;
+    for (size_t i = 0; i + 1 < allSelectedNodes.size(); ++i) {
+      co_await eng::Wait{delay};
+      NodeController* block = allSelectedNodes[i].get();
+      NodeController* next = allSelectedNodes[i + 1].get();
+      if (block && next) block->MoveToTarget(&next->gameObject());
+    }
+    co_await eng::Wait{allSelectedNodes.size() * kFlightStep};
+  }
+
+  NodeController* head = allSelectedNodes.empty() ? nullptr : allSelectedNodes.back().get();
+  bool merged = allSelectedNodes.size() > 1;
+  if (merged && head) {
+    head->UpdateNodeCharacteristics(previewBaseId_, head->value);
+    if (ScoreManager* score = ScoreManager::instance.get()) score->UpdateScore(previewValue_);
+  }
+  // A one-block release skips the best-number check: the preview would still hold the
+  // numbers of an earlier chain.
+  if (merged)
+    if (GameController* board = GameController::instance.get()) board->CheckForHighestBaseID(previewBaseId_ + 1);
+  if (head) head->PunchAnimation();
+  GameManager* gm = GameManager::instance.get();
+  bool tutorial = gm && gm->isToturial;
+  if (!tutorial && head) {
+    ScriptController* scripts = ScriptController::instance.get();
+    if (PopUpController* popUp = scripts ? scripts->popUpController.get() : nullptr)
+      popUp->EnablePopUp(totalNodes, head->transform().position());
+  }
+  allSelectedNodes.clear();
+  if (GameController* board = GameController::instance.get()) {
+    if (tutorial)
+      board->ToturialSpawning();
+    else
+      board->Spawning();
+  }
+  merging_ = false;
+}
+
+void NodeSelectionController::Pops() {
+  merging_ = true;
+  StartCoroutine(PopingDelay());
+}
+
+void NodeSelectionController::ResetOverridePath(NodeController* _gb, int offset) {
+  auto found = std::find_if(allSelectedNodes.begin(), allSelectedNodes.end(),
+                            [_gb](const eng::Ref<NodeController>& n) { return n.get() == _gb; });
+  if (found == allSelectedNodes.end()) return;
+  if (NodeController* head = allSelectedNodes.back().get()) ScaleDownSprite(SpritesOf(*head));
+  size_t from = std::min(static_cast<size_t>(found - allSelectedNodes.begin()) + std::max(offset, 0),
+                         allSelectedNodes.size());
+  allSelectedNodes.erase(allSelectedNodes.begin() + static_cast<long>(from), allSelectedNodes.end());
+  UpdateLine();
+}
+
+void NodeSelectionController::UpdateLine() {
+  eng::LineRenderer* line = lineRenderer.get();
+  if (!line) return;
+  line->setPositionCount(0);
+  if (nodesForLineColors.size() > 2) return;
+  line->setPositionCount(static_cast<int>(nodesForLineColors.size()));
+  for (size_t i = 0; i < nodesForLineColors.size(); ++i)
+    if (NodeController* block = nodesForLineColors[i].get())
+      line->setPosition(static_cast<int>(i), block->transform().position());
+}
+
+void NodeSelectionController::SetLineColor(eng::Color _color) {
+  if (!lineRenderer) return;
+  lineRenderer->startColor = _color;
+  lineRenderer->endColor = _color;
+}
+
+void NodeSelectionController::SetLine(eng::LineRenderer* newLineRender) { lineRenderer = newLineRender; }
+
+void NodeSelectionController::ScaleUpSprite(const std::vector<eng::SpriteRenderer*>& sprite) {
+  if (sprite.size() < 3 || !sprite[2]) return;
+  eng::GameObject* target = &sprite[2]->gameObject();
+  world().tweens().kill(target, false);
+  world().tweens().punchScale(target, {0.7f, 0.7f, 0.7f}, 0.5f, 1, 0).setEase(eng::Ease::OutBack);
+}
+
+void NodeSelectionController::ScaleDownSprite(const std::vector<eng::SpriteRenderer*>& sprite) {
+  if (sprite.size() > 1 && sprite[1]) sprite[1]->rendering = false;
+  if (sprite.size() > 2 && sprite[2])
+    world().tweens().scale(&sprite[2]->gameObject(), {2, 2, 2}, 0.2f).setEase(eng::Ease::InOutBack);
+}
+
+void NodeSelectionController::Combo() {
+  if (allSelectedNodes.size() < 3) {
+    checkForOnceReward = false;
+    return;
+  }
+  world().log("Combo");
+  gameObject().setActive(false);
+  checkForOnceReward = true;
+}

@@ -1,0 +1,72 @@
+// The finger chain over the board and the merge of a released chain.
+#pragma once
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/routine.h"
+#include "engine/sprite.h"
+#include "engine/world.h"
+
+class NodeController;
+
+class NodeSelectionController : public eng::Component {
+ public:
+  eng::Vec3 lastTouchPositionInMainCam;  // not read
+  eng::Ref<eng::Camera> cam;             // scene; not read (the main camera is used)
+  static eng::Ref<NodeSelectionController> instance;
+  // The current chain in selection order; the last entry is the head.
+  std::vector<eng::Ref<NodeController>> allSelectedNodes;
+  // Every block ever accepted into a chain, in order; never emptied.
+  std::vector<eng::Ref<NodeController>> nodesForLineColors;
+  eng::Ref<NodeController> demoNode;  // scene: the preview block
+  eng::Ref<eng::LineRenderer> lineRenderer;
+  int totalNodeSelect = 0;
+  int exp = 0;
+  int targetNode = 0;  // not read
+  bool isPress = false;
+  eng::Ref<eng::GameObject> last;
+  eng::Ref<eng::GameObject> dummyParent;  // scene: temporary parent for the swap
+  int tempBaseId = 0;
+  bool checkForOnceReward = false;
+
+  void Awake() override;
+  // Takes the line renderer on this object.
+  void Start() override;
+  // Runs the chain step, then the power-up step.
+  void Update() override;
+  void OnDisable() override;
+
+  // The chain step: reads the pointer, grows or shortens the chain, hands it on at release.
+  void Cast();
+  // The power-up step, run after Cast.
+  void PowerUpPerform();
+  // Shows on the preview block what the current chain would merge into.
+  void FormulaOfPop();
+  // The merge of the released chain, as a timed routine on this component.
+  eng::Routine PopingDelay();
+  // Starts PopingDelay.
+  void Pops();
+  // Cuts the chain behind `_gb`, keeping the entries before index(_gb) + offset.
+  void ResetOverridePath(NodeController* _gb, int offset);
+  // Redraws the current line through the first blocks ever chained (at most two).
+  void UpdateLine();
+  // Colours the current line renderer.
+  void SetLineColor(eng::Color _color);
+  // Makes `newLineRender` the current line renderer.
+  void SetLine(eng::LineRenderer* newLineRender);
+  // Punches the scale of the third sprite renderer of a block.
+  void ScaleUpSprite(const std::vector<eng::SpriteRenderer*>& sprite);
+  // Hides the second sprite renderer of a block and scales its third to 2.
+  void ScaleDownSprite(const std::vector<eng::SpriteRenderer*>& sprite);
+  // Clears checkForOnceReward below three blocks; otherwise logs and hides this object.
+  void Combo();
+
+  // A merge routine is running; presses are ignored until it ends.
+  bool merging() const { return merging_; }
+
+ private:
+  bool merging_ = false;
+  // The preview's numbers (also shown on demoNode), used by the merge's final step.
+  int previewBaseId_ = 0;
+  double previewValue_ = 0;
+};

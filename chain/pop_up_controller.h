@@ -1,0 +1,17 @@
+// The praise picture shown at a merged block.
+#pragma once
+#include "engine/sprite.h"
+#include "engine/world.h"
+
+class PopUpController : public eng::Component {
+ public:
+  eng::Sprite awesome;  // scene: chain of 3
+  eng::Sprite great;    // scene: chain of 2
+  eng::Sprite nice;     // scene: chain of 4
+  eng::Sprite wow;      // scene: chain of 5
+  eng::Ref<eng::GameObject> popUpToEnable;  // scene: carries a SpriteRenderer, inactive between pop-ups
+  bool enablePopUp = false;
+
+  // Shows the picture for a chain of `value` blocks at `spawnPos`, rising and then hiding.
+  void EnablePopUp(int value, eng::Vec3 spawnPos);
+};

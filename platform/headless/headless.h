@@ -1,0 +1,62 @@
+// Runs a world without a display: SDL's dummy video and audio drivers, a software
+// renderer over a memory surface, a fixed frame time of 1/60 s, a scripted pointer
+// and PNG capture.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+
+namespace eng {
+class World;
+}
+namespace sdl {
+class Renderer;
+}
+
+namespace headless {
+
+class Driver {
+ public:
+  static constexpr double kFrameTime = 1.0 / 60.0;
+
+  Driver(eng::World& w, int width = 540, int height = 960);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // One frame: step the world by 1/60 s, draw it, end the frame.
+  void frame();
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // Runs frames until `seconds` of game time have passed.
+  void wait(double seconds);
+  // Resizes the memory surface (and the world's viewport).
+  void resize(int width, int height);
+
+  // The scripted pointer, in window pixels or at world points (through the camera).
+  void press(eng::Vec2 screen);
+  void move(eng::Vec2 screen);
+  void release();
+  void pressWorld(eng::Vec3 world);
+  void moveWorld(eng::Vec3 world);
+  eng::Vec2 toScreen(eng::Vec3 world) const;
+
+  // The colour of a pixel of the last drawn frame, 0xRRGGBBAA.
+  uint32_t pixel(int x, int y) const;
+  int width() const;
+  int height() const;
+  bool savePng(const std::string& path) const;
+  eng::World& world() { return world_; }
+  // The drawing code, for its counters (nullptr when the surface could not be made).
+  const sdl::Renderer* renderer() const;
+
+ private:
+  struct Impl;
+  eng::World& world_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace headless

@@ -1,0 +1,354 @@
+#include "platform/sdl/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/sdl/text.h"
+
+namespace sdl::detail {
+
+namespace {
+
+using eng::Color;
+using eng::Shape;
+using eng::ShapeKind;
+using eng::Vec2;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr size_t kMaxPoints = 4096;
+constexpr int kTile = 8;
+
+bool finite(float v) { return std::isfinite(v); }
+bool finite(Vec2 v) { return finite(v.x) && finite(v.y); }
+bool finite(const Color& c) { return finite(c.r) && finite(c.g) && finite(c.b) && finite(c.a); }
+
+struct Box {
+  float x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
+  void add(float x, float y) {
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  void add(const Box& b) {
+    if (b.valid()) add(b.x0, b.y0), add(b.x1, b.y1);
+  }
+  void grow(float r) { x0 -= r, y0 -= r, x1 += r, y1 += r; }
+  bool valid() const { return x0 <= x1 && y0 <= y1 && finite(x0) && finite(x1) && finite(y0) && finite(y1); }
+};
+
+// Straight colour and its premultiplied form.
+struct Paint {
+  float r, g, b, a;
+};
+
+Paint clampColor(const Color& c) {
+  return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)};
+}
+
+// The shape's colour at height y of its box: its colour at the top, the gradient's at the bottom.
+Paint paintAt(const Shape& sh, const Box& b, float y) {
+  Paint top = clampColor(sh.color);
+  if (!(sh.gradientBottom.a > 0) || !finite(sh.gradientBottom) || !(b.y1 > b.y0)) return top;
+  Paint bot = clampColor(sh.gradientBottom);
+  float t = std::clamp((b.y1 - y) / (b.y1 - b.y0), 0.f, 1.f);
+  return {eng::lerp(top.r, bot.r, t), eng::lerp(top.g, bot.g, t), eng::lerp(top.b, bot.b, t), eng::lerp(top.a, bot.a, t)};
+}
+
+// A premultiplied float image over an area of sprite space.
+struct Canvas {
+  int w = 0, h = 0;
+  float left = 0, top = 0, sx = 1, sy = 1;
+  std::vector<float> px;
+  float xAt(float i) const { return left + (i + 0.5f) / sx; }
+  float yAt(float j) const { return top - (j + 0.5f) / sy; }
+  // Composites a straight colour with coverage `cov` over pixel (i, j).
+  void over(int i, int j, const Paint& p, float cov) {
+    float a = p.a * cov;
+    if (a <= 0) return;
+    float* d = &px[(static_cast<size_t>(j) * w + i) * 4];
+    float k = 1 - a;
+    d[0] = p.r * a + d[0] * k;
+    d[1] = p.g * a + d[1] * k;
+    d[2] = p.b * a + d[2] * k;
+    d[3] = a + d[3] * k;
+  }
+};
+
+float segDist2(Vec2 p, Vec2 a, Vec2 b) {
+  float bx = b.x - a.x, by = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
+  float bb = bx * bx + by * by;
+  float t = bb > 0 ? std::clamp((px * bx + py * by) / bb, 0.f, 1.f) : 0.f;
+  float dx = px - bx * t, dy = py - by * t;
+  return dx * dx + dy * dy;
+}
+
+// Fills a shape from its signed distance `sd` (sprite pixels, negative inside; exact,
+// so it changes by at most one per pixel moved), over the box `b`.
+template <class F>
+void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
+  const int i0 = std::max(0, static_cast<int>(std::floor((b.x0 - c.left) * c.sx)) - 1);
+  const int i1 = std::min(c.w, static_cast<int>(std::ceil((b.x1 - c.left) * c.sx)) + 1);
+  const int j0 = std::max(0, static_cast<int>(std::floor((c.top - b.y1) * c.sy)) - 1);
+  const int j1 = std::min(c.h, static_cast<int>(std::ceil((c.top - b.y0) * c.sy)) + 1);
+  if (i0 >= i1 || j0 >= j1) return;
+  const float smin = std::min(c.sx, c.sy);
+  const bool uniform = std::fabs(c.sx - c.sy) <= 1e-3f * std::max(c.sx, c.sy);
+  const float hx = 0.5f / c.sx, hy = 0.5f / c.sy;
+
+  auto coverage = [&](float x, float y) -> float {
+    float d = sd(x, y);
+    if (!(d * smin < 0.5f)) return 0;  // also NaN
+    if (d * smin <= -0.5f) return 1;
+    float dpx;
+    if (uniform) {
+      dpx = d * c.sx;
+    } else {
+      // distance in pixels: divide by the change of d over one pixel
+      float gx = sd(x + hx, y) - sd(x - hx, y), gy = sd(x, y + hy) - sd(x, y - hy);
+      float g = std::sqrt(gx * gx + gy * gy);
+      dpx = g > 1e-6f ? d / g : d * smin;
+    }
+    return std::clamp(0.5f - dpx, 0.f, 1.f);
+  };
+
+  std::vector<Paint> rows(j1 - j0);
+  for (int j = j0; j < j1; ++j) rows[j - j0] = paintAt(sh, b, c.yAt(static_cast<float>(j)));
+
+  for (int tj = j0; tj < j1; tj += kTile) {
+    const int te = std::min(tj + kTile, j1);
+    for (int ti = i0; ti < i1; ti += kTile) {
+      const int ie = std::min(ti + kTile, i1);
+      // A tile far from the edge is wholly inside or outside.
+      float cx = c.left + (ti + ie) * 0.5f / c.sx, cy = c.top - (tj + te) * 0.5f / c.sy;
+      float reach = std::hypot((ie - ti) * 0.5f / c.sx, (te - tj) * 0.5f / c.sy) + 1.f / smin;
+      float dc = sd(cx, cy);
+      if (!(dc < reach)) continue;
+      const bool full = dc <= -reach;
+      for (int j = tj; j < te; ++j) {
+        const Paint& p = rows[j - j0];
+        const float y = c.yAt(static_cast<float>(j));
+        for (int i = ti; i < ie; ++i) {
+          float cov = full ? 1.f : coverage(c.xAt(static_cast<float>(i)), y);
+          if (cov > 0) c.over(i, j, p, cov);
+        }
+      }
+    }
+  }
+}
+
+// The style of a text shape at the raster's scale.
+TextStyle textStyle(const Shape& sh, float scale) {
+  TextStyle st;
+  st.px = std::clamp(static_cast<int>(std::lround(sh.fontSize * scale)), 1, TextCache::kMaxPx);
+  st.bold = sh.bold;
+  if (sh.outline.a > 0 && sh.outlineWidth > 0 && finite(sh.outlineWidth))
+    st.outlinePx = std::clamp(static_cast<int>(std::lround(sh.outlineWidth * scale)), 1, 64);
+  return st;
+}
+
+bool usable(const Shape& sh) {
+  if (!finite(sh.color) || !finite(sh.center) || !finite(sh.size) || !finite(sh.radius) || !finite(sh.thickness))
+    return false;
+  if (sh.points.size() > kMaxPoints) return false;
+  for (const Vec2& p : sh.points)
+    if (!finite(p)) return false;
+  return sh.color.a > 0 || sh.gradientBottom.a > 0 || (sh.kind == ShapeKind::Text && sh.outline.a > 0);
+}
+
+// The box a shape covers, in sprite pixels; invalid when it draws nothing.
+Box bounds(const Shape& sh, TextCache* text) {
+  Box b;
+  switch (sh.kind) {
+    case ShapeKind::Disc:
+    case ShapeKind::Ring: {
+      float r = sh.size.x / 2;
+      if (r > 0 && (sh.kind == ShapeKind::Disc || sh.thickness > 0)) {
+        b.add(sh.center.x - r, sh.center.y - r);
+        b.add(sh.center.x + r, sh.center.y + r);
+      }
+      break;
+    }
+    case ShapeKind::RoundRect:
+      if (sh.size.x > 0 && sh.size.y > 0) {
+        b.add(sh.center.x - sh.size.x / 2, sh.center.y - sh.size.y / 2);
+        b.add(sh.center.x + sh.size.x / 2, sh.center.y + sh.size.y / 2);
+      }
+      break;
+    case ShapeKind::Polygon:
+      if (sh.points.size() >= 3)
+        for (const Vec2& p : sh.points) b.add(p.x, p.y);
+      break;
+    case ShapeKind::Line:
+      if (sh.thickness > 0 && !sh.points.empty()) {
+        for (const Vec2& p : sh.points) b.add(p.x, p.y);
+        b.grow(sh.thickness / 2);
+      }
+      break;
+    case ShapeKind::Text: {
+      if (!text || sh.text.empty() || !(sh.fontSize > 0)) break;
+      int w = 0, h = 0;
+      std::string s = sanitizeUtf8(sh.text);
+      TextStyle st = textStyle(sh, 1);
+      if (!text->measure(s, st, w, h)) break;
+      float hw = w * 0.55f + 2, hh = h * 0.55f + 2;  // room for hinting at other sizes
+      b.add(sh.center.x - hw, sh.center.y - hh);
+      b.add(sh.center.x + hw, sh.center.y + hh);
+      break;
+    }
+  }
+  return b;
+}
+
+void drawText(Canvas& c, const Shape& sh, TextCache& text) {
+  const float scale = std::sqrt(c.sx * c.sy);
+  TextStyle st = textStyle(sh, scale);
+  TextMask m;
+  if (!text.mask(sanitizeUtf8(sh.text), st, m)) return;
+  // centred on the shape's centre, on whole texels so the glyphs stay sharp
+  float cx = (sh.center.x - c.left) * c.sx, cy = (c.top - sh.center.y) * c.sy;
+  int ox = static_cast<int>(std::lround(cx - m.w / 2.f)), oy = static_cast<int>(std::lround(cy - m.h / 2.f));
+  Box tb;
+  tb.add(sh.center.x, sh.center.y + m.h / 2.f / c.sy);
+  tb.add(sh.center.x, sh.center.y - m.h / 2.f / c.sy);
+  Paint edge = clampColor(sh.outline);
+  for (int j = 0; j < m.h; ++j) {
+    int y = oy + j;
+    if (y < 0 || y >= c.h) continue;
+    Paint p = paintAt(sh, tb, c.yAt(static_cast<float>(y)));
+    for (int i = 0; i < m.w; ++i) {
+      int x = ox + i;
+      if (x < 0 || x >= c.w) continue;
+      size_t k = static_cast<size_t>(j) * m.w + i;
+      if (m.outline[k]) c.over(x, y, edge, m.outline[k] / 255.f);
+      if (m.fill[k]) c.over(x, y, p, m.fill[k] / 255.f);
+    }
+  }
+}
+
+void drawShape(Canvas& c, const Shape& sh, const Box& b, TextCache* text) {
+  const Vec2 ctr = sh.center;
+  switch (sh.kind) {
+    case ShapeKind::Disc: {
+      const float r = sh.size.x / 2;
+      fillSdf(c, sh, b, [=](float x, float y) { return std::hypot(x - ctr.x, y - ctr.y) - r; });
+      break;
+    }
+    case ShapeKind::Ring: {
+      const float r = sh.size.x / 2, t = std::min(sh.thickness, sh.size.x);
+      const float mid = r - t / 2;
+      fillSdf(c, sh, b, [=](float x, float y) { return std::fabs(std::hypot(x - ctr.x, y - ctr.y) - mid) - t / 2; });
+      break;
+    }
+    case ShapeKind::RoundRect: {
+      const float hx = sh.size.x / 2, hy = sh.size.y / 2;
+      const float r = std::clamp(sh.radius, 0.f, std::min(hx, hy));
+      fillSdf(c, sh, b, [=](float x, float y) {
+        float qx = std::fabs(x - ctr.x) - (hx - r), qy = std::fabs(y - ctr.y) - (hy - r);
+        return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+      });
+      break;
+    }
+    case ShapeKind::Polygon: {
+      const std::vector<Vec2>& pts = sh.points;
+      fillSdf(c, sh, b, [&pts](float x, float y) {
+        float best = kInf;
+        bool inside = false;
+        const Vec2 p{x, y};
+        for (size_t k = 0, n = pts.size(); k < n; ++k) {
+          const Vec2 a = pts[k], e = pts[(k + 1) % n];
+          best = std::min(best, segDist2(p, a, e));
+          if ((a.y > y) != (e.y > y) && x < a.x + (y - a.y) * (e.x - a.x) / (e.y - a.y)) inside = !inside;
+        }
+        float d = std::sqrt(best);
+        return inside ? -d : d;
+      });
+      break;
+    }
+    case ShapeKind::Line: {
+      const std::vector<Vec2>& pts = sh.points;
+      const float half = sh.thickness / 2;
+      fillSdf(c, sh, b, [&pts, half](float x, float y) {
+        const Vec2 p{x, y};
+        float best = pts.size() == 1 ? segDist2(p, pts[0], pts[0]) : kInf;
+        for (size_t k = 0; k + 1 < pts.size(); ++k) best = std::min(best, segDist2(p, pts[k], pts[k + 1]));
+        return std::sqrt(best) - half;
+      });
+      break;
+    }
+    case ShapeKind::Text:
+      if (text) drawText(c, sh, *text);
+      break;
+  }
+}
+
+}  // namespace
+
+bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* text, SpriteImage& out) {
+  out = {};
+  if (!finite(s.size) || !(s.size.x > 0) || !(s.size.y > 0) || !finite(sx) || !finite(sy) || !(sx > 0) ||
+      !(sy > 0))
+    return false;
+
+  // The sprite's own rectangle, widened to whatever its shapes reach.
+  Box all;
+  all.add(-s.size.x / 2, -s.size.y / 2);
+  all.add(s.size.x / 2, s.size.y / 2);
+  std::vector<Box> boxes(s.shapes.size());
+  for (size_t k = 0; k < s.shapes.size(); ++k) {
+    if (!usable(s.shapes[k])) continue;
+    boxes[k] = bounds(s.shapes[k], text);
+    all.add(boxes[k]);
+  }
+  const float bw = all.x1 - all.x0, bh = all.y1 - all.y0;
+  constexpr float kMargin = 1.5f;  // texels around everything, for the rims
+  auto side = [](float extent, float& scale) {
+    float n = extent * scale + 2 * kMargin;
+    if (n > SpriteImage::kMaxSide) {
+      scale = (SpriteImage::kMaxSide - 2 * kMargin - 1) / extent;
+      n = extent * scale + 2 * kMargin;
+    }
+    return std::max(1, static_cast<int>(std::ceil(n)));
+  };
+  Canvas c;
+  c.sx = sx, c.sy = sy;
+  c.w = side(bw, c.sx);
+  c.h = side(bh, c.sy);
+  if (!(c.sx > 0) || !(c.sy > 0)) return false;
+  c.left = all.x0 - kMargin / c.sx;
+  c.top = all.y1 + kMargin / c.sy;
+  c.px.assign(static_cast<size_t>(c.w) * c.h * 4, 0.f);
+
+  for (size_t k = 0; k < s.shapes.size(); ++k)
+    if (boxes[k].valid()) drawShape(c, s.shapes[k], boxes[k], text);
+
+  // Back to straight alpha. Transparent texels take the colour of a covered neighbour
+  // so that filtering at the rim does not darken it.
+  out.w = c.w, out.h = c.h;
+  out.left = c.left, out.top = c.top;
+  out.width = c.w / c.sx, out.height = c.h / c.sy;
+  out.argb.assign(static_cast<size_t>(c.w) * c.h, 0);
+  auto q = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v * 255.f), 0L, 255L)); };
+  for (int j = 0; j < c.h; ++j)
+    for (int i = 0; i < c.w; ++i) {
+      const float* p = &c.px[(static_cast<size_t>(j) * c.w + i) * 4];
+      if (p[3] <= 0) continue;
+      out.argb[static_cast<size_t>(j) * c.w + i] = q(p[3]) << 24 | q(p[0] / p[3]) << 16 | q(p[1] / p[3]) << 8 | q(p[2] / p[3]);
+    }
+  std::vector<uint32_t> src = out.argb;
+  for (int j = 0; j < c.h; ++j)
+    for (int i = 0; i < c.w; ++i) {
+      uint32_t& d = out.argb[static_cast<size_t>(j) * c.w + i];
+      if (d >> 24) continue;
+      uint32_t best = 0;
+      for (int dj = -1; dj <= 1; ++dj)
+        for (int di = -1; di <= 1; ++di) {
+          int x = i + di, y = j + dj;
+          if (x < 0 || y < 0 || x >= c.w || y >= c.h) continue;
+          uint32_t n = src[static_cast<size_t>(y) * c.w + x];
+          if ((n >> 24) > (best >> 24)) best = n;
+        }
+      d = best & 0x00ffffffu;
+    }
+  return true;
+}
+
+}  // namespace sdl::detail

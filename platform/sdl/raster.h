@@ -1,0 +1,27 @@
+// Software rasterisation of sprites: every shape anti-aliased from its signed
+// distance, composited in premultiplied floats, delivered as straight-alpha pixels.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/sprite.h"
+
+namespace sdl::detail {
+
+class TextCache;
+
+// A rasterised sprite. The pixels cover the sprite's own rectangle plus whatever its
+// shapes draw outside it, and a texel of margin for the anti-aliased rim.
+struct SpriteImage {
+  static constexpr int kMaxSide = 2048;
+  int w = 0, h = 0;
+  std::vector<uint32_t> argb;  // straight alpha, 0xAARRGGBB, rows top first
+  // The area the pixels cover, in sprite pixels (y up): left edge, top edge, extent.
+  float left = 0, top = 0, width = 0, height = 0;
+};
+
+// Rasterises `s` at sx by sy texels per sprite pixel (reduced to fit kMaxSide).
+// Text shapes need `text`; without it they are skipped. False when nothing to draw.
+bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* text, SpriteImage& out);
+
+}  // namespace sdl::detail

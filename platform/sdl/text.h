@@ -1,0 +1,94 @@
+// Text for the SDL back end: UTF-8 clean-up, fonts per pixel size, coverage masks of
+// text blocks and a bounded cache of rendered strings as textures.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace sdl::detail {
+
+// The text with every byte that is not valid UTF-8 replaced by '?', tabs as spaces
+// and other control characters (except '\n') removed, cut to at most maxBytes.
+std::string sanitizeUtf8(std::string_view s, size_t maxBytes = 4096);
+
+// How a block of text is set: pixel size, weight, outline width, line alignment.
+struct TextStyle {
+  int px = 16;
+  bool bold = true;
+  int outlinePx = 0;
+  float halign = 0.5f;  // lines inside the block: 0 left, 0.5 centred, 1 right
+};
+
+// An outline width kept in proportion when text is set at px instead of basePx.
+inline int scaledOutline(int outlinePx, int px, int basePx) {
+  if (outlinePx <= 0 || basePx <= 0) return 0;
+  int o = (outlinePx * px + basePx / 2) / basePx;
+  return o < 1 ? 1 : o;
+}
+
+// Coverage of the glyphs and of their outline, one byte a pixel, same size.
+struct TextMask {
+  int w = 0, h = 0;
+  std::vector<uint8_t> fill, outline;
+};
+
+// A rendered string ready to draw, straight alpha.
+struct TextTexture {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+};
+
+class TextCache {
+ public:
+  static constexpr int kMaxPx = 640;
+  explicit TextCache(SDL_Renderer* r, size_t capacity = 512);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Size in pixels of a (sanitised) block; false when it has no visible extent.
+  bool measure(const std::string& s, const TextStyle& st, int& w, int& h);
+  // The largest pixel size up to st.px at which the block fits maxW (and, when
+  // fitHeight, maxH); never below a readable floor.
+  int fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight);
+  // Rasterises a block into coverage masks (one rasterisation).
+  bool mask(const std::string& s, const TextStyle& st, TextMask& out);
+  // The cached texture of a block in `fill` over `outline`; nullptr when empty.
+  const TextTexture* texture(const std::string& s, const TextStyle& st, SDL_Color fill, SDL_Color outline);
+  // Strings rasterised so far.
+  int rasterCount() const { return rasters_; }
+  size_t cachedCount() const { return lru_.size(); }
+
+ private:
+  struct Entry {
+    std::string key;
+    TextTexture t;
+  };
+  TTF_Font* font(int px, bool bold, int outlinePx);
+  void trimFonts();
+
+  SDL_Renderer* r_;
+  size_t capacity_;
+  int rasters_ = 0;
+  bool warned_ = false;
+  bool missing_[2] = {false, false};
+  struct FontRec {
+    TTF_Font* f = nullptr;
+    uint64_t used = 0;
+  };
+  std::map<std::tuple<int, bool, int>, FontRec> fonts_;
+  uint64_t fontClock_ = 0;
+  std::list<Entry> lru_;
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  std::unordered_map<std::string, int> fits_;
+};
+
+}  // namespace sdl::detail

@@ -1,0 +1,256 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/world.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sound.h"
+
+namespace sdl {
+
+namespace {
+
+// Links open in the system browser.
+class SdlPlatform : public eng::Platform {
+ public:
+  bool openUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+};
+
+// What the lifecycle handlers share; the event filter may run on another thread on phones.
+struct Lifecycle {
+  eng::World* world = nullptr;
+  bool paused = false;
+  bool quitSent = false;
+};
+
+void setPaused(Lifecycle& l, bool paused) {
+  if (l.paused == paused) return;
+  l.paused = paused;
+  l.world->applicationPause(paused);
+}
+
+void sendQuit(Lifecycle& l) {
+  if (l.quitSent) return;
+  l.quitSent = true;
+  l.world->applicationQuit();
+}
+
+// Handles the phone lifecycle events at once, as SDL asks; lets every other event through.
+int SDLCALL lifecycleFilter(void* data, SDL_Event* e) {
+  auto& l = *static_cast<Lifecycle*>(data);
+  switch (e->type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+      setPaused(l, true);
+      return 0;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setPaused(l, false);
+      return 0;
+    case SDL_APP_TERMINATING:
+      sendQuit(l);
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+// Turns mouse and touch events into the world's one primary pointer.
+class PointerRouter {
+ public:
+  explicit PointerRouter(eng::World& w) : feed_(w.pointerFeed()) {}
+
+  // Window points and normalised touch positions become output pixels by these factors.
+  void setScale(float pointsToPixelsX, float pointsToPixelsY, int outW, int outH) {
+    sx_ = pointsToPixelsX, sy_ = pointsToPixelsY, outW_ = outW, outH_ = outH;
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
+        mouse_ = true;
+        feed_.press(mousePoint(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouse_) break;
+        mouse_ = false;
+        feed_.release(mousePoint(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) break;
+        feed_.move(mousePoint(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_ || mouse_) break;
+        finger_ = true;
+        fingerId_ = e.tfinger.fingerId;
+        feed_.press(touchPoint(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        if (!ownFinger(e)) break;
+        feed_.move(touchPoint(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (!ownFinger(e)) break;
+        finger_ = false;
+        feed_.release(touchPoint(e.tfinger.x, e.tfinger.y));
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The window lost the input focus: whatever is held is let go.
+  void cancel() {
+    mouse_ = finger_ = false;
+    feed_.release();
+  }
+
+ private:
+  bool ownFinger(const SDL_Event& e) const {
+    return finger_ && e.tfinger.touchId != SDL_MOUSE_TOUCHID && e.tfinger.fingerId == fingerId_;
+  }
+  eng::Vec2 mousePoint(int x, int y) const { return {x * sx_, y * sy_}; }
+  eng::Vec2 touchPoint(float x, float y) const { return {x * outW_, y * outH_}; }
+
+  eng::PointerFeed& feed_;
+  float sx_ = 1, sy_ = 1;
+  int outW_ = 1, outH_ = 1;
+  bool mouse_ = false, finger_ = false;
+  SDL_FingerID fingerId_ = 0;
+};
+
+// Owns SDL from start-up to shut-down, in the order each piece needs.
+struct Session {
+  bool sdl = false, ttf = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~Session() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ttf) TTF_Quit();
+    if (sdl) SDL_Quit();
+  }
+};
+
+}  // namespace
+
+int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(eng::World&)>& perFrame) {
+  Session s;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SDL_Log("Cannot start the video: %s", SDL_GetError());
+    return 1;
+  }
+  s.sdl = true;
+  if (TTF_Init() != 0) {
+    SDL_Log("Cannot start the fonts: %s", TTF_GetError());
+    return 1;
+  }
+  s.ttf = true;
+
+  s.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                              opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s.window) {
+    SDL_Log("Cannot open the window: %s", SDL_GetError());
+    return 1;
+  }
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.renderer) {
+    SDL_Log("Cannot draw into the window: %s", SDL_GetError());
+    return 1;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(s.renderer, &info);
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  Sound sound;
+  if (opt.sound) {
+    if (sound.open()) w.setAudio(&sound);
+    else w.log("Sound: no audio device, playing silent");
+  }
+  SdlPlatform platform;
+  w.setPlatform(&platform);
+  Lifecycle life;
+  life.world = &w;
+  SDL_SetEventFilter(lifecycleFilter, &life);
+  SDL_StopTextInput();  // on until a field has the focus
+
+  {
+    Renderer draw(s.renderer);
+    PointerRouter pointer(w);
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    bool firstFrame = true, quitEvent = false;
+    int fastFrames = 0;
+    while (true) {
+      const uint64_t frameStart = SDL_GetPerformanceCounter();
+      int winW = 1, winH = 1, outW = 1, outH = 1;
+      SDL_GetWindowSize(s.window, &winW, &winH);
+      SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+      pointer.setScale(static_cast<float>(outW) / std::max(1, winW), static_cast<float>(outH) / std::max(1, winH),
+                       outW, outH);
+
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+          case SDL_QUIT:
+            quitEvent = true;
+            break;
+          case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer.cancel();
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(life, true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(life, false);
+            break;
+          case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) w.typeBackspace();
+            else if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                       e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+              w.pressBack();
+            break;
+          case SDL_TEXTINPUT:
+            w.typeText(e.text.text);
+            break;
+          default:
+            pointer.handle(e);
+            break;
+        }
+      }
+
+      w.viewport() = eng::Viewport::fit(outW, outH);
+      const uint64_t now = SDL_GetPerformanceCounter();
+      const double dt = firstFrame ? 1.0 / 60.0 : static_cast<double>(now - last) / freq;
+      last = now;
+      firstFrame = false;
+      w.step(dt);
+      draw.draw(w);
+      SDL_RenderPresent(s.renderer);
+      w.endFrame();
+      if (perFrame) perFrame(w);
+
+      const bool typing = w.ui().focusedField() != nullptr;
+      if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
+      if (quitEvent) sendQuit(life);
+      if (quitEvent || w.quitRequested()) break;
+
+      // Without a working vsync (no flag, a hidden window, a virtual display) keep to 60 frames a second.
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+      fastFrames = spent < 0.004 ? fastFrames + 1 : 0;
+      if (!vsync || fastFrames > 10 || life.paused) {
+        const double rest = 1.0 / 60.0 - spent;
+        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+      }
+    }
+  }
+
+  SDL_SetEventFilter(nullptr, nullptr);
+  w.setPlatform(nullptr);
+  w.setAudio(nullptr);
+  return 0;
+}
+
+}  // namespace sdl

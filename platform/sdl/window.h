@@ -1,0 +1,24 @@
+// The desktop window: SDL2 event pump, drawing at vsync, sound and links.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace eng {
+class World;
+}
+
+namespace sdl {
+
+struct WindowOptions {
+  int width = 540;   // window size in screen points
+  int height = 960;
+  std::string title = "Chain Merge";
+  bool sound = true;
+};
+
+// Runs the world in a window until it quits (window closed or World::requestQuit).
+// `perFrame` runs after each frame's drawing (the command line uses it for dumps).
+// Returns the process exit status.
+int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(eng::World&)>& perFrame = {});
+
+}  // namespace sdl

@@ -1,0 +1,203 @@
+// The game scene: camera, board, columns, chain controller and preview, score, level
+// flow, the tutorial batches and the mascot.
+#include <string>
+#include <vector>
+
+#include "board/character_spawner.h"
+#include "board/game_controller.h"
+#include "board/node_controller.h"
+#include "board/player_controller.h"
+#include "board/toturiol_controller.h"
+#include "chain/node_selection_controller.h"
+#include "core/game_manager.h"
+#include "core/keys.h"
+#include "economy/score_manager.h"
+#include "engine/animator.h"
+#include "engine/camera.h"
+#include "engine/ui.h"
+#include "scenes/art.h"
+#include "scenes/block_template.h"
+#include "scenes/layout.h"
+#include "scenes/mascot_pose.h"
+#include "scenes/palette.h"
+#include "scenes/scene_builders.h"
+#include "scenes/scene_parts.h"
+#include "scenes/ui_kit.h"
+#include "ui/level_controller.h"
+#include "ui/level_manager.h"
+
+namespace scenes {
+
+const std::vector<TutorialBatch>& tutorialBatches() {
+  // Exponent indices: 0 is 2, 1 is 4, 2 is 8, 3 is 16. No lesson makes more than 16,
+  // so the tutorial never opens the new-block panel.
+  static const std::vector<TutorialBatch> batches{
+      {"Drag across two equal blocks to merge them",
+       {{1, 1, 0}, {2, 1, 0}, {0, 0, 2}, {1, 0, 3}, {2, 0, 1}, {3, 0, 2}, {4, 0, 3}, {3, 1, 3}, {0, 1, 1}},
+       {{1, 1}, {2, 1}}},
+      {"Equal numbers, then their double: 2, 2, 4",
+       {{1, 1, 0}, {2, 1, 0}, {3, 1, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 3}, {3, 0, 2}, {4, 0, 3}, {4, 1, 2}},
+       {{1, 1}, {2, 1}, {3, 1}}},
+      {"Longer chains make bigger blocks!",
+       {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}, {4, 2, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 3},
+        {3, 0, 2}, {4, 0, 3}},
+       {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}}},
+  };
+  return batches;
+}
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+Vec3 cellPos(int column, int row) { return {layout::columnWorldX(column), layout::slotWorldY(row), 0}; }
+
+void buildBoard(eng::World& w, GameController* gc) {
+  GameObject* board = w.create("Board");
+  board->transform().localPosition = {0, layout::kBoardCenterY, 0};
+  auto* back = board->addComponent<eng::SpriteRenderer>();
+  back->sprite = art::boardBackdrop();
+  back->sortingOrder = layout::kOrderBoard;
+  for (int c = 0; c < layout::kColumns; ++c)
+    for (int r = 0; r < layout::kColumnCapacity; ++r) {
+      Vec3 p = cellPos(c, r);
+      kit::sprite(board, "cell", art::boardCell(), layout::kOrderBoardCell, {p.x, p.y - layout::kBoardCenterY, 0});
+    }
+  gc->gridObject = board;
+}
+
+void buildColumns(eng::World& w, GameController* gc, bool tutorial) {
+  GameObject* columns = w.create("Columns");
+  for (int c = 0; c < layout::kColumns; ++c) {
+    GameObject* col = columns->createChild("Column" + std::to_string(c));
+    col->transform().localPosition = {layout::columnWorldX(c), layout::kColumnY, 0};
+    auto* sp = col->addComponent<CharacterSpawner>();
+    // In the tutorial the prepared batches are the board: the columns stay empty.
+    sp->totalNumberOfCharactors = tutorial ? 0 : layout::kColumnCapacity;
+    sp->firstPosition = layout::kFirstSlot;
+    gc->characterSpawners.push_back(sp);
+  }
+}
+
+void buildChain(eng::World& w) {
+  GameObject* g = w.create("NodeSelectionController");
+  auto* line = g->addComponent<eng::LineRenderer>();
+  line->width = layout::kLineWidth;
+  line->sortingOrder = layout::kOrderLine;
+  auto* nsc = g->addComponent<NodeSelectionController>();
+
+  GameObject* preview = buildBlock(w, nullptr, BlockRole::Preview, 1);
+  preview->name = "demoNode";
+  preview->transform().localPosition = layout::kPreviewPos;
+  preview->transform().localScale = {layout::kPreviewScale, layout::kPreviewScale, 1};
+  preview->setActive(false);
+  nsc->demoNode = preview->getComponent<NodeController>();
+
+  GameObject* dummy = w.create("dummyParent");
+  dummy->transform().localPosition = layout::kDummyParentPos;
+  nsc->dummyParent = dummy;
+}
+
+ToturiolController* buildTutorial(eng::World& w, bool tutorial) {
+  GameObject* root = w.create("Tutorial");
+  auto* tc = root->addComponent<ToturiolController>();
+  tc->totalTutorialSteps = 0;
+  if (!tutorial) return tc;
+
+  auto* guide = root->addComponent<TutorialGuide>();
+  guide->tutorial = tc;
+  const auto& batches = tutorialBatches();
+  for (size_t b = 0; b < batches.size(); ++b) {
+    GameObject* batch = root->createChild("Batch" + std::to_string(b));
+    for (const TutorialBlock& tb : batches[b].blocks) {
+      GameObject* block = buildBlock(w, batch, BlockRole::Tutorial, tb.baseId);
+      block->name = "TutorialBlock";
+      block->transform().localPosition = cellPos(tb.column, tb.row);
+    }
+    batch->setActive(b == 0);
+    tc->batches.push_back(batch);
+    guide->hints.push_back(batches[b].hint);
+    std::vector<Vec3> path;
+    for (auto [c, r] : batches[b].chain) path.push_back(cellPos(c, r));
+    guide->paths.push_back(std::move(path));
+  }
+  guide->marker = kit::sprite(root, "TouchMarker", art::touchMarker(), layout::kOrderPopUp - 1);
+  guide->marker->rendering = false;
+  eng::SpriteRenderer* done = kit::sprite(root, "WellDone", art::praise("ready"), layout::kOrderPopUp,
+                                          {0, layout::kBoardCenterY, 0});
+  done->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
+  done->gameObject().setActive(false);
+  guide->doneBanner = &done->gameObject();
+
+  // The hint, in the mascot's speech bubble.
+  GameObject* canvas = w.create("TutorialCanvas");
+  canvas->layer = eng::kUiLayer;
+  canvas->addComponent<eng::Canvas>();
+  GameObject* bubble = kit::uiObject(canvas, "Hint", layout::kHintBannerPos, layout::kHintBannerSize);
+  kit::image(bubble, art::speechBubble(layout::kHintBannerSize))->raycastTarget = false;
+  GameObject* text = kit::uiFill(bubble, "Text");
+  text->transform().setAnchoredPosition({18, 0});
+  text->rect.sizeDelta = {-70, 0};
+  guide->hintText = kit::text(text, batches[0].hint, layout::kHintFont, palette::kMascotInk, 0);
+  return tc;
+}
+
+PlayerController* buildMascot(eng::World& w) {
+  GameObject* m = w.create("Mascot");
+  m->transform().localPosition = layout::kMascotPos;
+  m->transform().localScale = {layout::kMascotScale, layout::kMascotScale, 1};
+  auto* anim = m->addComponent<eng::Animator>();
+  auto* pc = m->addComponent<PlayerController>();
+  pc->animator = anim;
+  auto* pose = m->addComponent<MascotPose>();
+  pose->animator = anim;
+  int o = layout::kOrderMascot;
+  pose->handLeft = kit::sprite(m, "handLeft", art::mascotHand(), o, {-0.074f, -0.038f, 0});
+  pose->body = kit::sprite(m, "body", art::mascotBody(), o + 1);
+  pose->eyesOpen = kit::sprite(m, "eyes", art::mascotEyesOpen(), o + 2, {0, 0.016f, 0});
+  pose->eyesClosed = kit::sprite(m, "eyesClosed", art::mascotEyesClosed(), o + 2, {0, 0.016f, 0});
+  pose->eyesClosed->rendering = false;
+  pose->smile = kit::sprite(m, "smile", art::mascotSmile(), o + 2, {0, -0.014f, 0});
+  pose->kiss = kit::sprite(m, "kiss", art::mascotKiss(), o + 2, {0, -0.014f, 0});
+  pose->kiss->rendering = false;
+  pose->handRight = kit::sprite(m, "handRight", art::mascotHand(), o + 3, {0.074f, -0.038f, 0});
+  pose->heart = kit::sprite(m, "heart", art::heart(), o + 4);
+  pose->heart->rendering = false;
+  return pc;
+}
+
+}  // namespace
+
+void buildGame(eng::World& w, const Options& opt) {
+  bool tutorial = GameManager::instance ? GameManager::instance->isToturial
+                                        : !opt.noTutorial && w.store().GetInt(keys::tutorialDone, 0) == 0;
+
+  GameObject* cam = w.create("Main Camera");
+  auto* camera = cam->addComponent<eng::Camera>();
+  camera->orthographicSize = layout::kCameraSize;
+  camera->background = palette::kBackground;
+
+  GameObject* level = w.create("LevelManager");
+  level->setActive(false);
+  level->addComponent<LevelManager>()->characterTemplate = blockTemplate();
+  level->setActive(true);
+
+  GameObject* controller = w.create("GameController");
+  auto* gc = controller->addComponent<GameController>();
+  buildBoard(w, gc);
+  buildColumns(w, gc, tutorial);
+  gc->toturialSpawners = buildTutorial(w, tutorial);
+  gc->playerController = buildMascot(w);
+  buildChain(w);
+
+  GameObject* score = w.create("ScoreManager");
+  score->addComponent<ScoreManager>();
+  score->addComponent<ScoreInit>();
+
+  GameObject* flow = w.create("LevelController");
+  flow->addComponent<LevelController>()->levelSequence = {1};
+  flow->addComponent<LevelStarter>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,84 @@
+// Every layout number of the scenes: world positions of the board, the preview and
+// the mascot, sorting orders, and the canvas rectangles of the screens.
+#pragma once
+#include "engine/math.h"
+
+namespace layout {
+
+// ---- world space (camera at the origin, portrait 9:16) ----
+inline constexpr float kCameraSize = 0.64f;  // half the visible height
+inline constexpr int kColumns = 5;
+inline constexpr int kColumnCapacity = 5;
+inline constexpr float kColumnSpacing = 0.115f;  // equal to the slot step, so blocks sit on a square grid
+inline constexpr float kSlotStep = 0.115f;
+inline constexpr float kFirstSlot = -0.855f;     // the columns' first drop height (local)
+inline constexpr float kColumnY = 0.62f;         // column origin: slot 0 lands at world -0.235
+// World height of the slot of a block `row` (0 at the bottom).
+inline constexpr float slotWorldY(int row) { return kColumnY + kFirstSlot + kSlotStep * row; }
+// World x of column `col`.
+inline constexpr float columnWorldX(int col) { return (col - (kColumns - 1) / 2.0f) * kColumnSpacing; }
+
+inline constexpr float kBlockRadius = 0.055f;      // collider
+inline constexpr float kBlockDiameter = 0.106f;    // drawn disc
+inline constexpr float kLineWidth = 0.026f;        // the chain line in block colours
+inline constexpr float kLineRimWidth = 0.042f;     // the white rim under it
+inline constexpr float kLabelCanvasScale = 0.001f; // world units per label canvas unit
+inline constexpr float kLabelCanvasSize = 100;     // label canvas rectangle (canvas units)
+
+inline constexpr float kBoardCenterY = (slotWorldY(0) + slotWorldY(kColumnCapacity - 1)) / 2;
+inline constexpr float kBoardWidth = kColumns * kColumnSpacing + 0.04f;
+inline constexpr float kBoardHeight = kColumnCapacity * kSlotStep + 0.04f;
+
+inline constexpr eng::Vec3 kPreviewPos{0.0f, 0.41f, 0};  // the preview block above the board
+inline constexpr float kPreviewScale = 1.1f;
+inline constexpr eng::Vec3 kMascotPos{-0.215f, -0.47f, 0};
+inline constexpr float kMascotScale = 1.0f;
+inline constexpr eng::Vec3 kDummyParentPos{0, -2.0f, 0};  // off screen
+inline constexpr float kPopUpTilt = 7;                    // degrees
+
+// Sorting orders of world drawing (low first).
+inline constexpr int kOrderBoard = 0;
+inline constexpr int kOrderBoardCell = 1;
+inline constexpr int kOrderMascot = 4;
+inline constexpr int kOrderHint = 9;
+inline constexpr int kOrderDisc = 10;
+inline constexpr int kOrderRing = 11;
+inline constexpr int kOrderPulse = 12;
+inline constexpr int kOrderSelection = 13;
+inline constexpr int kOrderLineRim = 14;
+inline constexpr int kOrderLine = 15;
+inline constexpr int kOrderLabel = 16;
+inline constexpr int kOrderPopUp = 30;
+
+// ---- screen space (canvas units, 1080 x 1920, origin at the centre, y up) ----
+inline constexpr float kTopBarHeight = 190;
+inline constexpr float kTopBarY = 960 - kTopBarHeight / 2 - 10;
+inline constexpr float kCounterWidth = 300;
+inline constexpr float kCounterHeight = 96;
+inline constexpr float kCounterX = 370;       // gems left, crowns right of the score
+inline constexpr float kScoreFont = 84;
+inline constexpr float kCounterFont = 50;
+inline constexpr float kIconSize = 86;
+
+inline constexpr float kPowerButtonSize = 150;
+inline constexpr eng::Vec2 kSwapButtonPos{120, -800};
+inline constexpr eng::Vec2 kBombButtonPos{300, -800};
+inline constexpr eng::Vec2 kPauseButtonPos{462, -800};
+inline constexpr float kPauseButtonSize = 110;
+
+inline constexpr eng::Vec2 kTitlePos{0, 590};
+inline constexpr float kTitleFont = 150;
+inline constexpr eng::Vec2 kBadgePos{0, 160};
+inline constexpr float kBadgeSize = 230;
+inline constexpr eng::Vec2 kPlayButtonPos{0, -300};
+inline constexpr eng::Vec2 kPlayButtonSize{560, 190};
+inline constexpr float kButtonFont = 80;
+
+inline constexpr eng::Vec2 kDialogSize{820, 720};
+inline constexpr eng::Vec2 kDialogButtonSize{420, 150};
+// The mascot's speech bubble (tutorial hints, power-up prompts), right of the mascot.
+inline constexpr eng::Vec2 kHintBannerPos{200, -585};
+inline constexpr eng::Vec2 kHintBannerSize{640, 150};
+inline constexpr float kHintFont = 44;
+
+}  // namespace layout

@@ -1,0 +1,87 @@
+#include "scenes/scene_parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/toturiol_controller.h"
+#include "chain/node_selection_controller.h"
+#include "core/game_manager.h"
+#include "core/keys.h"
+#include "economy/score_manager.h"
+#include "ui/level_controller.h"
+
+float LabelFit::SizeFor(size_t chars, float baseSize) {
+  if (chars <= 2) return baseSize;
+  if (chars == 3) return baseSize * 0.8f;
+  if (chars == 4) return baseSize * 0.66f;
+  return baseSize * 0.56f;
+}
+
+void LabelFit::Update() {
+  if (eng::Text* t = label.get()) t->fontSize = SizeFor(t->text.size(), baseSize);
+}
+
+void LineRim::Update() {
+  auto* own = gameObject().getComponent<eng::LineRenderer>();
+  eng::LineRenderer* src = source.get();
+  if (!own) return;
+  if (!src) {
+    own->setPositionCount(0);
+    return;
+  }
+  own->positions = src->positions;
+  own->rendering = src->rendering && src->isActiveAndEnabled();
+}
+
+void ScoreInit::Start() {
+  if (ScoreManager* s = ScoreManager::instance.get()) s->Init();
+}
+
+void LevelStarter::Start() {
+  if (LevelController* l = LevelController::instance.get()) l->StartGame();
+}
+
+void TutorialGuide::Update() {
+  ToturiolController* tc = tutorial.get();
+  if (!tc) return;
+  int step = tc->totalTutorialSteps;
+  int n = static_cast<int>(tc->batches.size());
+  t_ += world().deltaTime();
+  if (step != shownStep_) {
+    shownStep_ = step;
+    t_ = 0;
+    if (eng::Text* h = hintText.get(); h && step >= 0 && step < static_cast<int>(hints.size())) h->text = hints[step];
+  }
+  // The marker traces the batch's chain while no finger is on the board.
+  if (eng::SpriteRenderer* m = marker.get()) {
+    bool dragging = NodeSelectionController::instance && !NodeSelectionController::instance->allSelectedNodes.empty();
+    bool show = !finishing_ && !dragging && step >= 0 && step < static_cast<int>(paths.size()) &&
+                paths[step].size() >= 2 && t_ > 0.6f;
+    m->rendering = show;
+    if (show) {
+      const auto& path = paths[step];
+      float segTime = 0.45f, hold = 0.6f;
+      float loop = segTime * static_cast<float>(path.size() - 1) + hold * 2;
+      float u = std::fmod(t_ - 0.6f, loop) - hold;
+      float k = u <= 0 ? 0 : std::min(u / segTime, static_cast<float>(path.size() - 1));
+      size_t i = std::min(static_cast<size_t>(k), path.size() - 2);
+      float f = k - static_cast<float>(i);
+      m->transform().localPosition = eng::lerp(path[i], path[i + 1], f);
+      float press = u <= 0 ? 1.15f : 1.0f;
+      m->transform().localScale = {press, press, 1};
+      m->color.a = k >= static_cast<float>(path.size() - 1) ? 0.45f : 0.9f;
+    }
+  }
+  if (!finishing_ && n > 0 && step >= n) {
+    finishing_ = true;
+    if (eng::GameObject* b = doneBanner.get()) b->setActive(true);
+    if (eng::Text* h = hintText.get()) h->text = "You're ready!";
+    Invoke([this] { Finish(); }, finishDelay);
+  }
+}
+
+void TutorialGuide::Finish() {
+  world().store().SetInt(keys::tutorialDone, 1);
+  if (GameManager* gm = GameManager::instance.get()) gm->isToturial = false;
+  world().loadScene(1);
+}

@@ -1,0 +1,69 @@
+// Small components of the scene data: label sizing, the chain line's rim, the score
+// restore, and the tutorial's guide (hints, a touch marker, the end of the tutorial).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+class ToturiolController;
+
+// Shrinks a block label so that long numbers stay inside the disc.
+class LabelFit : public eng::Component {
+ public:
+  eng::Ref<eng::Text> label;
+  float baseSize = 50;
+  // Picks the font size from the label's length.
+  void Update() override;
+  // The font size for a label of `chars` characters.
+  static float SizeFor(size_t chars, float baseSize);
+};
+
+// Draws a wider light line under a block's chain segment, following it.
+class LineRim : public eng::Component {
+ public:
+  eng::Ref<eng::LineRenderer> source;
+  // Copies the segment's points and switch into this object's line renderer.
+  void Update() override;
+};
+
+// Restores the stored score on the game scene's first frame.
+class ScoreInit : public eng::Component {
+ public:
+  // Calls ScoreManager::Init.
+  void Start() override;
+};
+
+// Shows the level on the game scene's first frame.
+class LevelStarter : public eng::Component {
+ public:
+  // Calls LevelController::StartGame.
+  void Start() override;
+};
+
+// Leads the player through the tutorial batches: a hint line per batch, a touch
+// marker tracing the batch's chain, and, once the last batch has merged, the stored
+// "tutorial done" mark and a fresh board in normal play.
+class TutorialGuide : public eng::Component {
+ public:
+  eng::Ref<ToturiolController> tutorial;
+  std::vector<std::string> hints;                // one per batch
+  std::vector<std::vector<eng::Vec3>> paths;     // the chain to trace, per batch (world)
+  eng::Ref<eng::Text> hintText;
+  eng::Ref<eng::SpriteRenderer> marker;          // the touch marker
+  eng::Ref<eng::GameObject> doneBanner;          // shown when the last batch merged
+  float finishDelay = 1.4f;                      // seconds from the last merge to the new board
+
+  // Updates the hint and the marker, and finishes after the last batch.
+  void Update() override;
+  // Stores the mark, leaves tutorial mode and loads the game scene afresh.
+  void Finish();
+  bool finishing() const { return finishing_; }
+
+ private:
+  bool finishing_ = false;
+  int shownStep_ = -1;
+  float t_ = 0;
+};

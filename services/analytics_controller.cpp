@@ -1,0 +1,33 @@
+#include "services/analytics_controller.h"
+
+#include <string>
+
+#include "core/keys.h"
+
+eng::Ref<AnalyticsController> AnalyticsController::instance;
+
+void AnalyticsController::Awake() {
+  instance = this;
+  if (!client) {
+    eng::World* w = &world();
+    client = std::make_shared<JsonlAnalyticsClient>(
+        w->dataFolder(), [w] { return w->time(); }, [w](std::string line) { w->log(std::move(line)); });
+  }
+  client->Initialize();
+}
+
+void AnalyticsController::Initialize() {
+  if (client) client->Initialize();
+}
+
+void AnalyticsController::OnPlayAnalytics() { Send(ProgressionStatus::Start, "LevelStart"); }
+
+void AnalyticsController::LevelCompleteAnalytics() { Send(ProgressionStatus::Complete, "LevelComplete"); }
+
+void AnalyticsController::LevelFailedAnalytics() { Send(ProgressionStatus::Fail, "LevelFail"); }
+
+void AnalyticsController::Send(ProgressionStatus status, const char* label1) {
+  if (!client) return;
+  int level = world().store().GetInt(keys::levelno, 0) + 1;
+  client->ProgressionEvent(status, label1, std::to_string(level));
+}

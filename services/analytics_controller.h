@@ -1,0 +1,34 @@
+// The game's facade over the analytics client: level progression events and hooks.
+#pragma once
+#include <memory>
+
+#include "engine/world.h"
+#include "services/analytics_client.h"
+
+class AnalyticsController : public eng::Component {
+ public:
+  static eng::Ref<AnalyticsController> instance;
+  // The client events go to; on creation a JsonlAnalyticsClient over the data folder.
+  std::shared_ptr<AnalyticsClient> client;
+
+  // Registers the instance, makes the client and initialises it.
+  void Awake() override;
+
+  // Asks the client to initialise again.
+  void Initialize();
+  // Reports "LevelStart" with the displayed level number.
+  void OnPlayAnalytics();
+  // Reports "LevelComplete" with the displayed level number.
+  void LevelCompleteAnalytics();
+  // Reports "LevelFail" with the displayed level number.
+  void LevelFailedAnalytics();
+  // Hooks with no behaviour.
+  void OnShopOpened() {}
+  void OnShopClosed() {}
+  void NewBlockPanelOpened() {}
+  void RewardedWatchFromShop() {}
+  void RewardedCloseNoThanks() {}
+
+ private:
+  void Send(ProgressionStatus status, const char* label1);
+};

@@ -1,0 +1,110 @@
+"""The real window under a virtual X server: a mouse drag made with xdotool reaches the
+game as exactly one press, some moves and one release."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+
+from e2e import SKIP, Png, args, check, load_json
+
+TIMEOUT = 60  # seconds for any one wait on Xvfb, xdotool or the game
+
+exe, out = args()
+for tool in ("Xvfb", "xdotool"):
+    if not shutil.which(tool):
+        print("skipped: %s is not installed" % tool)
+        sys.exit(SKIP)
+
+procs = []
+
+
+def stop_all():
+    for p in reversed(procs):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+
+def start_xvfb():
+    """Starts Xvfb on a free display and returns its number once it takes clients."""
+    read_fd, write_fd = os.pipe()
+    log = open(os.path.join(out, "xvfb.log"), "w")
+    p = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "720x1280x24", "-nolisten", "tcp"],
+                         pass_fds=(write_fd,), stdout=log, stderr=log)
+    procs.append(p)
+    os.close(write_fd)
+    number = b""
+    with os.fdopen(read_fd, "rb") as r:
+        import select
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([r], [], [], TIMEOUT)
+            chunk = r.read1(16) if ready else b""
+            if not chunk:
+                fail_now("Xvfb did not start (see %s)" % os.path.join(out, "xvfb.log"))
+            number += chunk
+    return int(number.strip())
+
+
+def fail_now(message):
+    stop_all()
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def xdotool(env, *argv):
+    p = subprocess.run(["xdotool"] + list(argv), env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=TIMEOUT)
+    if p.returncode != 0:
+        fail_now("xdotool %s: %s" % (" ".join(argv), p.stderr.decode()))
+    return p.stdout.decode()
+
+
+try:
+    display = start_xvfb()
+    env = dict(os.environ)
+    env.pop("WAYLAND_DISPLAY", None)
+    env.update({"DISPLAY": ":%d" % display, "SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "x11"})
+    # In a sanitizer build: D-Bus and the GL driver that SDL loads keep allocations to the end.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    dump, png = os.path.join(out, "window.json"), os.path.join(out, "window.png")
+    game_log = open(os.path.join(out, "game.log"), "w")
+    # The frame limit is a safety net only: the test ends the game itself below.
+    game = subprocess.Popen([exe, "--frames", "36000", "--data-dir", os.path.join(out, "data"),
+                             "--dump", dump, "--screenshot", png], env=env, stdout=game_log, stderr=game_log)
+    procs.append(game)
+
+    wid = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "Chain Merge").split()[0]
+    # A drag from A to B in a few steps, all in window coordinates.
+    steps = ["mousemove", "--window", wid, "100", "300", "mousedown", "1"]
+    for i in range(1, 6):
+        steps += ["mousemove", "--window", wid, str(100 + 60 * i), str(300 + 50 * i)]
+    steps += ["mouseup", "1"]
+    xdotool(env, *steps)
+    # A round trip through the server after the drag, then SDL turns SIGTERM into a quit.
+    xdotool(env, "getmouselocation")
+    game.send_signal(signal.SIGTERM)
+    try:
+        rc = game.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail_now("the game did not quit on SIGTERM")
+    if rc != 0:
+        fail_now("exit status %d (see %s)" % (rc, os.path.join(out, "game.log")))
+
+    d = load_json(dump)
+    p = d["pointer"]
+    check(d["window"] == [540, 960], "window %s" % d["window"])
+    check(p["presses"] == 1 and p["releases"] == 1, "the drag gave %d presses and %d releases" %
+          (p["presses"], p["releases"]))
+    check(p["moves"] >= 5, "the drag gave only %d moves" % p["moves"])
+    check(p["position"] == [400, 550], "the drag ended at %s, not [400, 550]" % p["position"])
+    check(d["frame"] > 0, "no frame ran")
+    img = Png(png)
+    check((img.width, img.height) == (540, 960), "the exit picture is %dx%d" % (img.width, img.height))
+    print("ok: %d frames on display :%d" % (d["frame"], display))
+finally:
+    stop_all()

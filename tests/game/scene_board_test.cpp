@@ -1,0 +1,138 @@
+// The game scene as a player first sees it: the board at rest, the menu, play, a
+// drag with its line, the merge and its praise pop-up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "board/color_container.h"
+#include "board/number_labels.h"
+#include "chain/pop_up_controller.h"
+#include "core/keys.h"
+#include "economy/score_manager.h"
+#include "scenes/layout.h"
+#include "tests/game/scene_fixture.h"
+#include "tests/store/temp_dir.h"
+#include "ui/script_controller.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using scenetest::Game;
+
+std::string Signature(const Game& g) {
+  std::string s;
+  for (auto& col : g.columns())
+    for (NodeController* n : col) s += std::to_string(n->baseId);
+  return s;
+}
+
+TEST(SceneBoard, FreshBoardOfTwentyFiveBlocksAtTheSlots) {
+  auto store = std::make_shared<eng::MemoryStore>();
+  Game g(store, /*noTutorial=*/true);
+  g.driver->wait(1.0);
+  g.save("scene_menu.png");
+
+  ASSERT_NE(GameManager::instance, nullptr);
+  EXPECT_FALSE(GameManager::instance->isToturial);
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Loading);
+  auto cols = g.columns();
+  ASSERT_EQ(cols.size(), 5u);
+  for (size_t c = 0; c < cols.size(); ++c) {
+    EXPECT_EQ(GameController::instance->characterSpawners[c]->gameObject().name, "Column" + std::to_string(c));
+    ASSERT_EQ(cols[c].size(), 5u) << "column " << c;
+    for (size_t i = 0; i < cols[c].size(); ++i) {
+      NodeController* n = cols[c][i];
+      EXPECT_NEAR(n->transform().localPosition.y, -0.855f + 0.115f * static_cast<float>(i), 1e-4f);
+      EXPECT_NEAR(n->transform().position().x, layout::columnWorldX(static_cast<int>(c)), 1e-4f);
+      EXPECT_GE(n->baseId, 0);
+      EXPECT_LT(n->baseId, 4);
+      ASSERT_TRUE(n->valueText);
+      EXPECT_EQ(n->valueText->text, ConsoleApplication1::helper::BlockLabel(n->value));
+      EXPECT_EQ(n->color, ColorContainer::instance->GetColor(n->baseId));
+    }
+  }
+  // Neighbours are 0.115 apart both ways, so the chain's 0.18 reach takes all eight.
+  EXPECT_NEAR(cols[1][0]->transform().position().x - cols[0][0]->transform().position().x, 0.115f, 1e-4f);
+
+  // A later launch on the same store ignores the stored snapshot and fills afresh.
+  std::string first = Signature(g);
+  g.world.applicationQuit();
+  for (int c = 0; c < 5; ++c)
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(store->HasKey(keys::ColumnKey("Column" + std::to_string(c), i)));
+  for (int c = 0; c < 5; ++c)
+    for (int i = 0; i < 5; ++i) store->SetInt(keys::ColumnKey("Column" + std::to_string(c), i), 3);
+  Game again(store, true, /*seed=*/99);
+  again.driver->wait(1.0);
+  std::string second = Signature(again);
+  EXPECT_EQ(second.size(), 25u);
+  EXPECT_NE(second, std::string(25, '3'));
+  EXPECT_NE(second, first);
+}
+
+TEST(SceneBoard, PlayDragMergeAndPraise) {
+  TempDir dir;
+  Game g(std::make_shared<eng::MemoryStore>(), true, 7, dir.path());
+  g.driver->wait(0.5);
+  g.tap("Canvas/menuPanel/PlayButton");
+  g.driver->wait(1.0);
+  ASSERT_EQ(GameManager::instance->gameState, GameStates::Running);
+  EXPECT_FALSE(UiManager::instance->menuPanel->activeSelf());
+  EXPECT_TRUE(UiManager::instance->gameplayPanel->activeSelf());
+  {
+    std::ifstream in(dir / "analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("LevelStart"), std::string::npos) << all;
+  }
+  g.save("scene_board.png");
+
+  // The first pair of equal neighbours, side by side or one above the other.
+  auto cols = g.columns();
+  NodeController *a = nullptr, *b = nullptr;
+  for (int c = 0; c < 5 && !a; ++c)
+    for (int i = 0; i < 5 && !a; ++i) {
+      if (c + 1 < 5 && cols[c][i]->baseId == cols[c + 1][i]->baseId) a = cols[c][i], b = cols[c + 1][i];
+      else if (i + 1 < 5 && cols[c][i]->baseId == cols[c][i + 1]->baseId) a = cols[c][i], b = cols[c][i + 1];
+    }
+  ASSERT_NE(a, nullptr) << "no equal neighbours with this seed";
+  int merged = a->baseId + 1;
+  eng::Vec3 headPos = b->transform().position();
+  g.drag({a->transform().position(), headPos}, /*release=*/false);
+  auto* nsc = NodeSelectionController::instance.get();
+  ASSERT_EQ(nsc->allSelectedNodes.size(), 2u);
+  NodeController* preview = nsc->demoNode.get();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->gameObject().activeInHierarchy());
+  EXPECT_EQ(preview->baseId, merged);
+  EXPECT_EQ(preview->valueText->text, ConsoleApplication1::helper::BlockLabel(std::ldexp(1.0, merged + 1)));
+  EXPECT_TRUE(a->nodeLineRenderer->rendering);
+  EXPECT_EQ(a->nodeLineRenderer->positionCount(), 2);
+  g.save("scene_drag.png");
+
+  g.driver->release();
+  g.driver->frames(6);  // the first block is on its way into the second
+  g.save("scene_merge.png");
+  g.driver->wait(0.3);
+  EXPECT_EQ(b->baseId, merged);
+  EXPECT_EQ(ScoreManager::instance->score, std::ldexp(1.0, merged + 1));
+  EXPECT_EQ(UiManager::instance->scoreText->text, ConsoleApplication1::helper::BlockLabel(std::ldexp(1.0, merged + 1)));
+  auto* pops = ScriptController::instance->popUpController.get();
+  ASSERT_NE(pops, nullptr);
+  eng::GameObject* pop = pops->popUpToEnable.get();
+  ASSERT_NE(pop, nullptr);
+  EXPECT_TRUE(pop->activeSelf());
+  EXPECT_EQ(pop->getComponent<eng::SpriteRenderer>()->sprite, pops->great);
+  EXPECT_NEAR(pop->transform().position().x, headPos.x, 0.01f);
+  g.save("scene_popup.png");
+
+  // The column refills to five and the pop-up goes away.
+  g.driver->wait(1.2);
+  EXPECT_FALSE(pop->activeSelf());
+  for (auto& col : g.columns()) EXPECT_EQ(col.size(), 5u);
+  g.save("scene_refilled.png");
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/dont_reload.h"
+
+void DontReload::Awake() { world().dontDestroyOnLoad(&gameObject()); }

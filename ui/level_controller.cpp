@@ -1,0 +1,72 @@
+#include "ui/level_controller.h"
+
+#include <string>
+
+#include "core/keys.h"
+#include "engine/numtext.h"
+
+eng::Ref<LevelController> LevelController::instance;
+
+void LevelController::Awake() { instance = this; }
+
+void LevelController::StartGame() {
+  eng::SettingsStore& store = world().store();
+  levelNo = store.GetInt(keys::levelno, 0);
+  if (levelText) levelText->text = "Level " + std::to_string(levelNo + 1);
+  if (coinText) coinText->text = eng::formatN(store.GetInt(keys::coins, 0), 0);
+  if (loading) loading->setActive(false);
+}
+
+void LevelController::ResetAll() {}
+
+void LevelController::Restart() { world().loadScene(0); }
+
+void LevelController::Continue() { Restart(); }
+
+void LevelController::LevelComplete() {
+  eng::SettingsStore& store = world().store();
+  store.SetInt(keys::levelno, store.GetInt(keys::levelno, 0) + 1);
+  Invoke([this] { LevelCompleteDelay(); }, 3.0f);
+}
+
+void LevelController::LevelCompleteDelay() {
+  if (panel_LC) panel_LC->setActive(true);
+}
+
+void LevelController::LevelFailed() {
+  Invoke([this] { LevelFailedDelay(); }, 2.0f);
+}
+
+void LevelController::LevelFailedDelay() {
+  if (panel_LC) panel_LC->setActive(false);
+  if (panel_LF) panel_LF->setActive(true);
+}
+
+void LevelController::LoadSceneAfterWait() {
+  if (levelSequence.empty()) {
+    world().log("LevelController: levelSequence is empty");
+    return;
+  }
+  int count = static_cast<int>(levelSequence.size());
+  int level = world().store().GetInt(keys::levelno, 0);
+  world().loadScene(levelSequence[((level % count) + count) % count]);
+}
+
+void LevelController::AddCoinsAnimation(int noOfCoinsToAdd, float duration) {
+  StartCoroutine(AddCoins(noOfCoinsToAdd, duration));
+}
+
+eng::Routine LevelController::AddCoins(int noOfCoins, float duration) {
+  eng::SettingsStore& store = world().store();
+  float elapsed = 0;
+  int before = store.GetInt(keys::coins, 0);
+  int after = before + noOfCoins;
+  store.SetInt(keys::coins, after);
+  while (elapsed < duration) {
+    float shown = eng::lerp(static_cast<float>(before), static_cast<float>(after), elapsed / duration);
+    if (coinText) coinText->text = eng::formatN(shown, 0);
+    elapsed += world().deltaTime();
+    co_await eng::NextFrame{};
+  }
+  if (coinText) coinText->text = eng::formatN(after, 0);
+}

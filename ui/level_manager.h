@@ -1,0 +1,14 @@
+// Holds the block template the columns copy and a copy of the stored level number.
+#pragma once
+#include "engine/world.h"
+
+class LevelManager : public eng::Component {
+ public:
+  static eng::Ref<LevelManager> instance;
+  eng::Template characterTemplate;  // scene: the block template
+  int levelno = 0;
+
+  void Awake() override;
+  // Copies the stored level number into levelno.
+  void Init();
+};

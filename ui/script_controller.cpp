@@ -1,0 +1,5 @@
+#include "ui/script_controller.h"
+
+eng::Ref<ScriptController> ScriptController::instance;
+
+void ScriptController::Awake() { instance = this; }
