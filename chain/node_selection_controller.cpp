@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "board/game_controller.h"
 #include "board/node_controller.h"
@@ -81,29 +82,8 @@ void NodeSelectionController::Cast() {
         } else if (head && Distance(*head, *hit) < kNeighbourDistance) {
           accept = head->value == hit->value || (n >= 2 && head->value == hit->value * 0.5);
         }
-        if (accept) {
-          allSelectedNodes.push_back(hit);
-          nodesForLineColors.push_back(hit);
-          last = &hit->gameObject();
-          ScaleUpSprite(SpritesOf(*hit));
-          lineRenderer = hit->gameObject().getComponentInChildren<eng::LineRenderer>(true);
-          if (n == 0) {
-            hit->EnableLineRenderer(hit->color);
-          } else if (n == 1) {
-            if (head) head->UpdateNodeLine(head->transform().position(), hit->transform().position());
-          } else {
-            SetLineColor(hit->color);
-            if (head) {
-              head->EnableLineRenderer(head->color);
-              head->UpdateNodeLine(head->transform().position(), hit->transform().position());
-            }
-          }
-          if (HapticController* haptic = HapticController::instance.get())
-            haptic->PlayHaptic(HapticTypes::LightImpact);
-          if (AudioManager* audio = AudioManager::instance.get())
-            audio->Play(n == 0 ? "firstclick" : n == 1 ? "secondclick" : "thirdclick", 0);
-        }
-      } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<long>(n) - 2 &&
+        if (accept) Accept(*hit);
+      } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
                  Distance(*head, *hit) < kNeighbourDistance && last.get() != &hit->gameObject()) {
         ResetOverridePath(hit, 1);
       }
@@ -121,7 +101,29 @@ void NodeSelectionController::Cast() {
   }
 }
 
-void NodeSelectionController::PowerUpPerform() {}
+void NodeSelectionController::Accept(NodeController& block) {
+  size_t n = allSelectedNodes.size();  // the length before this block
+  NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
+  allSelectedNodes.push_back(&block);
+  nodesForLineColors.push_back(&block);
+  last = &block.gameObject();
+  ScaleUpSprite(SpritesOf(block));
+  lineRenderer = block.gameObject().getComponentInChildren<eng::LineRenderer>(true);
+  if (n == 0) {
+    block.EnableLineRenderer(block.color);
+  } else if (n == 1) {
+    if (head) head->UpdateNodeLine(head->transform().position(), block.transform().position());
+  } else {
+    SetLineColor(block.color);
+    if (head) {
+      head->EnableLineRenderer(head->color);
+      head->UpdateNodeLine(head->transform().position(), block.transform().position());
+    }
+  }
+  if (HapticController* haptic = HapticController::instance.get()) haptic->PlayHaptic(HapticTypes::LightImpact);
+  if (AudioManager* audio = AudioManager::instance.get())
+    audio->Play(n == 0 ? "firstclick" : n == 1 ? "secondclick" : "thirdclick", 0);
+}
 
 void NodeSelectionController::FormulaOfPop() {
   NodeController* demo = demoNode.get();
@@ -159,7 +161,8 @@ eng::Routine NodeSelectionController::PopingDelay() {
       co_await eng::Wait{delay};
       NodeController* block = allSelectedNodes[i].get();
       NodeController* next = allSelectedNodes[i + 1].get();
-      if (block && next) block->MoveToTarget(&next->gameObject());
+      // A block whose target is gone still leaves the board, in place.
+      if (block) block->MoveToTarget(next ? &next->gameObject() : nullptr);
     }
     co_await eng::Wait{allSelectedNodes.size() * kFlightStep};
   }

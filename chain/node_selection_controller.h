@@ -29,17 +29,27 @@ class NodeSelectionController : public eng::Component {
   int tempBaseId = 0;
   bool checkForOnceReward = false;
 
+  // Registers the instance.
   void Awake() override;
   // Takes the line renderer on this object.
   void Start() override;
   // Runs the chain step, then the power-up step.
   void Update() override;
+  // Frees the input lock of a merge dropped with this object.
   void OnDisable() override;
 
   // The chain step: reads the pointer, grows or shortens the chain, hands it on at release.
   void Cast();
-  // The power-up step, run after Cast.
+  // The power-up step, run after Cast: picks blocks for the waiting power-up.
   void PowerUpPerform();
+  // Swap selection: up to two blocks anywhere, highlighted; swapped on release.
+  void SwappingPowerUp();
+  // Swaps the two picked blocks' slots, columns and order, and ends the mode.
+  void AddNoForSwapping();
+  // Bomb selection: one block; blown up on release.
+  void BustBlockPowerUp();
+  // Removes the picked block and lets the columns refill.
+  void BustBlock();
   // Shows on the preview block what the current chain would merge into.
   void FormulaOfPop();
   // The merge of the released chain, as a timed routine on this component.
@@ -65,6 +75,9 @@ class NodeSelectionController : public eng::Component {
   bool merging() const { return merging_; }
 
  private:
+  // Appends a block to the chain with its line, pulse and click.
+  void Accept(NodeController& block);
+
   bool merging_ = false;
   // The preview's numbers (also shown on demoNode), used by the merge's final step.
   int previewBaseId_ = 0;

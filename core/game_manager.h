@@ -28,4 +28,7 @@ class GameManager : public eng::Component {
   // The best block's exponent H ("highestBaseID", default 4).
   int GetHighestID();
   void SetHighestID(int id);
+  // The power-up buttons: 100 gems enter the swap / bomb mode; fewer open the shop.
+  void Swappig();
+  void BustBlock();
 };

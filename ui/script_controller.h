@@ -4,13 +4,15 @@
 
 class PopUpController;
 class GameTextUpdater;
+class NewBlockUiController;
 
 class ScriptController : public eng::Component {
  public:
   static eng::Ref<ScriptController> instance;
   eng::Ref<PopUpController> popUpController;   // scene
   eng::Ref<GameTextUpdater> textUpdater;       // scene
-  eng::Ref<eng::Component> newBlockUiController;  // scene (typed with the new-block panel)
+  eng::Ref<NewBlockUiController> newBlockUiController;  // scene
 
+  // Registers the instance.
   void Awake() override;
 };

@@ -3,8 +3,14 @@
 #include "board/node_controller.h"
 #include "core/game_manager.h"
 #include "economy/audio_manager.h"
+#include "economy/economy_manager.h"
+#include "economy/game_text_updater.h"
 #include "economy/haptic_controller.h"
+#include "engine/numtext.h"
+#include "services/adverts.h"
 #include "services/analytics_controller.h"
+#include "ui/new_block_ui_controller.h"
+#include "ui/script_controller.h"
 
 eng::Ref<UiManager> UiManager::instance;
 
@@ -20,7 +26,127 @@ void SetState(GameStates state) {
 
 }  // namespace
 
-void UiManager::Awake() { instance = this; }
+void UiManager::Awake() {
+  instance = this;
+  eng::Ref<UiManager> self(this);
+  world().onBack = [self] {
+    if (UiManager* u = self.get()) u->OnBack();
+  };
+}
+
+void UiManager::OnDestroy() {
+  if (instance.get() == this) world().onBack = nullptr;
+}
+
+namespace {
+
+bool On(const eng::Ref<eng::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+GameTextUpdater* TextUpdater() {
+  ScriptController* sc = ScriptController::instance.get();
+  return sc ? sc->textUpdater.get() : nullptr;
+}
+
+}  // namespace
+
+void UiManager::OnBack() {
+  // Topmost first: the panels opened over others close before the ones below.
+  if (On(profileEditPanel)) return ToggleProfileEditPanel(false);
+  if (On(mainprofilePanel)) return ToggleMainProfilePanel(false);
+  if (On(leaderBoardPanel)) return ToggleLeaderBoard(false);
+  if (On(dailyRewardPanel)) return ToggleDailyReward(false);
+  if (On(settingsPanel)) return ToggleSettings(false);
+  if (On(shopPanel)) return ToggleShopPanel(false);
+  if (On(newBlockUnlockedPanel)) {
+    // Back on the reward panel is its no-thanks, once that button is offered.
+    ScriptController* sc = ScriptController::instance.get();
+    NewBlockUiController* nb = sc ? sc->newBlockUiController.get() : nullptr;
+    eng::GameObject* noThanks = nb ? nb->noThanksButton.get() : nullptr;
+    eng::Button* b = noThanks ? noThanks->getComponent<eng::Button>() : nullptr;
+    if (b && noThanks->activeInHierarchy() && b->interactable) b->click();
+    return;
+  }
+  if (On(pausePanel)) return TogglePausePanel(false);
+  GameManager* gm = GameManager::instance.get();
+  if (On(gameplayPanel) && gm && gm->gameState == GameStates::Running) TogglePausePanel(true);
+}
+
+void UiManager::ToggleNewBlockPanelRV(bool status) {
+  eng::Ref<UiManager> self(this);
+  auto completion = [self, status](bool earned) {
+    UiManager* u = self.get();
+    if (!u || !earned) return;  // not earned: the panel stays open and usable
+    u->StartReward(status);
+  };
+  if (_Ads* ads = _Ads::instance.get()) ads->ShowRewardedAd("rewardedVideo", completion);
+  else completion(false);
+}
+
+void UiManager::ToggleNewBlockPanel(bool status) {
+  eng::Ref<UiManager> self(this);
+  auto continuation = [self, status] {
+    if (UiManager* u = self.get()) u->StartReward(status);
+  };
+  if (_Ads* ads = _Ads::instance.get()) ads->ShowInterstitialAd("levelPass", continuation);
+  else continuation();
+}
+
+void UiManager::StartReward(bool isRVCalim) {
+  ScriptController* sc = ScriptController::instance.get();
+  if (NewBlockUiController* nb = sc ? sc->newBlockUiController.get() : nullptr) nb->DisableButton(false);
+  StartCoroutine(WaitBeforeClearScreen(20, 2.0f, isRVCalim));
+}
+
+void UiManager::CalculateRvReward() {
+  if (!pingPongMovement) return;
+  switch (pingPongMovement->GetMeterValue()) {
+    case 0: multiplier = 5; break;
+    case 1: multiplier = 4; break;
+    case 2: multiplier = 3; break;
+    case 3: multiplier = 2; break;
+    default: break;
+  }
+}
+
+eng::Routine UiManager::WaitBeforeClearScreen(int noOfCoins, float duration, bool isRVCalim) {
+  if (PingPongMovement* m = pingPongMovement.get()) m->setEnabled(false);
+  counter = 0;
+  float elapsed = 0;
+  if (isRVCalim) {
+    CalculateRvReward();
+    noOfCoins *= multiplier;
+  }
+  EconomyManager* economy = EconomyManager::instance.get();
+  int before = economy ? economy->GetCurrentGems() : 0;
+  int after = before + noOfCoins;
+  // The gems are stored before the count-up, so nothing is lost if it is cut short.
+  if (economy) economy->SetTotalGems(noOfCoins);
+  if (CollectAnim* coins = collectAnim.get()) coins->ShowAnim();
+  while (elapsed < duration) {
+    if (GameTextUpdater* t = TextUpdater(); t && t->gemsText) {
+      float shown = eng::lerp(static_cast<float>(before), static_cast<float>(after), elapsed / duration);
+      t->gemsText->text = eng::formatN(shown, 0);
+    }
+    elapsed += world().deltaTime();
+    ++counter;
+    co_await eng::NextFrame{};
+  }
+  if (GameTextUpdater* t = TextUpdater(); t && t->gemsText)
+    t->gemsText->text = std::to_string(EconomyManager::instance ? EconomyManager::instance->GetCurrentGems() : after);
+  co_await eng::Wait{0.3};
+  if (CollectAnim* coins = collectAnim.get()) coins->DestroyItems();
+  SetActive(newBlockUnlockedPanel, false);
+  SetState(GameStates::Running);
+  if (GameTextUpdater* t = TextUpdater()) t->UpdateGameEconomyText();
+}
+
+void UiManager::OnNextLevel() {
+  if (_Ads* ads = _Ads::instance.get()) ads->ShowInterstitialAd("levelPass", [] {});
+}
+
+void UiManager::ChangeBoxToBomb() {
+  if (_Ads* ads = _Ads::instance.get()) ads->ShowRewardedAd("rewardedVideo", [](bool) {});
+}
 
 void UiManager::Haptic() {
   if (HapticController* haptic = HapticController::instance.get()) haptic->PlayHaptic(HapticTypes::LightImpact);

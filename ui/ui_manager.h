@@ -6,6 +6,8 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "meta/collect_anim.h"
+#include "ui/ping_pong_movement.h"
 
 class UiManager : public eng::Component {
  public:
@@ -29,14 +31,17 @@ class UiManager : public eng::Component {
   eng::Ref<eng::Text> highestBlockTxt;
   eng::Ref<eng::Text> scoreText;
   eng::Ref<eng::GameObject> highestBlockRef;  // an object carrying a NodeController
-  eng::Ref<eng::Component> collectAnim;       // the coin fly effect (typed with the reward flow)
-  eng::Ref<eng::Component> pingPongMovement;  // the reward meter (typed with the reward flow)
+  eng::Ref<CollectAnim> collectAnim;            // the coin fly effect of a gem reward
+  eng::Ref<PingPongMovement> pingPongMovement;  // the reward meter of the new-block panel
 
   // Links opened by OpenPrivacyPolicy and OpenRateUs; set by the scene data.
   std::string privacyPolicyUrl;
   std::string rateUsUrl;
 
+  // Registers the instance.
+  // Registers the instance and takes the back action.
   void Awake() override;
+  void OnDestroy() override;
 
   // Play button: menu off, gameplay on, feedback, start event, then the game scene.
   void OnPlay();
@@ -55,24 +60,48 @@ class UiManager : public eng::Component {
   void ToggleSwappingPanel(bool status);
   // The pause screen; holds the board in Loading while open.
   void TogglePausePanel(bool status);
+  // The sound and vibration settings.
   void ToggleSettings(bool status);
   // The gem shop; reports to analytics on opening and closing.
   void ToggleShopPanel(bool status);
+  // The leaderboards.
   void ToggleLeaderBoard(bool status);
+  // The profile screen.
   void ToggleMainProfilePanel(bool status);
+  // The profile editing screen.
   void ToggleProfileEditPanel(bool status);
+  // The daily-reward screen.
   void ToggleDailyReward(bool status);
   // Routine, started by the board controller on itself: the level-complete panel after 4 s.
   eng::Routine LevelComplete();
+  // The claim button: a rewarded advert, then the gems times the meter when earned.
+  void ToggleNewBlockPanelRV(bool status);
+  // The no-thanks and close buttons: an interstitial, then 20 gems (times the meter
+  // when `status`).
+  void ToggleNewBlockPanel(bool status);
+  // Routine: adds the gems, counts the gem label up over `duration`, then closes the
+  // new-block panel 0.3 s later.
+  eng::Routine WaitBeforeClearScreen(int noOfCoins, float duration, bool isRVCalim);
+  // Takes the reward multiplier (5 to 2) from the meter's reading.
+  void CalculateRvReward();
+  // Next level: an interstitial with nothing after it.
+  void OnNextLevel();
+  // Box to bomb: a rewarded advert with nothing after it.
+  void ChangeBoxToBomb();
+  // The back action: closes the topmost panel, or pauses during play.
+  void OnBack();
   // Opens the privacy-policy page.
   void OpenPrivacyPolicy();
   // Opens the game's store page.
   void OpenRateUs();
 
  private:
-  // One light haptic pulse and the "uiclick" sound, for the panel switches.
+  // One light haptic pulse.
   void Haptic();
+  // The "uiclick" sound.
   void Click();
-  [[maybe_unused]] int counter = 0;     // frames of the last gem count-up
-  [[maybe_unused]] int multiplier = 0;  // reward multiplier last taken from the meter
+  // Starts the gem reward once an advert has ended (or none was ready).
+  void StartReward(bool isRVCalim);
+  int counter = 0;     // frames of the last gem count-up
+  int multiplier = 0;  // reward multiplier last taken from the meter
 };

@@ -1,0 +1,152 @@
+// The two gem-paid power-ups: buying them (GameManager) and picking their blocks
+// (NodeSelectionController).
+#include <algorithm>
+
+#include "board/game_controller.h"
+#include "board/node_controller.h"
+#include "chain/node_selection_controller.h"
+#include "core/game_manager.h"
+#include "economy/economy_manager.h"
+#include "economy/game_text_updater.h"
+#include "engine/physics.h"
+#include "ui/script_controller.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+constexpr int kPowerUpPrice = 100;
+
+// Enters a power-up mode for 100 gems, or opens the shop when they don't cover it.
+void Purchase(GameManager& gm, PowerUps mode) {
+  EconomyManager* economy = EconomyManager::instance.get();
+  UiManager* ui = UiManager::instance.get();
+  if (!economy || economy->GetCurrentGems() < kPowerUpPrice) {
+    if (ui) ui->ToggleShopPanel(true);
+    return;
+  }
+  gm.gameState = GameStates::powerUpState;
+  gm.powerUps = mode;
+  if (ui) {
+    if (mode == PowerUps::swapping) ui->ToggleSwappingPanel(true);
+    else ui->ToggleBustBlockPanel(true);
+  }
+  economy->SetTotalGems(-kPowerUpPrice);
+  if (ScriptController* sc = ScriptController::instance.get())
+    if (GameTextUpdater* t = sc->textUpdater.get()) t->UpdateGameEconomyText();
+}
+
+// The block under the pointer, found as the chain step finds it.
+NodeController* BlockUnderPointer(eng::World& w) {
+  eng::Camera* camera = w.mainCamera();
+  if (!camera) return nullptr;
+  eng::Vec3 point = camera->ScreenToWorldPoint(w.pointer().position);
+  eng::CircleCollider2D* collider = w.overlapPoint(point.xy());
+  return collider ? collider->gameObject().getComponent<NodeController>() : nullptr;
+}
+
+bool Picked(const std::vector<eng::Ref<NodeController>>& list, NodeController* n) {
+  return std::any_of(list.begin(), list.end(), [n](const eng::Ref<NodeController>& r) { return r.get() == n; });
+}
+
+void Highlight(NodeController* n, bool on) {
+  if (!n) return;
+  if (eng::SpriteRenderer* s = n->selectionSprite.get()) {
+    s->rendering = on;
+    s->setEnabled(on);
+  }
+}
+
+}  // namespace
+
+void GameManager::Swappig() { Purchase(*this, PowerUps::swapping); }
+
+void GameManager::BustBlock() { Purchase(*this, PowerUps::bustBlock); }
+
+void NodeSelectionController::PowerUpPerform() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || gm->gameState != GameStates::powerUpState) return;
+  if (world().pointer().down) isPress = true;
+  if (gm->powerUps == PowerUps::swapping) SwappingPowerUp();
+  else if (gm->powerUps == PowerUps::bustBlock) BustBlockPowerUp();
+}
+
+void NodeSelectionController::SwappingPowerUp() {
+  if (isPress) {
+    NodeController* hit = BlockUnderPointer(world());
+    if (hit && !Picked(allSelectedNodes, hit) && allSelectedNodes.size() < 2) {
+      allSelectedNodes.emplace_back(hit);
+      Highlight(hit, true);
+      last = &hit->gameObject();
+    }
+  }
+  FormulaOfPop();
+  if (world().pointer().up) {
+    isPress = false;
+    totalNodeSelect = 0;
+    if (lineRenderer) lineRenderer->setPositionCount(0);
+    AddNoForSwapping();
+  }
+}
+
+void NodeSelectionController::AddNoForSwapping() {
+  if (allSelectedNodes.size() != 2) return;
+  NodeController* a = allSelectedNodes[0].get();
+  NodeController* b = allSelectedNodes[1].get();
+  eng::GameObject* dummy = dummyParent.get();
+  if (!a || !b || !dummy) {
+    // a picked block left the board meanwhile: drop the picks, the mode stays on
+    Highlight(a, false);
+    Highlight(b, false);
+    allSelectedNodes.clear();
+    return;
+  }
+  eng::GameObject& ga = a->gameObject();
+  eng::GameObject& gb = b->gameObject();
+  eng::Vec3 pa = ga.transform().position(), pb = gb.transform().position();
+  ga.transform().setPosition(pb);
+  gb.transform().setPosition(pa);
+  eng::GameObject* parentA = ga.parent();
+  eng::GameObject* parentB = gb.parent();
+  int sA = ga.siblingIndex(), sB = gb.siblingIndex();
+  // Going through the dummy parent keeps the indices right within one column.
+  ga.setParent(parentA);
+  ga.setParent(dummy);
+  gb.setParent(dummy);
+  ga.setParent(parentB);
+  ga.setSiblingIndex(sB);
+  gb.setParent(parentA);
+  gb.setSiblingIndex(sA);
+  Highlight(a, false);
+  Highlight(b, false);
+  allSelectedNodes.clear();
+  if (GameController* gc = GameController::instance.get()) gc->RefreshPosition();
+  if (GameManager* gm = GameManager::instance.get()) {
+    gm->gameState = GameStates::Running;
+    gm->powerUps = PowerUps::none;
+  }
+  if (UiManager* ui = UiManager::instance.get()) ui->ToggleSwappingPanel(false);
+}
+
+void NodeSelectionController::BustBlockPowerUp() {
+  if (isPress) {
+    NodeController* hit = BlockUnderPointer(world());
+    if (hit && !Picked(allSelectedNodes, hit) && allSelectedNodes.empty()) {
+      allSelectedNodes.emplace_back(hit);
+      last = &hit->gameObject();
+    }
+  }
+  FormulaOfPop();
+  if (world().pointer().up) {
+    isPress = false;
+    totalNodeSelect = 0;
+    if (lineRenderer) lineRenderer->setPositionCount(0);
+    BustBlock();
+  }
+}
+
+void NodeSelectionController::BustBlock() {
+  if (allSelectedNodes.size() != 1) return;
+  if (NodeController* n = allSelectedNodes[0].get()) n->BustNode();
+  allSelectedNodes.clear();
+  if (GameController* gc = GameController::instance.get()) gc->Spawning();
+}
