@@ -108,14 +108,23 @@ void NodeSelectionController::AddNoForSwapping() {
   eng::GameObject* parentA = ga.parent();
   eng::GameObject* parentB = gb.parent();
   int sA = ga.siblingIndex(), sB = gb.siblingIndex();
-  // Going through the dummy parent keeps the indices right within one column.
+  // Both leave for the dummy parent, then go back into each other's place. Within one
+  // column the lower place is filled first: filling the higher one first (A, then B)
+  // would let B's insertion push A one place too far and the two would not trade slots.
   ga.setParent(parentA);
   ga.setParent(dummy);
   gb.setParent(dummy);
-  ga.setParent(parentB);
-  ga.setSiblingIndex(sB);
-  gb.setParent(parentA);
-  gb.setSiblingIndex(sA);
+  auto place = [](eng::GameObject& g, eng::GameObject* parent, int index) {
+    g.setParent(parent);
+    g.setSiblingIndex(index);
+  };
+  if (parentA == parentB && sA < sB) {
+    place(gb, parentA, sA);
+    place(ga, parentB, sB);
+  } else {
+    place(ga, parentB, sB);
+    place(gb, parentA, sA);
+  }
   Highlight(a, false);
   Highlight(b, false);
   allSelectedNodes.clear();
