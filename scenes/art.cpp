@@ -182,6 +182,18 @@ Sprite blockSelection() {
   return s;
 }
 
+Sprite previewSlot() {
+  constexpr float d = kDiscPx * layout::kPreviewScale + 24;
+  std::vector<Shape> shapes{disc({0, 0}, d, palette::kBoardCell.withAlpha(0.55f))};
+  for (int i = 0; i < 16; ++i) {
+    float t0 = 2 * kPi * i / 16, t1 = t0 + kPi / 16;
+    shapes.push_back(line({{d / 2 * std::cos(t0), d / 2 * std::sin(t0)}, {d / 2 * std::cos(t1), d / 2 * std::sin(t1)}},
+                          5, palette::kPanelEdge));
+  }
+  static const Sprite s = make("preview.slot", {d + 8, d + 8}, kPpu, std::move(shapes));
+  return s;
+}
+
 Sprite boardBackdrop() {
   Vec2 size{layout::kBoardWidth * kPpu, layout::kBoardHeight * kPpu};
   static const Sprite s = make("board", size, kPpu,
@@ -287,6 +299,121 @@ Sprite bombIcon(float size) {
                disc({-0.42f * k, 0.15f * k}, 0.36f * k, {1, 1, 1, 0.35f})});
 }
 
+Sprite gearIcon(float size) {
+  float r = size * 0.36f;
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 48; ++i) {
+    float t = 2 * kPi * i / 48;
+    float rr = (i / 3) % 2 == 0 ? r : r * 0.78f;
+    pts.push_back({rr * std::cos(t + kPi / 16), rr * std::sin(t + kPi / 16)});
+  }
+  return make("icon.gear", {size, size}, kPpu,
+              {poly(pts, grey(1)), disc({0, 0}, r * 0.8f, Color::rgb(0x3a4a9a)), ring({0, 0}, r * 0.8f, size * 0.05f, grey(1))});
+}
+
+Sprite giftIcon(float size) {
+  float k = size * 0.4f;
+  Color box = grey(1), ribbon = palette::kRuby;
+  return make("icon.gift", {size, size}, kPpu,
+              {rrect({0, -0.25f * k}, {1.5f * k, 1.1f * k}, 0.12f * k, box, grey(0.85f)),
+               rrect({0, 0.45f * k}, {1.7f * k, 0.4f * k}, 0.1f * k, box),
+               rrect({0, -0.05f * k}, {0.3f * k, 1.9f * k}, 0.05f * k, ribbon),
+               poly(ellipse({-0.32f * k, 0.82f * k}, 0.34f * k, 0.18f * k, 25), ribbon),
+               poly(ellipse({0.32f * k, 0.82f * k}, 0.34f * k, 0.18f * k, -25), ribbon)});
+}
+
+Sprite trophyIcon(float size) {
+  float k = size * 0.4f;
+  std::vector<Vec2> cup{{-0.8f, 0.9f}, {0.8f, 0.9f}, {0.6f, 0.1f}, {0.25f, -0.2f}, {-0.25f, -0.2f}, {-0.6f, 0.1f}};
+  return make("icon.trophy", {size, size}, kPpu,
+              {ring({-0.75f * k, 0.5f * k}, 0.7f * k, 0.14f * k, palette::kGold),
+               ring({0.75f * k, 0.5f * k}, 0.7f * k, 0.14f * k, palette::kGold),
+               poly(scaled(cup, k), palette::kGold, palette::kGoldDark),
+               rrect({0, -0.45f * k}, {0.22f * k, 0.5f * k}, 0.05f * k, palette::kGoldDark),
+               rrect({0, -0.8f * k}, {1.0f * k, 0.28f * k}, 0.08f * k, palette::kGold),
+               poly(sparkle({-0.3f * k, 0.55f * k}, 0.22f * k), {1, 1, 1, 0.8f})});
+}
+
+Sprite personIcon(float size) {
+  float k = size * 0.4f;
+  return make("icon.person", {size, size}, kPpu,
+              {disc({0, 0.42f * k}, 0.78f * k, grey(1)), rrect({0, -0.55f * k}, {1.5f * k, 0.9f * k}, 0.44f * k, grey(1))});
+}
+
+Sprite closeIcon(float size) {
+  float k = size * 0.3f;
+  return make("icon.close", {size, size}, kPpu,
+              {line({{-k, -k}, {k, k}}, size * 0.13f, grey(1)), line({{-k, k}, {k, -k}}, size * 0.13f, grey(1))});
+}
+
+Sprite videoIcon(float size) {
+  float k = size * 0.4f;
+  return make("icon.video", {size, size}, kPpu,
+              {rrect({-0.15f * k, 0}, {1.5f * k, 1.1f * k}, 0.2f * k, grey(1)),
+               poly(scaled({{0.6f, 0.0f}, {1.0f, 0.4f}, {1.0f, -0.4f}}, k), grey(1)),
+               poly(scaled({{-0.45f, 0.3f}, {0.15f, 0.0f}, {-0.45f, -0.3f}}, k), Color::rgb(0x3a62d8))});
+}
+
+Sprite checkIcon(float size) {
+  float k = size * 0.4f;
+  return make("icon.check", {size, size}, kPpu,
+              {disc({0, 0}, size * 0.9f, palette::kButtonGreen, palette::kButtonGreenBottom),
+               line(scaled({{-0.5f, 0.0f}, {-0.12f, -0.4f}, {0.55f, 0.4f}}, k), size * 0.12f, grey(1))});
+}
+
+Sprite avatarFace(float size, Color body) {
+  float k = size / 2;
+  Color ink = palette::kMascotInk;
+  return make("avatar", {size, size}, 1,
+              {disc({0, 0}, size, body, Color{body.r * 0.8f, body.g * 0.8f, body.b * 0.8f, 1}),
+               poly(ellipse({-0.35f * k, 0.45f * k}, 0.3f * k, 0.14f * k, 30), {1, 1, 1, 0.4f}),
+               disc({-0.32f * k, 0.1f * k}, 0.24f * k, ink), disc({0.32f * k, 0.1f * k}, 0.24f * k, ink),
+               disc({-0.28f * k, 0.15f * k}, 0.08f * k, grey(1)), disc({0.36f * k, 0.15f * k}, 0.08f * k, grey(1)),
+               disc({-0.58f * k, -0.2f * k}, 0.24f * k, palette::kMascotCheek),
+               disc({0.58f * k, -0.2f * k}, 0.24f * k, palette::kMascotCheek),
+               line({{-0.2f * k, -0.25f * k}, {0, -0.38f * k}, {0.2f * k, -0.25f * k}}, 0.07f * k, ink)});
+}
+
+Sprite soundIcon(float size, bool on) {
+  float k = size * 0.36f;
+  Color face = on ? palette::kButtonGreen : Color::rgb(0x6b7394);
+  Color faceBottom = on ? palette::kButtonGreenBottom : Color::rgb(0x4a506e);
+  std::vector<Shape> s{disc({0, 0}, size * 0.96f, face, faceBottom),
+                       poly(scaled({{-0.75f, 0.3f}, {-0.35f, 0.3f}, {0.1f, 0.75f}, {0.1f, -0.75f}, {-0.35f, -0.3f},
+                                    {-0.75f, -0.3f}},
+                                   k),
+                            grey(1))};
+  if (on) {
+    s.push_back(line(scaled({{0.35f, 0.35f}, {0.5f, 0.0f}, {0.35f, -0.35f}}, k), size * 0.06f, grey(1)));
+    s.push_back(line(scaled({{0.55f, 0.6f}, {0.8f, 0.0f}, {0.55f, -0.6f}}, k), size * 0.06f, grey(1)));
+  } else {
+    s.push_back(line(scaled({{0.35f, 0.35f}, {0.95f, -0.35f}}, k), size * 0.07f, grey(1)));
+    s.push_back(line(scaled({{0.35f, -0.35f}, {0.95f, 0.35f}}, k), size * 0.07f, grey(1)));
+  }
+  return make(on ? "icon.sound.on" : "icon.sound.off", {size, size}, 1, std::move(s));
+}
+
+Sprite vibrationIcon(float size, bool on) {
+  float k = size * 0.36f;
+  Color face = on ? palette::kButtonGreen : Color::rgb(0x6b7394);
+  Color faceBottom = on ? palette::kButtonGreenBottom : Color::rgb(0x4a506e);
+  std::vector<Shape> s{disc({0, 0}, size * 0.96f, face, faceBottom),
+                       rrect({0, 0}, {0.75f * k, 1.4f * k}, 0.15f * k, grey(1)),
+                       rrect({0, 0.05f * k}, {0.55f * k, 1.0f * k}, 0.05f * k, faceBottom)};
+  if (on) {
+    for (float sx : {-1.f, 1.f}) {
+      s.push_back(line(scaled({{sx * 0.6f, 0.4f}, {sx * 0.75f, 0.2f}, {sx * 0.6f, 0.0f}, {sx * 0.75f, -0.2f},
+                               {sx * 0.6f, -0.4f}},
+                              k),
+                       size * 0.05f, grey(1)));
+    }
+  } else {
+    s.push_back(line(scaled({{-0.8f, -0.8f}, {0.8f, 0.8f}}, k), size * 0.08f, faceBottom));
+    s.push_back(line(scaled({{-0.8f, -0.8f}, {0.8f, 0.8f}}, k), size * 0.05f, grey(1)));
+  }
+  return make(on ? "icon.vibration.on" : "icon.vibration.off", {size, size}, 1, std::move(s));
+}
+
 Sprite panel(Vec2 size, float radius, Color top, Color bottom, Color edge) {
   return make("ui.panel", size, 1,
               {rrect({0, 0}, size, radius, edge), rrect({0, 0}, size - Vec2{12, 12}, radius - 6, top, bottom)});
@@ -300,6 +427,10 @@ Sprite button(Vec2 size, Color top, Color bottom, Color lip) {
               {rrect({0, -lipH / 2}, face, r, lip), rrect({0, lipH / 2}, face, r, top, bottom),
                rrect({0, lipH / 2 + face.y * 0.22f}, {face.x - 2.2f * r * 0.6f, face.y * 0.3f}, face.y * 0.15f,
                      {1, 1, 1, 0.2f})});
+}
+
+Sprite circleFrame(float size, float thickness, Color color) {
+  return make("ui.frame", {size, size}, 1, {ring({0, 0}, size - 2, thickness, color)});
 }
 
 Sprite badgeDisc(float size) {

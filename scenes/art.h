@@ -18,6 +18,8 @@ eng::Sprite blockHint();
 // The highlight ring of a block picked for the swap.
 eng::Sprite blockSelection();
 
+// The faint slot under the preview block.
+eng::Sprite previewSlot();
 // The board's backdrop and one cell under each slot.
 eng::Sprite boardBackdrop();
 eng::Sprite boardCell();
@@ -32,10 +34,26 @@ eng::Sprite pauseIcon(float size);
 eng::Sprite swapIcon(float size);
 eng::Sprite bombIcon(float size);
 
+// Menu and settings icons, `size` pixels square, white on transparent.
+eng::Sprite gearIcon(float size);
+eng::Sprite giftIcon(float size);
+eng::Sprite trophyIcon(float size);
+eng::Sprite personIcon(float size);
+eng::Sprite closeIcon(float size);
+eng::Sprite videoIcon(float size);
+eng::Sprite checkIcon(float size);
+// A player avatar: a round friendly face on a coloured disc.
+eng::Sprite avatarFace(float size, eng::Color body);
+// The settings switches: a round face with a speaker or a phone, struck through when off.
+eng::Sprite soundIcon(float size, bool on);
+eng::Sprite vibrationIcon(float size, bool on);
+
 // A rounded panel of exactly `size` canvas units, vertical gradient and a thin edge.
 eng::Sprite panel(eng::Vec2 size, float radius, eng::Color top, eng::Color bottom, eng::Color edge);
 // A raised button face of `size`: gradient face over a darker lip.
 eng::Sprite button(eng::Vec2 size, eng::Color top, eng::Color bottom, eng::Color lip);
+// A circular frame of diameter `size`.
+eng::Sprite circleFrame(float size, float thickness, eng::Color color);
 // A plain disc of diameter `size`, white to light grey (tint it).
 eng::Sprite badgeDisc(float size);
 // A speech bubble of `size` with its tail on the left, towards the mascot.

@@ -28,17 +28,22 @@
 
 namespace scenes {
 
+bool tutorialMode(eng::World& w, const Options& opt) {
+  // The demo bot plays the real board, so it skips the lessons.
+  return !opt.noTutorial && !opt.autoplay && w.store().GetInt(keys::tutorialDone, 0) == 0;
+}
+
 const std::vector<TutorialBatch>& tutorialBatches() {
   // Exponent indices: 0 is 2, 1 is 4, 2 is 8, 3 is 16. No lesson makes more than 16,
   // so the tutorial never opens the new-block panel.
   static const std::vector<TutorialBatch> batches{
-      {"Drag across two equal blocks to merge them",
+      {"Drag across two equal blocks!",
        {{1, 1, 0}, {2, 1, 0}, {0, 0, 2}, {1, 0, 3}, {2, 0, 1}, {3, 0, 2}, {4, 0, 3}, {3, 1, 3}, {0, 1, 1}},
        {{1, 1}, {2, 1}}},
-      {"Equal numbers, then their double: 2, 2, 4",
+      {"Go on to a double: 2, 2, then 4",
        {{1, 1, 0}, {2, 1, 0}, {3, 1, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 3}, {3, 0, 2}, {4, 0, 3}, {4, 1, 2}},
        {{1, 1}, {2, 1}, {3, 1}}},
-      {"Longer chains make bigger blocks!",
+      {"Long chains make big blocks!",
        {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}, {4, 2, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 3},
         {3, 0, 2}, {4, 0, 3}},
        {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}}},
@@ -86,6 +91,11 @@ void buildChain(eng::World& w) {
   line->width = layout::kLineWidth;
   line->sortingOrder = layout::kOrderLine;
   auto* nsc = g->addComponent<NodeSelectionController>();
+
+  // A faint slot under the preview, so the space reads as "what you will make".
+  GameObject* holder = w.create("PreviewSlot");
+  holder->transform().localPosition = layout::kPreviewPos;
+  kit::sprite(holder, "ring", art::previewSlot(), layout::kOrderBoardCell);
 
   GameObject* preview = buildBlock(w, nullptr, BlockRole::Preview, 1);
   preview->name = "demoNode";
@@ -170,8 +180,7 @@ PlayerController* buildMascot(eng::World& w) {
 }  // namespace
 
 void buildGame(eng::World& w, const Options& opt) {
-  bool tutorial = GameManager::instance ? GameManager::instance->isToturial
-                                        : !opt.noTutorial && w.store().GetInt(keys::tutorialDone, 0) == 0;
+  bool tutorial = GameManager::instance ? GameManager::instance->isToturial : tutorialMode(w, opt);
 
   GameObject* cam = w.create("Main Camera");
   auto* camera = cam->addComponent<eng::Camera>();

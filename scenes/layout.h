@@ -35,6 +35,7 @@ inline constexpr eng::Vec3 kMascotPos{-0.215f, -0.47f, 0};
 inline constexpr float kMascotScale = 1.0f;
 inline constexpr eng::Vec3 kDummyParentPos{0, -2.0f, 0};  // off screen
 inline constexpr float kPopUpTilt = 7;                    // degrees
+inline constexpr float kPopUpScale = 1.25f;
 
 // Sorting orders of world drawing (low first).
 inline constexpr int kOrderBoard = 0;
@@ -53,9 +54,9 @@ inline constexpr int kOrderPopUp = 30;
 // ---- screen space (canvas units, 1080 x 1920, origin at the centre, y up) ----
 inline constexpr float kTopBarHeight = 190;
 inline constexpr float kTopBarY = 960 - kTopBarHeight / 2 - 10;
-inline constexpr float kCounterWidth = 300;
+inline constexpr float kCounterWidth = 280;
 inline constexpr float kCounterHeight = 96;
-inline constexpr float kCounterX = 370;       // gems left, crowns right of the score
+inline constexpr float kCounterX = 350;       // gems left, crowns right of the score
 inline constexpr float kScoreFont = 84;
 inline constexpr float kCounterFont = 50;
 inline constexpr float kIconSize = 86;
@@ -74,11 +75,15 @@ inline constexpr eng::Vec2 kPlayButtonPos{0, -300};
 inline constexpr eng::Vec2 kPlayButtonSize{560, 190};
 inline constexpr float kButtonFont = 80;
 
-inline constexpr eng::Vec2 kDialogSize{820, 720};
+inline constexpr eng::Vec2 kDialogSize{820, 800};
+inline constexpr float kMenuButtonSize = 140;
+inline constexpr float kMenuButtonGap = 190;
+inline constexpr float kMenuRowY = -600;
+inline constexpr float kSwitchSize = 130;
 inline constexpr eng::Vec2 kDialogButtonSize{420, 150};
 // The mascot's speech bubble (tutorial hints, power-up prompts), right of the mascot.
 inline constexpr eng::Vec2 kHintBannerPos{200, -585};
-inline constexpr eng::Vec2 kHintBannerSize{640, 150};
-inline constexpr float kHintFont = 44;
+inline constexpr eng::Vec2 kHintBannerSize{660, 160};
+inline constexpr float kHintFont = 48;
 
 }  // namespace layout

@@ -12,6 +12,10 @@ void buildGame(eng::World& w, const Options& opt);
 // The persistent tree: managers, the UI canvas and the praise pop-up.
 eng::Template persistentTemplate(const Options& opt);
 
+// Whether a launch teaches: a first launch (no "tutorialDone" stored) without
+// --no-tutorial and without the demo bot.
+bool tutorialMode(eng::World& w, const Options& opt);
+
 // One prepared block of a tutorial batch: its grid cell and exponent index.
 struct TutorialBlock {
   int column, row, baseId;

@@ -9,6 +9,7 @@
 #include "core/keys.h"
 #include "economy/score_manager.h"
 #include "ui/level_controller.h"
+#include "ui/ui_manager.h"
 
 float LabelFit::SizeFor(size_t chars, float baseSize) {
   if (chars <= 2) return baseSize;
@@ -39,6 +40,11 @@ void ScoreInit::Start() {
 
 void LevelStarter::Start() {
   if (LevelController* l = LevelController::instance.get()) l->StartGame();
+}
+
+void TutorialGuide::Start() {
+  if (UiManager* ui = UiManager::instance.get())
+    if (eng::GameObject* bar = ui->mainUiPanel.get()) bar->setActive(false);
 }
 
 void TutorialGuide::Update() {
@@ -83,5 +89,7 @@ void TutorialGuide::Update() {
 void TutorialGuide::Finish() {
   world().store().SetInt(keys::tutorialDone, 1);
   if (GameManager* gm = GameManager::instance.get()) gm->isToturial = false;
+  if (UiManager* ui = UiManager::instance.get())
+    if (eng::GameObject* bar = ui->mainUiPanel.get()) bar->setActive(true);
   world().loadScene(1);
 }

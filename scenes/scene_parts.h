@@ -56,6 +56,8 @@ class TutorialGuide : public eng::Component {
   eng::Ref<eng::GameObject> doneBanner;          // shown when the last batch merged
   float finishDelay = 1.4f;                      // seconds from the last merge to the new board
 
+  // Hides the power-up bar for the lesson.
+  void Start() override;
   // Updates the hint and the marker, and finishes after the last batch.
   void Update() override;
   // Stores the mark, leaves tutorial mode and loads the game scene afresh.

@@ -25,9 +25,12 @@ class AnalyticsClient {
 // written the event is dropped and one line is logged, once.
 class JsonlAnalyticsClient : public AnalyticsClient {
  public:
+  // `clock` gives the "time" of each line, `log` takes the one warning line.
   JsonlAnalyticsClient(std::string folder, std::function<double()> clock,
                        std::function<void(std::string)> log);
+  // Nothing to prepare: the file is opened for each event.
   void Initialize() override;
+  // Appends the event's line.
   void ProgressionEvent(ProgressionStatus status, const std::string& label1,
                         const std::string& label2) override;
   // The file written to; "" when there is no folder.

@@ -22,11 +22,15 @@ class AnalyticsController : public eng::Component {
   void LevelCompleteAnalytics();
   // Reports "LevelFail" with the displayed level number.
   void LevelFailedAnalytics();
-  // Hooks with no behaviour.
+  // Called when the shop panel is shown or hidden; no behaviour.
   void OnShopOpened() {}
+  // No behaviour.
   void OnShopClosed() {}
+  // No behaviour.
   void NewBlockPanelOpened() {}
+  // No behaviour.
   void RewardedWatchFromShop() {}
+  // No behaviour.
   void RewardedCloseNoThanks() {}
 
  private:

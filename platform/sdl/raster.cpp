@@ -18,8 +18,14 @@ using eng::Vec2;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr size_t kMaxPoints = 4096;
 constexpr int kTile = 8;
+constexpr int kLineTile = LineImage::kTile;
 
 bool finite(float v) { return std::isfinite(v); }
+// A float as an int within [lo, hi] (lo for NaN), without overflowing the conversion.
+int toInt(float v, int lo, int hi) {
+  if (!(v >= static_cast<float>(lo))) return lo;
+  return v <= static_cast<float>(hi) ? static_cast<int>(v) : hi;
+}
 bool finite(Vec2 v) { return finite(v.x) && finite(v.y); }
 bool finite(const Color& c) { return finite(c.r) && finite(c.g) && finite(c.b) && finite(c.a); }
 
@@ -85,10 +91,10 @@ float segDist2(Vec2 p, Vec2 a, Vec2 b) {
 // so it changes by at most one per pixel moved), over the box `b`.
 template <class F>
 void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
-  const int i0 = std::max(0, static_cast<int>(std::floor((b.x0 - c.left) * c.sx)) - 1);
-  const int i1 = std::min(c.w, static_cast<int>(std::ceil((b.x1 - c.left) * c.sx)) + 1);
-  const int j0 = std::max(0, static_cast<int>(std::floor((c.top - b.y1) * c.sy)) - 1);
-  const int j1 = std::min(c.h, static_cast<int>(std::ceil((c.top - b.y0) * c.sy)) + 1);
+  const int i0 = toInt(std::floor((b.x0 - c.left) * c.sx) - 1, 0, c.w);
+  const int i1 = toInt(std::ceil((b.x1 - c.left) * c.sx) + 1, 0, c.w);
+  const int j0 = toInt(std::floor((c.top - b.y1) * c.sy) - 1, 0, c.h);
+  const int j1 = toInt(std::ceil((c.top - b.y0) * c.sy) + 1, 0, c.h);
   if (i0 >= i1 || j0 >= j1) return;
   const float smin = std::min(c.sx, c.sy);
   const bool uniform = std::fabs(c.sx - c.sy) <= 1e-3f * std::max(c.sx, c.sy);
@@ -138,10 +144,10 @@ void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
 // The style of a text shape at the raster's scale.
 TextStyle textStyle(const Shape& sh, float scale) {
   TextStyle st;
-  st.px = std::clamp(static_cast<int>(std::lround(sh.fontSize * scale)), 1, TextCache::kMaxPx);
+  st.px = toInt(std::round(sh.fontSize * scale), 1, TextCache::kMaxPx);
   st.bold = sh.bold;
   if (sh.outline.a > 0 && sh.outlineWidth > 0 && finite(sh.outlineWidth))
-    st.outlinePx = std::clamp(static_cast<int>(std::lround(sh.outlineWidth * scale)), 1, 64);
+    st.outlinePx = toInt(std::round(sh.outlineWidth * scale), 1, 64);
   return st;
 }
 
@@ -205,7 +211,8 @@ void drawText(Canvas& c, const Shape& sh, TextCache& text) {
   if (!text.mask(sanitizeUtf8(sh.text), st, m)) return;
   // centred on the shape's centre, on whole texels so the glyphs stay sharp
   float cx = (sh.center.x - c.left) * c.sx, cy = (c.top - sh.center.y) * c.sy;
-  int ox = static_cast<int>(std::lround(cx - m.w / 2.f)), oy = static_cast<int>(std::lround(cy - m.h / 2.f));
+  constexpr int kFar = 1 << 20;
+  int ox = toInt(std::round(cx - m.w / 2.f), -kFar, kFar), oy = toInt(std::round(cy - m.h / 2.f), -kFar, kFar);
   Box tb;
   tb.add(sh.center.x, sh.center.y + m.h / 2.f / c.sy);
   tb.add(sh.center.x, sh.center.y - m.h / 2.f / c.sy);
@@ -281,6 +288,112 @@ void drawShape(Canvas& c, const Shape& sh, const Box& b, TextCache* text) {
 }
 
 }  // namespace
+
+bool rasteriseLine(const std::vector<Vec2>& pts, float width, Color start, Color end, const eng::Rect& clip,
+                   LineImage& out) {
+  out.x = out.y = out.w = out.h = 0;
+  out.parts.clear();
+  if (pts.empty() || !(width > 0) || !finite(width) || !finite(start) || !finite(end)) return false;
+  // thinner than a pixel: a pixel wide, fainter
+  const double half = std::max(0.5, width / 2.0);
+  const float faint = std::min(1.f, width);
+  Box b;
+  for (const Vec2& p : pts) {
+    if (!finite(p)) return false;
+    b.add(p.x, p.y);
+  }
+  b.grow(static_cast<float>(half) + 1);
+  constexpr int kFar = 1 << 24;
+  const int x0 = toInt(std::floor(std::max(b.x0, clip.x)), -kFar, kFar);
+  const int y0 = toInt(std::floor(std::max(b.y0, clip.y)), -kFar, kFar);
+  const int x1 = toInt(std::ceil(std::min(b.x1, clip.x + clip.w)), -kFar, kFar);
+  const int y1 = toInt(std::ceil(std::min(b.y1, clip.y + clip.h)), -kFar, kFar);
+  if (x1 <= x0 || y1 <= y0) return false;
+  out.x = x0, out.y = y0, out.w = x1 - x0, out.h = y1 - y0;
+
+  // where along the length each point lies, 0..1
+  const size_t n = pts.size();
+  std::vector<double> at(n, 0.0);
+  for (size_t i = 1; i < n; ++i) at[i] = at[i - 1] + std::hypot(double(pts[i].x) - pts[i - 1].x, double(pts[i].y) - pts[i - 1].y);
+  const double total = at.back();
+  for (size_t i = 0; i < n; ++i) at[i] = total > 0 ? at[i] / total : n > 1 ? double(i) / double(n - 1) : 0.0;
+  Paint ps = clampColor(start), pe = clampColor(end);
+  auto q = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  // transparent pixels carry the start colour, so filtering never darkens the rim
+  out.argb.assign(static_cast<size_t>(out.w) * out.h, q(ps.r) << 16 | q(ps.g) << 8 | q(ps.b));
+
+  // The segments (one of zero length for a single point) and where along the line they lie.
+  struct Seg {
+    double ax, ay, bx, by, inv, t0, t1;  // start, direction, 1 / squared length (0: a point)
+  };
+  std::vector<Seg> segs;
+  for (size_t i = 0; i + 1 < std::max<size_t>(n, 2); ++i) {
+    const size_t k = std::min(i + 1, n - 1);
+    Seg g{pts[i].x, pts[i].y, double(pts[k].x) - pts[i].x, double(pts[k].y) - pts[i].y, 0, at[i], at[k]};
+    double bb = g.bx * g.bx + g.by * g.by;
+    g.inv = bb > 0 ? 1 / bb : 0;
+    segs.push_back(g);
+  }
+  // Squared distance from (x, y) to a segment, and how far along the line its nearest point is.
+  auto dist2 = [](const Seg& g, double x, double y, double& along) {
+    double px = x - g.ax, py = y - g.ay;
+    double t = std::clamp((px * g.bx + py * g.by) * g.inv, 0.0, 1.0);
+    double dx = px - g.bx * t, dy = py - g.by * t;
+    along = g.t0 + (g.t1 - g.t0) * t;
+    return dx * dx + dy * dy;
+  };
+  std::vector<const Seg*> near;
+  const double outer2 = (half + 0.5) * (half + 0.5);
+  const double inner2 = half > 0.5 ? (half - 0.5) * (half - 0.5) : -1.0;
+  const int tilesX = (out.w + kLineTile - 1) / kLineTile;
+  std::vector<uint8_t> tiles(static_cast<size_t>(tilesX) * ((out.h + kLineTile - 1) / kLineTile), 0);
+  for (int tj = 0; tj < out.h; tj += kLineTile) {
+    const int te = std::min(tj + kLineTile, out.h);
+    for (int ti = 0; ti < out.w; ti += kLineTile) {
+      const int ie = std::min(ti + kLineTile, out.w);
+      // only segments that can reach this tile (the distance changes by at most one per pixel)
+      const double cx = x0 + (ti + ie) / 2.0, cy = y0 + (tj + te) / 2.0;
+      const double reach = half + std::hypot(ie - ti, te - tj) / 2.0 + 1;
+      near.clear();
+      for (const Seg& g : segs) {
+        double along = 0;
+        if (dist2(g, cx, cy, along) <= reach * reach) near.push_back(&g);
+      }
+      if (near.empty()) continue;
+      for (int j = tj; j < te; ++j)
+        for (int i = ti; i < ie; ++i) {
+          const double x = x0 + i + 0.5, y = y0 + j + 0.5;
+          double best = 1e300, along = 0;
+          for (const Seg* g : near) {
+            double t = 0, d = dist2(*g, x, y, t);
+            if (d < best) best = d, along = t;
+          }
+          if (best >= outer2) continue;
+          float cov = best <= inner2 ? 1.f : static_cast<float>(std::clamp(half + 0.5 - std::sqrt(best), 0.0, 1.0));
+          if (cov <= 0) continue;
+          tiles[static_cast<size_t>(j / kLineTile) * tilesX + i / kLineTile] = 1;
+          float t = static_cast<float>(along);
+          float a = eng::lerp(ps.a, pe.a, t) * cov * faint;
+          out.argb[static_cast<size_t>(j) * out.w + i] = q(a) << 24 | q(eng::lerp(ps.r, pe.r, t)) << 16 |
+                                                         q(eng::lerp(ps.g, pe.g, t)) << 8 | q(eng::lerp(ps.b, pe.b, t));
+        }
+    }
+  }
+  // the covered parts, as runs of tiles along each row of tiles
+  for (int ty = 0, rows = (out.h + kLineTile - 1) / kLineTile; ty < rows; ++ty)
+    for (int tx = 0; tx < tilesX;) {
+      if (!tiles[static_cast<size_t>(ty) * tilesX + tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < tilesX && tiles[static_cast<size_t>(ty) * tilesX + end]) ++end;
+      int px = tx * kLineTile, py = ty * kLineTile;
+      out.parts.push_back({px, py, std::min(end * kLineTile, out.w) - px, std::min(py + kLineTile, out.h) - py});
+      tx = end;
+    }
+  return !out.parts.empty();
+}
 
 bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* text, SpriteImage& out) {
   out = {};

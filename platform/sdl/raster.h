@@ -24,4 +24,21 @@ struct SpriteImage {
 // Text shapes need `text`; without it they are skipped. False when nothing to draw.
 bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* text, SpriteImage& out);
 
+// A rasterised polyline: pixels placed at (x, y) of the output.
+struct LineImage {
+  static constexpr int kTile = 16;
+  struct Part {
+    int x, y, w, h;
+  };
+  int x = 0, y = 0, w = 0, h = 0;
+  std::vector<uint32_t> argb;  // straight alpha, 0xAARRGGBB
+  std::vector<Part> parts;     // the areas with anything in them, in image pixels
+};
+
+// Rasterises a polyline `width` pixels thick with round joins and ends, its colour
+// running from `start` to `end` over its length, cut to `clip`. False when nothing shows.
+// `out` may be reused from call to call; its buffer is kept.
+bool rasteriseLine(const std::vector<eng::Vec2>& pts, float width, eng::Color start, eng::Color end,
+                   const eng::Rect& clip, LineImage& out);
+
 }  // namespace sdl::detail

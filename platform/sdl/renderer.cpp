@@ -29,7 +29,7 @@ using eng::Vec3;
 
 namespace {
 
-constexpr float kDeg = 180.f / std::numbers::pi_v<float>;
+constexpr float kDegPerRad = 180.f / std::numbers::pi_v<float>;
 constexpr int kBucketsPerOctave = 3;        // a new texture when the size changes by ~26%
 constexpr int kRefineFrames = 3;            // frames at one steady size before an exact re-raster
 constexpr int64_t kSpriteKeepFrames = 600;  // unused sprite textures live this long
@@ -49,7 +49,7 @@ float rel(float a, float b) { return std::fabs(a - b) / std::max(std::fabs(b), 1
 // The scale the layout applies to an object's rectangle (and so to its text), relative to its parent.
 float uiScaleOf(const GameObject& o) {
   const auto& t = o.transform();
-  float cy = std::cos(t.localEulerAngles.y / kDeg);
+  float cy = std::cos(t.localEulerAngles.y / kDegPerRad);
   float s = std::max(std::fabs(t.localScale.x * cy), std::fabs(t.localScale.y));
   return finite(s) ? s : 0.f;
 }
@@ -70,6 +70,8 @@ struct Renderer::Impl {
     for (auto& [k, e] : sprites)
       if (e.tex) SDL_DestroyTexture(e.tex);
     sprites.clear();
+    for (auto& [k, e] : lines)
+      if (e.tex) SDL_DestroyTexture(e.tex);
   }
 
   struct SpriteTex {
@@ -101,7 +103,6 @@ struct Renderer::Impl {
   };
   struct UiGroup {
     int order = 0;
-    size_t seq = 0;
     eng::Canvas* canvas = nullptr;
     std::vector<UiItem> items;
   };
@@ -161,7 +162,6 @@ struct Renderer::Impl {
         groups.emplace_back();
         UiGroup& g = groups.back();
         g.order = cv->sortingOrder;
-        g.seq = seq++;
         g.canvas = cv;
         ctx.group = static_cast<long>(groups.size() - 1);
         if (cv->worldSpace) worldItems.push_back({cv->sortingOrder, 2, seq++, cv, groups.size() - 1});
@@ -341,91 +341,79 @@ struct Renderer::Impl {
     bool flip = det < 0;
     float ang = flip ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a);
     Vec2 c = worldToOut({m.tx, m.ty, 0});
-    drawSprite(sp, {c.x - wx / 2, c.y - wy / 2, wx, wy}, -ang * kDeg, flip, false, sr.color);
+    drawSprite(sp, {c.x - wx / 2, c.y - wy / 2, wx, wy}, -ang * kDegPerRad, flip, false, sr.color);
   }
 
   // ---- lines ----
+  // A line's picture, redone only when its points, width or colours change.
+  struct LineTex {
+    std::shared_ptr<eng::LifeToken> alive;
+    std::vector<float> key;
+    SDL_Texture* tex = nullptr;
+    int texW = 0, texH = 0;
+    int x = 0, y = 0;
+    std::vector<detail::LineImage::Part> parts;
+    int64_t used = 0;
+  };
+  std::map<const eng::LineRenderer*, LineTex> lines;
+  detail::LineImage lineScratch;
+
   void drawLine(eng::LineRenderer& lr) {
-    const auto& pos = lr.positions;
     std::vector<Vec2> pts;
-    pts.reserve(pos.size());
-    for (const Vec3& p : pos) {
+    pts.reserve(lr.positions.size());
+    for (const Vec3& p : lr.positions) {
       Vec2 s = worldToOut(p);
       if (!finite(s.x) || !finite(s.y) || std::fabs(s.x) > kMaxExtent || std::fabs(s.y) > kMaxExtent) return;
       pts.push_back(s);
     }
     float width = lr.width * pxPerWorld;
     if (!finite(width) || width <= 0 || width > kMaxExtent) return;
-    // colour along the length
-    std::vector<float> at(pts.size(), 0.f);
-    for (size_t i = 1; i < pts.size(); ++i) at[i] = at[i - 1] + (pts[i] - pts[i - 1]).length();
-    float total = at.back();
-    for (size_t i = 0; i < pts.size(); ++i)
-      at[i] = total > 0 ? at[i] / total : static_cast<float>(i) / static_cast<float>(pts.size() - 1);
-    auto colorAt = [&](float t) {
-      Color a = lr.startColor, b = lr.endColor;
-      return Color{eng::lerp(a.r, b.r, t), eng::lerp(a.g, b.g, t), eng::lerp(a.b, b.b, t), eng::lerp(a.a, b.a, t)};
-    };
-    // A solid core and a one-pixel fade at every edge; round joins and ends as fans.
-    float fade = 1.f / gx;
-    float half = width / 2;
-    float alphaScale = 1;
-    if (half < fade / 2) {
-      alphaScale = half * 2 / fade;
-      half = fade / 2;
-    }
-    const float inner = std::max(0.f, half - fade / 2), outer = half + fade / 2;
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
-    auto vert = [&](Vec2 p, SDL_Color c) {
-      v.push_back({{p.x * gx, p.y * gy}, c, {0, 0}});
-      return static_cast<int>(v.size() - 1);
-    };
-    auto quad = [&](int a, int b, int c, int d) { idx.insert(idx.end(), {a, b, c, a, c, d}); };
-    auto colors = [&](float t, SDL_Color& solid, SDL_Color& clear) {
-      Color c = colorAt(t);
-      c.a *= alphaScale;
-      solid = sdlColor(c);
-      clear = solid;
-      clear.a = 0;
-    };
-    // Discs first: the segments then cover their inner halves, so the colour runs on smoothly.
-    const int seg = std::clamp(static_cast<int>(std::ceil(outer * 1.5f)), 12, 96);
-    for (size_t i = 0; i < pts.size(); ++i) {
-      SDL_Color solid, clear;
-      colors(at[i], solid, clear);
-      int c = vert(pts[i], solid);
-      int first = static_cast<int>(v.size());
-      for (int k = 0; k < seg; ++k) {
-        float t = 2 * std::numbers::pi_v<float> * k / seg;
-        Vec2 u{std::cos(t), std::sin(t)};
-        vert(pts[i] + u * inner, solid);
-        vert(pts[i] + u * outer, clear);
-      }
-      for (int k = 0; k < seg; ++k) {
-        int i0 = first + 2 * k, i1 = first + 2 * ((k + 1) % seg);
-        idx.insert(idx.end(), {c, i0, i1});
-        quad(i0, i0 + 1, i1 + 1, i1);
+    std::vector<float> key{width, area.x, area.y, area.w, area.h};
+    for (const Color& c : {lr.startColor, lr.endColor}) key.insert(key.end(), {c.r, c.g, c.b, c.a});
+    for (Vec2 p : pts) key.insert(key.end(), {p.x, p.y});
+
+    LineTex& e = lines[&lr];
+    if (e.alive != lr.lifeToken() || e.key != key) {
+      e.alive = lr.lifeToken();
+      e.key = std::move(key);
+      e.parts.clear();
+      detail::LineImage& img = lineScratch;
+      if (detail::rasteriseLine(pts, width, lr.startColor, lr.endColor, area, img)) {
+        if (!e.tex || e.texW < img.w || e.texH < img.h) {
+          if (e.tex) SDL_DestroyTexture(e.tex);
+          e.texW = std::max(e.texW, img.w), e.texH = std::max(e.texH, img.h);
+          e.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.texW, e.texH);
+          if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+          else e.texW = e.texH = 0;
+        }
+        if (e.tex) {
+          SDL_Rect at{0, 0, img.w, img.h};
+          SDL_UpdateTexture(e.tex, &at, img.argb.data(), img.w * 4);
+          e.x = img.x, e.y = img.y;
+          e.parts = img.parts;
+        }
       }
     }
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-      Vec2 a = pts[i], b = pts[i + 1], d = b - a;
-      float len = d.length();
-      if (len < 1e-4f) continue;
-      Vec2 n{-d.y / len, d.x / len};
-      SDL_Color sa, ca, sb, cb;
-      colors(at[i], sa, ca);
-      colors(at[i + 1], sb, cb);
-      int a0 = vert(a + n * outer, ca), a1 = vert(a + n * inner, sa), a2 = vert(a - n * inner, sa),
-          a3 = vert(a - n * outer, ca);
-      int b0 = vert(b + n * outer, cb), b1 = vert(b + n * inner, sb), b2 = vert(b - n * inner, sb),
-          b3 = vert(b - n * outer, cb);
-      quad(a0, b0, b1, a1);
-      quad(a1, b1, b2, a2);
-      quad(a2, b2, b3, a3);
+    e.used = frame;
+    if (!e.tex) return;
+    for (const auto& p : e.parts) {
+      SDL_Rect src{p.x, p.y, p.w, p.h};
+      SDL_FRect dst = toSdl({static_cast<float>(e.x + p.x), static_cast<float>(e.y + p.y), static_cast<float>(p.w),
+                             static_cast<float>(p.h)});
+      SDL_RenderCopyF(r, e.tex, &src, &dst);
     }
-    if (!idx.empty())
-      SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  }
+
+  // Drops the pictures of lines that were not drawn this frame.
+  void maintainLines() {
+    for (auto it = lines.begin(); it != lines.end();) {
+      if (it->second.used != frame || !it->second.alive || !it->second.alive->alive) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        it = lines.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
 
   // ---- UI ----
@@ -486,10 +474,10 @@ struct Renderer::Impl {
     Color col = t.color;
     if (!(pxF >= 2) || !(col.a > 0) || !finite(pxF)) return;
     detail::TextStyle st;
-    st.px = std::min(static_cast<int>(std::lround(pxF)), detail::TextCache::kMaxPx);
+    st.px = static_cast<int>(std::round(std::min(pxF, static_cast<float>(detail::TextCache::kMaxPx))));
     st.bold = t.bold;
     if (t.outline.a > 0 && t.outlineWidth > 0 && finite(t.outlineWidth))
-      st.outlinePx = std::clamp(static_cast<int>(std::lround(t.outlineWidth * unitPx)), 1, 64);
+      st.outlinePx = static_cast<int>(std::round(std::clamp(t.outlineWidth * unitPx, 1.f, 64.f)));
     float ax = 0.5f, ay = 0.5f;
     alignOf(t.alignment, ax, ay);
     st.halign = ax;
@@ -559,7 +547,7 @@ struct Renderer::Impl {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, kLetterboxRgb >> 16 & 0xff, kLetterboxRgb >> 8 & 0xff, kLetterboxRgb & 0xff, 255);
-    SDL_RenderClear(r);
+    if (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh) SDL_RenderClear(r);
 
     cam = w.mainCamera();
     Color bg = cam ? cam->background : Color::rgb(0x1d2340);
@@ -601,6 +589,7 @@ struct Renderer::Impl {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderFlush(r);
     maintainSprites();
+    maintainLines();
     groups.clear();
     worldItems.clear();
     world = nullptr;

@@ -110,7 +110,17 @@ TTF_Font* TextCache::font(int px, bool bold, int outlinePx) {
     return it->second.f;
   }
   if (missing_[bold]) return nullptr;
-  TTF_Font* f = TTF_OpenFont(bold ? CM_FONT_BOLD_PATH : CM_FONT_PATH, px);
+  // The file is read once; every size opens from memory.
+  std::vector<uint8_t>& data = fontData_[bold];
+  if (data.empty()) {
+    size_t n = 0;
+    if (void* bytes = SDL_LoadFile(bold ? CM_FONT_BOLD_PATH : CM_FONT_PATH, &n)) {
+      data.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + n);
+      SDL_free(bytes);
+    }
+  }
+  TTF_Font* f = data.empty() ? nullptr
+                             : TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
   if (!f) {
     missing_[bold] = true;
     if (!warned_) SDL_Log("Text: cannot open the font: %s", TTF_GetError());
@@ -123,7 +133,7 @@ TTF_Font* TextCache::font(int px, bool bold, int outlinePx) {
 }
 
 void TextCache::trimFonts() {
-  constexpr size_t kMaxFonts = 48;
+  constexpr size_t kMaxFonts = 64;
   while (fonts_.size() > kMaxFonts) {
     auto old = fonts_.begin();
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it)

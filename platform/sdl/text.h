@@ -80,6 +80,7 @@ class TextCache {
   int rasters_ = 0;
   bool warned_ = false;
   bool missing_[2] = {false, false};
+  std::vector<uint8_t> fontData_[2];  // regular, bold
   struct FontRec {
     TTF_Font* f = nullptr;
     uint64_t used = 0;

@@ -178,7 +178,7 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
   Lifecycle life;
   life.world = &w;
   SDL_SetEventFilter(lifecycleFilter, &life);
-  SDL_StopTextInput();  // on until a field has the focus
+  SDL_StopTextInput();  // off until an input field has the focus
 
   {
     Renderer draw(s.renderer);

@@ -1,12 +1,15 @@
 """The real window under a virtual X server: a mouse drag made with xdotool reaches the
-game as exactly one press, some moves and one release."""
+game as exactly one press, some moves and one release; a script runs in the window too."""
 import os
+import select
 import shutil
 import signal
 import subprocess
 import sys
+import time
 
-from e2e import SKIP, Png, args, check, load_json
+import xgrab
+from e2e import SHOWCASE, SKIP, Png, args, check, load_json, log_count, write
 
 TIMEOUT = 60  # seconds for any one wait on Xvfb, xdotool or the game
 
@@ -30,6 +33,12 @@ def stop_all():
                 p.wait()
 
 
+def fail_now(message):
+    stop_all()
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
 def start_xvfb():
     """Starts Xvfb on a free display and returns its number once it takes clients."""
     read_fd, write_fd = os.pipe()
@@ -40,7 +49,6 @@ def start_xvfb():
     os.close(write_fd)
     number = b""
     with os.fdopen(read_fd, "rb") as r:
-        import select
         while not number.endswith(b"\n"):
             ready, _, _ = select.select([r], [], [], TIMEOUT)
             chunk = r.read1(16) if ready else b""
@@ -48,12 +56,6 @@ def start_xvfb():
                 fail_now("Xvfb did not start (see %s)" % os.path.join(out, "xvfb.log"))
             number += chunk
     return int(number.strip())
-
-
-def fail_now(message):
-    stop_all()
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 def xdotool(env, *argv):
@@ -69,7 +71,7 @@ try:
     env = dict(os.environ)
     env.pop("WAYLAND_DISPLAY", None)
     env.update({"DISPLAY": ":%d" % display, "SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "x11"})
-    # In a sanitizer build: D-Bus and the GL driver that SDL loads keep allocations to the end.
+    # In a sanitizer build: SDL's X11 start-up leaves a few D-Bus allocations (a bare SDL program does too).
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     dump, png = os.path.join(out, "window.json"), os.path.join(out, "window.png")
     game_log = open(os.path.join(out, "game.log"), "w")
@@ -85,8 +87,21 @@ try:
         steps += ["mousemove", "--window", wid, str(100 + 60 * i), str(300 + 50 * i)]
     steps += ["mouseup", "1"]
     xdotool(env, *steps)
-    # A round trip through the server after the drag, then SDL turns SIGTERM into a quit.
-    xdotool(env, "getmouselocation")
+    # What the window shows: the game's drawing, read back from the X server.
+    geometry = xdotool(env, "getwindowgeometry", wid)
+    pos = [int(v) for v in geometry.split("Position:")[1].split()[0].split(",")]
+    size = [int(v) for v in geometry.split("Geometry:")[1].split()[0].split("x")]
+    check(size == [540, 960], "the window is %s points" % size)
+    shown = 0
+    if xgrab.available():
+        deadline = time.monotonic() + TIMEOUT
+        while shown <= 50 and time.monotonic() < deadline:  # until the first frame is presented
+            rows = xgrab.grab(env["DISPLAY"], pos[0], pos[1], size[0], size[1])
+            check(rows is not None, "cannot read the screen of display %s" % env["DISPLAY"])
+            shown = len({r[i:i + 3] for r in rows[::4] for i in range(0, len(r), 12)})
+        xgrab.save_png(os.path.join(out, "screen.png"), rows)
+        check(shown > 50, "the window shows only %d colours" % shown)
+    # SDL turns SIGTERM into a quit; the game finishes the frame with the drag, then exits.
     game.send_signal(signal.SIGTERM)
     try:
         rc = game.wait(TIMEOUT)
@@ -105,6 +120,28 @@ try:
     check(d["frame"] > 0, "no frame ran")
     img = Png(png)
     check((img.width, img.height) == (540, 960), "the exit picture is %dx%d" % (img.width, img.height))
-    print("ok: %d frames on display :%d" % (d["frame"], display))
+
+    # A script in the window: counted frames, a click through the pointer, its own dump, quit.
+    mid = os.path.join(out, "script-mid.json")
+    script = write(os.path.join(out, "window-script.txt"), """frames 5
+click Canvas/menuPanel/PlayButton
+dump %s
+frames 5
+quit
+frames 100000
+""" % mid)
+    end = os.path.join(out, "script-end.json")
+    scripted = subprocess.Popen([exe, "--scene", str(SHOWCASE), "--script", script, "--frames", "36000", "--dump", end],
+                                env=env, stdout=game_log, stderr=game_log)
+    procs.append(scripted)
+    try:
+        rc = scripted.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail_now("the scripted window did not quit")
+    check(rc == 0, "the scripted window: exit status %d" % rc)
+    a, b = load_json(mid), load_json(end)
+    check(log_count(a, "Play pressed") == 1, "the window's click pressed Play %d times" % log_count(a, "Play pressed"))
+    check(b["frame"] == a["frame"] + 5, "quit came %d frames after the dump, not 5" % (b["frame"] - a["frame"]))
+    print("ok: %d frames on display :%d, %d colours on screen" % (d["frame"], display, shown))
 finally:
     stop_all()

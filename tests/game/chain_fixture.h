@@ -56,7 +56,7 @@ inline eng::Sprite Picture(const char* name) {
   return d;
 }
 
-struct Board : ::testing::Test {
+struct ChainBoard : ::testing::Test {
   eng::World w{7};
   eng::Camera* cam = nullptr;
   GameManager* gm = nullptr;

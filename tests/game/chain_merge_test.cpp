@@ -22,7 +22,7 @@ struct ChainCase {
   int highestAfter;       // stored best exponent after the merge
 };
 
-TEST_F(Board, ChainsMergeIntoTheHead) {
+TEST_F(ChainBoard, ChainsMergeIntoTheHead) {
   const ChainCase cases[] = {
       {"2,2", {{{0, 0}, 0}, {{1, 0}, 0}}, "4", 4, "great", 4},
       {"4,4,8", {{{0, 0}, 1}, {{0, 1}, 1}, {{0, 2}, 2}}, "16", 16, "awesome", 4},
@@ -92,7 +92,7 @@ struct RefuseCase {
   size_t length;  // chain length after the drag
 };
 
-TEST_F(Board, StepsAreRefusedByValueAndDistance) {
+TEST_F(ChainBoard, StepsAreRefusedByValueAndDistance) {
   const RefuseCase cases[] = {
       {"4 then 4", {{{0, 0}, 1}, {{1, 0}, 1}}, 2},
       {"4 then 8 as the second", {{{0, 0}, 1}, {{1, 0}, 2}}, 1},
@@ -119,7 +119,7 @@ TEST_F(Board, StepsAreRefusedByValueAndDistance) {
   }
 }
 
-TEST_F(Board, MovingBackRemovesOneHeadPerStep) {
+TEST_F(ChainBoard, MovingBackRemovesOneHeadPerStep) {
   Fill(0);
   // A square: A (0,0), B (1,0), C (1,1), D (0,1); D lies next to A and B as well.
   const Cell A{0, 0}, B{1, 0}, C{1, 1}, D{0, 1};
@@ -151,7 +151,7 @@ TEST_F(Board, MovingBackRemovesOneHeadPerStep) {
   EXPECT_EQ(score->score, 0);
 }
 
-TEST_F(Board, TwoBlocksFlyAtFiftyMillisecondsAndMergeAtOneFifty) {
+TEST_F(ChainBoard, TwoBlocksFlyAtFiftyMillisecondsAndMergeAtOneFifty) {
   Fill(9);
   Set({0, 0}, 0);
   Set({1, 0}, 0);
@@ -184,7 +184,7 @@ TEST_F(Board, TwoBlocksFlyAtFiftyMillisecondsAndMergeAtOneFifty) {
   EXPECT_EQ(popUp->popUpToEnable->getComponent<eng::SpriteRenderer>()->sprite->name, "great");
 }
 
-TEST_F(Board, OneBlockReleaseSkipsTheBestCheckButRefills) {
+TEST_F(ChainBoard, OneBlockReleaseSkipsTheBestCheckButRefills) {
   Fill(9);
   Set({0, 0}, 3);  // two 16s would make a 32, a new best
   Set({1, 0}, 3);
@@ -212,7 +212,7 @@ TEST_F(Board, OneBlockReleaseSkipsTheBestCheckButRefills) {
   EXPECT_FALSE(sel->merging());
 }
 
-TEST_F(Board, PressesDuringAMergeAreIgnored) {
+TEST_F(ChainBoard, PressesDuringAMergeAreIgnored) {
   Fill(9);
   const std::vector<Cell> chain = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};
   for (const Cell& c : chain) Set(c, 0);
@@ -244,7 +244,7 @@ TEST_F(Board, PressesDuringAMergeAreIgnored) {
   EXPECT_EQ(score->score, 8 * 3 + 8 * 3);
 }
 
-TEST_F(Board, TutorialMergesShowTheNextBatchAndNoPraise) {
+TEST_F(ChainBoard, TutorialMergesShowTheNextBatchAndNoPraise) {
   eng::GameObject* batches = w.create("Tutorial");
   auto* tutorial = batches->addComponent<ToturiolController>();
   for (int i = 0; i < 2; ++i) {
@@ -270,7 +270,7 @@ TEST_F(Board, TutorialMergesShowTheNextBatchAndNoPraise) {
   EXPECT_EQ(columns[4]->gameObject().childCount(), kRows - 1) << "no refill in the tutorial";
 }
 
-TEST_F(Board, NothingHappensOutsideRunning) {
+TEST_F(ChainBoard, NothingHappensOutsideRunning) {
   Fill(0);
   for (GameStates state : {GameStates::Loading, GameStates::powerUpState, GameStates::LevelComplete}) {
     SCOPED_TRACE(ToString(state));
@@ -285,7 +285,7 @@ TEST_F(Board, NothingHappensOutsideRunning) {
   }
 }
 
-TEST(PopUp, PictureByChainLengthAndReuse) {
+TEST(ChainPopUp, PictureByChainLengthAndReuse) {
   eng::World w;
   eng::GameObject* obj = w.create("popUp");
   auto* renderer = obj->addComponent<eng::SpriteRenderer>();

@@ -61,7 +61,7 @@ struct Links : eng::Platform {
 struct Owner : eng::Component {};
 
 // The screen manager with every panel, and the managers its feedback goes through.
-struct Screens : ::testing::Test {
+struct FlowScreens : ::testing::Test {
   eng::World w{3};
   GameManager* gm = nullptr;
   HapticController* haptic = nullptr;
@@ -106,7 +106,7 @@ struct Screens : ::testing::Test {
   int Clicks() { return audio->soundsObjects[0]->getComponent<eng::AudioSource>()->playCount; }
 };
 
-TEST_F(Screens, PanelSwitchesGiveTheirFeedback) {
+TEST_F(FlowScreens, PanelSwitchesGiveTheirFeedback) {
   using Toggle = void (UiManager::*)(bool);
   struct ToggleCase {
     const char* name;
@@ -149,7 +149,7 @@ TEST_F(Screens, PanelSwitchesGiveTheirFeedback) {
   }
 }
 
-TEST_F(Screens, NewBlockPanelOpensOneSecondAfterTheBest) {
+TEST_F(FlowScreens, NewBlockPanelOpensOneSecondAfterTheBest) {
   eng::GameObject* boardObj = w.create("Board");
   auto* board = boardObj->addComponent<Owner>();
   board->StartCoroutine(ui->ToggleNewBlockUnlocked(true, 1.0f));
@@ -174,7 +174,7 @@ TEST_F(Screens, NewBlockPanelOpensOneSecondAfterTheBest) {
   EXPECT_EQ(gm->gameState, GameStates::Loading);
 }
 
-TEST_F(Screens, BestBlockBadgeAndLinks) {
+TEST_F(FlowScreens, BestBlockBadgeAndLinks) {
   eng::GameObject* best = w.create("bestBlock");
   auto* block = best->addComponent<NodeController>();
   block->color = eng::Color::rgb(0x336699);
@@ -199,7 +199,7 @@ TEST_F(Screens, BestBlockBadgeAndLinks) {
   EXPECT_EQ(haptic->pulseCount, 0);
 }
 
-TEST_F(Screens, PlayReportsTheLevelStartAndLoadsTheGame) {
+TEST_F(FlowScreens, PlayReportsTheLevelStartAndLoadsTheGame) {
   TempDir dir;
   w.setDataFolder(dir.path());
   w.create("Analytics")->addComponent<AnalyticsController>();
@@ -219,7 +219,7 @@ TEST_F(Screens, PlayReportsTheLevelStartAndLoadsTheGame) {
   EXPECT_TRUE(event["time"].is_number());
 }
 
-TEST_F(Screens, AnUnwritableAnalyticsFolderDoesNotStopPlay) {
+TEST_F(FlowScreens, AnUnwritableAnalyticsFolderDoesNotStopPlay) {
   TempDir dir;
   writeBytes(dir / "file", "not a folder");
   w.setDataFolder(dir / "file");
@@ -233,7 +233,7 @@ TEST_F(Screens, AnUnwritableAnalyticsFolderDoesNotStopPlay) {
   EXPECT_EQ(w.activeScene(), 1);
 }
 
-TEST(Analytics, EventsCarryTheDisplayedLevel) {
+TEST(FlowAnalytics, EventsCarryTheDisplayedLevel) {
   TempDir dir;
   eng::World w;
   w.setDataFolder(dir.path());
@@ -268,7 +268,7 @@ TEST(Analytics, EventsCarryTheDisplayedLevel) {
   }
 }
 
-TEST(Analytics, LabelsAreEscapedAndNoFolderWritesNothing) {
+TEST(FlowAnalytics, LabelsAreEscapedAndNoFolderWritesNothing) {
   TempDir dir;
   double clock = 12.5;
   std::vector<std::string> log;
@@ -303,7 +303,7 @@ int LiveRoots(const eng::World& w, const std::string& name) {
   return n;
 }
 
-TEST(Boot, EveryVisitLeavesOnePersistentTree) {
+TEST(FlowBoot, EveryVisitLeavesOnePersistentTree) {
   eng::World w;
   w.registerScene(0, [](eng::World& world) {
     eng::GameObject* boot = world.create("Boot");
@@ -332,7 +332,7 @@ TEST(Boot, EveryVisitLeavesOnePersistentTree) {
   EXPECT_TRUE(GameManager::instance);
 }
 
-struct Levels : ::testing::Test {
+struct FlowLevels : ::testing::Test {
   eng::World w;
   LevelController* level = nullptr;
   void SetUp() override {
@@ -355,7 +355,7 @@ struct Levels : ::testing::Test {
   }
 };
 
-TEST_F(Levels, StartShowsTheStoredLevelAndCoins) {
+TEST_F(FlowLevels, StartShowsTheStoredLevelAndCoins) {
   const struct {
     int levelno, coins;  // -1: nothing stored
     const char* levelLabel;
@@ -376,7 +376,7 @@ TEST_F(Levels, StartShowsTheStoredLevelAndCoins) {
   EXPECT_EQ(LevelManager::instance.get(), manager);
 }
 
-TEST_F(Levels, CompleteAndFailShowTheirPanelsLater) {
+TEST_F(FlowLevels, CompleteAndFailShowTheirPanelsLater) {
   for (int i = 0; i < 3; ++i) level->LevelComplete();
   EXPECT_EQ(w.store().GetInt(keys::levelno, 0), 3) << "stored at once";
   Run(2.95);
@@ -395,7 +395,7 @@ TEST_F(Levels, CompleteAndFailShowTheirPanelsLater) {
   EXPECT_TRUE(level->panel_LF->activeSelf());
 }
 
-TEST_F(Levels, TheLevelSequenceRepeats) {
+TEST_F(FlowLevels, TheLevelSequenceRepeats) {
   level->levelSequence = {1, 2, 3};
   const int expected[] = {1, 2, 3, 1, 2};
   for (int k = 0; k < 5; ++k) {
@@ -411,7 +411,7 @@ TEST_F(Levels, TheLevelSequenceRepeats) {
   EXPECT_EQ(LogCount(w, "levelSequence"), 1);
 }
 
-TEST_F(Levels, CoinsCountUpOverTheDuration) {
+TEST_F(FlowLevels, CoinsCountUpOverTheDuration) {
   w.store().SetInt(keys::coins, 1000);
   level->AddCoinsAnimation(250, 1.0f);
   EXPECT_EQ(w.store().GetInt(keys::coins, 0), 1250) << "stored at once";

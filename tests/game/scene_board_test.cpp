@@ -14,6 +14,8 @@
 #include "core/keys.h"
 #include "economy/score_manager.h"
 #include "scenes/layout.h"
+#include "scenes/palette.h"
+#include "scenes/scene_parts.h"
 #include "tests/game/scene_fixture.h"
 #include "tests/store/temp_dir.h"
 #include "ui/script_controller.h"
@@ -133,6 +135,57 @@ TEST(SceneBoard, PlayDragMergeAndPraise) {
   EXPECT_FALSE(pop->activeSelf());
   for (auto& col : g.columns()) EXPECT_EQ(col.size(), 5u);
   g.save("scene_refilled.png");
+}
+
+TEST(SceneBoard, PauseThenRestartRebuildsOnePersistentTree) {
+  Game g(std::make_shared<eng::MemoryStore>(), true);
+  g.driver->wait(0.5);
+  g.tap("Canvas/menuPanel/PlayButton");
+  g.driver->wait(1.0);
+  g.tap("Canvas/gameplayPanel/mainUiPanel/PauseButton");
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Loading);
+  EXPECT_TRUE(UiManager::instance->pausePanel->activeSelf());
+  g.save("scene_pause.png");
+  g.tap("Canvas/pausePanel/Dialog/RestartButton");
+  g.driver->wait(1.0);
+  int canvases = 0, trees = 0;
+  for (auto& r : g.world.roots()) {
+    canvases += r->name == "Canvas";
+    trees += r->name == "Persistent";
+  }
+  EXPECT_EQ(canvases, 1);
+  EXPECT_EQ(trees, 1);
+  ASSERT_TRUE(GameManager::instance && UiManager::instance);
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Loading);
+  EXPECT_TRUE(UiManager::instance->menuPanel->activeInHierarchy());
+  EXPECT_FALSE(UiManager::instance->pausePanel->activeSelf());
+  for (auto& col : g.columns()) EXPECT_EQ(col.size(), 5u);
+  g.tap("Canvas/menuPanel/PlayButton");
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);
+}
+
+TEST(SceneBoard, EveryExponentGetsItsColourAndAFittingLabel) {
+  Game g(std::make_shared<eng::MemoryStore>(), true);
+  g.driver->wait(0.2);
+  g.tap("Canvas/menuPanel/PlayButton");
+  g.driver->wait(1.0);
+  auto cols = g.columns();
+  // Rows from the top: exponent indices 0..24, so 2 up to 33M.
+  for (int c = 0; c < 5; ++c)
+    for (int r = 0; r < 5; ++r) cols[c][4 - r]->UpdateNodeCharacteristics(r * 5 + c, 0);
+  g.driver->frames(2);
+  for (int c = 0; c < 5; ++c)
+    for (int r = 0; r < 5; ++r) {
+      NodeController* n = cols[c][4 - r];
+      int id = r * 5 + c;
+      EXPECT_EQ(n->valueText->text, ConsoleApplication1::helper::BlockLabel(std::ldexp(1.0, id + 1)));
+      EXPECT_EQ(n->sprite->color, palette::kBlocks[static_cast<size_t>(id) % palette::kBlocks.size()]);
+      float expected = LabelFit::SizeFor(n->valueText->text.size(), 52);
+      EXPECT_FLOAT_EQ(n->valueText->fontSize, expected) << n->valueText->text;
+    }
+  EXPECT_EQ(cols[1][1]->valueText->text, "131K");
+  EXPECT_LT(cols[1][1]->valueText->fontSize, cols[0][4]->valueText->fontSize);
+  g.save("scene_palette.png");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the letterbox, the caches and hostile input, checked on the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -193,6 +194,11 @@ TEST(Render, WorldDrawablesFollowSortingOrderThenKindThenHierarchy) {
   // Hierarchy decides among equals: the later green disc covers the earlier blue one.
   s.addDisc({0.25f, -0.5f, 0}, 0.3f, kBlue, 0);
   s.addDisc({0.25f, -0.5f, 0}, 0.3f, kGreen, 0);
+  // A see-through polyline is equally see-through at its joint, where its pieces overlap.
+  auto* glass = s.w.create("glass")->addComponent<LineRenderer>();
+  glass->positions = {{-0.4f, -0.8f, 0}, {0, -0.6f, 0}, {0.4f, -0.8f, 0}};
+  glass->width = 0.08f;
+  glass->startColor = glass->endColor = {1, 1, 1, 0.5f};
   headless::Driver d(s.w, 540, 960);
   d.frame();
   d.savePng("render_sorting.png");
@@ -212,6 +218,10 @@ TEST(Render, WorldDrawablesFollowSortingOrderThenKindThenHierarchy) {
   EXPECT_TRUE(near(at(-0.4f - 0.04f, 0), 0xffff00, 8));  // inside the round cap
   EXPECT_TRUE(near(at(-0.4f - 0.04f, 0.04f), kBg, 0));   // cut off at the cap's corner
   EXPECT_TRUE(near(at(-0.2f, 0.06f), kBg, 0));           // just above the line
+  const unsigned half = 0x8e91a0;                        // white at 0.5 over the background
+  EXPECT_TRUE(near(at(-0.2f, -0.7f), half, 2));
+  EXPECT_TRUE(near(at(0, -0.6f), half, 2));
+  EXPECT_TRUE(near(at(-0.4f, -0.8f), half, 2));
 }
 
 TEST(Render, LabelsAreSharpCentredAndStayInTheirBoxes) {
@@ -269,6 +279,30 @@ TEST(Render, LabelsAreSharpCentredAndStayInTheirBoxes) {
   EXPECT_NEAR(sx / n, c.x, 2.0);
   EXPECT_NEAR(sy / n, c.y, 2.5);
   EXPECT_GT(solid, 60);
+}
+
+TEST(Render, TextTakesEachOfTheNineAlignments) {
+  Scene s;
+  Text* t = s.addLabel("Hi", {0, 0}, {600, 400});  // 300 x 200 px, 40 px text
+  headless::Driver d(s.w, 540, 960);
+  const Rect box = UiGeometry::screenRect(t->gameObject(), s.w.viewport().playArea);
+  for (int a = 0; a < 9; ++a) {
+    t->alignment = static_cast<TextAlign>(a);
+    d.frame();
+    SCOPED_TRACE(a);
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (int y = int(box.y); y < int(box.y + box.h); ++y)
+      for (int x = int(box.x); x < int(box.x + box.w); ++x)
+        if (!near(d.pixel(x, y), kBg, 0)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_GE(x1, 0);
+    const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;
+    // horizontally the ink meets the named side (within the glyphs' side bearings) or is centred
+    float inkX = ax == 0 ? x0 - box.x : ax == 1 ? box.x + box.w - (x1 + 1) : (x0 + x1 + 1) / 2.f - box.center().x;
+    EXPECT_NEAR(inkX, 0, 5);
+    // vertically the line box meets the side: ink starts below the ascender, ends above the descender
+    float inkY = ay == 0 ? y0 - box.y : ay == 1 ? box.y + box.h - (y1 + 1) : (y0 + y1 + 1) / 2.f - box.center().y;
+    EXPECT_NEAR(inkY, ay == 0 ? 8 : ay == 1 ? 10 : 0, 3.5);
+  }
 }
 
 TEST(Render, UnchangedDrawingRasterisesOnceAndSizeChangesAreBucketed) {
