@@ -30,9 +30,10 @@ int usageError(const std::string& line) {
 // keeps them in memory so that it neither reads nor changes the player's game.
 std::shared_ptr<eng::SettingsStore> openStore(const app::Options& opt, eng::World& w) {
   auto log = [&w](std::string line) { w.log(std::move(line)); };
-  if (!opt.dataDir.empty()) return store::SqliteStore::open(opt.dataDir, log);
-  if (opt.headless) return std::make_shared<eng::MemoryStore>();
-  return store::SqliteStore::open(store::defaultDataFolder(), log);
+  std::string folder = !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
+  if (folder.empty()) return std::make_shared<eng::MemoryStore>();
+  w.setDataFolder(folder);  // analytics.jsonl lives beside the settings
+  return store::SqliteStore::open(folder, log);
 }
 
 void applySets(const app::Options& opt, eng::SettingsStore& s) {

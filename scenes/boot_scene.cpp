@@ -47,18 +47,6 @@ using eng::Vec2;
 
 constexpr float kTimerAdDelay = 45;  // seconds between timed interstitial requests
 
-// Button actions of operations that are still being written elsewhere.
-template <class T>
-void callSwapT(T& g) {
-  if constexpr (requires { g.Swappig(); }) g.Swappig();
-}
-template <class T>
-void callBombT(T& g) {
-  if constexpr (requires { g.BustBlock(); }) g.BustBlock();
-}
-void callSwap(GameManager& g) { callSwapT(g); }
-void callBomb(GameManager& g) { callBombT(g); }
-
 // Marks the persistent UI canvas root, so a new persistent tree can retire the old one.
 class PersistentCanvas : public eng::Component {};
 
@@ -183,11 +171,11 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   float s = layout::kPowerButtonSize;
   kit::iconButton(bottom, "SwapButton", layout::kSwapButtonPos, s, art::swapIcon(s), palette::kButtonBlue,
                   palette::kButtonBlueBottom, palette::kButtonBlueLip, [] {
-                    if (GameManager* gm = GameManager::instance.get()) callSwap(*gm);
+                    if (GameManager* gm = GameManager::instance.get()) gm->Swappig();
                   });
   kit::iconButton(bottom, "BombButton", layout::kBombButtonPos, s, art::bombIcon(s), palette::kButtonOrange,
                   palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
-                    if (GameManager* gm = GameManager::instance.get()) callBomb(*gm);
+                    if (GameManager* gm = GameManager::instance.get()) gm->BustBlock();
                   });
   for (auto [name, pos] : {std::pair{"SwapPrice", layout::kSwapButtonPos}, std::pair{"BombPrice", layout::kBombButtonPos}}) {
     GameObject* price = kit::uiObject(bottom, name, {pos.x, pos.y - s * 0.62f}, {200, 50});

@@ -17,6 +17,7 @@ class LevelController : public eng::Component {
   eng::Ref<eng::Text> coinText;
   eng::Ref<eng::Text> levelText;
 
+  // Registers the instance.
   void Awake() override;
 
   // Shows "Level n" and the stored coins, and hides the loading overlay.

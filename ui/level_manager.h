@@ -8,6 +8,7 @@ class LevelManager : public eng::Component {
   eng::Template characterTemplate;  // scene: the block template
   int levelno = 0;
 
+  // Registers the instance.
   void Awake() override;
   // Copies the stored level number into levelno.
   void Init();
