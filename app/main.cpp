@@ -117,6 +117,7 @@ int runHeadless(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
   const bool scripted = !opt.script.empty();
   const int64_t limit = opt.frames ? *opt.frames : scripted ? INT64_MAX : kDefaultHeadlessFrames;
   headless::Driver driver(w, opt.width, opt.height);
+  driver.setDrawInterval(opt.drawEvery);
   if (!startGame(opt, w, seed)) return 2;
   HeadlessPlatform platform;
   w.setPlatform(&platform);

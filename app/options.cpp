@@ -124,6 +124,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       if (!parseInt(v, 0, std::numeric_limits<int>::max(), n)) return bad(v, "number");
       o.frames = static_cast<int>(n);
+    } else if (a == "--draw-every") {
+      if (!value(v)) return false;
+      if (!parseInt(v, 1, 1000000, n)) return bad(v, "number");
+      o.drawEvery = static_cast<int>(n);
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       if (v.empty()) return bad(v, "file name");
@@ -161,6 +165,7 @@ std::string usage() {
          "  --seed N            seed of the random generator\n"
          "  --script FILE       run the steps in FILE\n"
          "  --frames N          stop after N frames\n"
+         "  --draw-every N      headless: draw every N-th frame (pictures are always current)\n"
          "  --screenshot FILE   write the last frame as PNG at the end\n"
          "  --dump FILE         write the game state as JSON at the end\n"
          "  --size WxH          window size (default 540x960)\n"

@@ -16,6 +16,7 @@ struct Options {
   std::optional<uint32_t> seed;      // random seed; unset: 1 headless, the clock in a window
   std::string script;                // script file to run
   std::optional<int> frames;         // stop after this many frames
+  int drawEvery = 1;                 // headless: draw every n-th frame (captures always fresh)
   std::string screenshot;            // PNG written at the end
   std::string dump;                  // JSON state written at the end
   int width = 540, height = 960;     // window size (headless: pixels, window: points)

@@ -138,7 +138,10 @@ Rect UiGeometry::screenRect(const GameObject& obj, const Rect& area) {
 // ---- events ----
 
 GameObject* UiEvents::pick(World& w, Vec2 screen) const {
+  // Canvases draw by sorting order, then in hierarchy order; within one, later objects
+  // draw on top. The pointer goes to whatever is drawn on top.
   GameObject* hit = nullptr;
+  int hitOrder = 0;
   const Rect& area = w.viewport().playArea;
   w.visit(
       [&](GameObject& g) {
@@ -149,7 +152,11 @@ GameObject* UiEvents::pick(World& w, Vec2 screen) const {
         if (auto* gr = g.getComponent<Graphic>(); gr && gr->isActiveAndEnabled() && gr->raycastTarget) takes = true;
         if (auto* b = g.getComponent<Button>(); b && b->isActiveAndEnabled()) takes = true;
         if (auto* f = g.getComponent<InputField>(); f && f->isActiveAndEnabled()) takes = true;
-        if (takes && UiGeometry::screenRect(g, area).contains(screen)) hit = &g;  // later draws on top
+        if (!takes || !UiGeometry::screenRect(g, area).contains(screen)) return;
+        if (!hit || c->sortingOrder >= hitOrder) {
+          hit = &g;
+          hitOrder = c->sortingOrder;
+        }
       },
       false);
   return hit;

@@ -78,8 +78,16 @@ Driver::~Driver() {
 
 void Driver::frame() {
   world_.step(kFrameTime);
-  if (impl_->renderer) impl_->renderer->draw(world_);
+  bool draw = ++frameCounter_ % drawInterval_ == 0;
+  if (draw && impl_->renderer) impl_->renderer->draw(world_);
+  stale_ = !draw;
   world_.endFrame();
+}
+
+void Driver::freshen() const {
+  if (!stale_ || !impl_->renderer) return;
+  impl_->renderer->draw(world_);
+  stale_ = false;
 }
 
 void Driver::wait(double seconds) {
@@ -109,6 +117,7 @@ eng::Vec2 Driver::toScreen(eng::Vec3 world) const {
 }
 
 uint32_t Driver::pixel(int x, int y) const {
+  freshen();
   SDL_Surface* s = impl_->surface;
   if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -125,6 +134,7 @@ int Driver::width() const { return impl_->surface ? impl_->surface->w : 0; }
 int Driver::height() const { return impl_->surface ? impl_->surface->h : 0; }
 
 bool Driver::savePng(const std::string& path) const {
+  freshen();
   return impl_->surface && IMG_SavePNG(impl_->surface, path.c_str()) == 0;
 }
 

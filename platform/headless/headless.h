@@ -33,6 +33,9 @@ class Driver {
   }
   // Runs frames until `seconds` of game time have passed.
   void wait(double seconds);
+  // Draws only every n-th frame (1: every frame); a capture always shows the latest
+  // state. Long soak runs use it, since drawing is most of a headless frame's cost.
+  void setDrawInterval(int n) { drawInterval_ = n < 1 ? 1 : n; }
   // Resizes the memory surface (and the world's viewport).
   void resize(int width, int height);
 
@@ -55,8 +58,13 @@ class Driver {
 
  private:
   struct Impl;
+  // Draws the world now if the last frame was not drawn.
+  void freshen() const;
   eng::World& world_;
   std::unique_ptr<Impl> impl_;
+  int drawInterval_ = 1;
+  long frameCounter_ = 0;
+  mutable bool stale_ = false;
 };
 
 }  // namespace headless

@@ -162,6 +162,26 @@ TEST_F(Ui, APanelOnTopBlocksTheButtonBelowAndAnchorsFollowTheParent) {
   EXPECT_NEAR(cr.y, 910, 1e-3);
 }
 
+TEST_F(Ui, ACanvasWithAHigherSortingOrderTakesThePointerFirst) {
+  int top = 0;
+  GameObject* overlay = w.create("Overlay");  // made first, but sorted above
+  auto* oc = overlay->addComponent<Canvas>();
+  oc->sortingOrder = 100;
+  GameObject* b = overlay->createChild("Close");
+  b->rect.sizeDelta = {200, 100};
+  b->addComponent<Image>();
+  b->addComponent<Button>()->addListener([&] { ++top; });
+  // a full-screen panel on the default canvas, later in the hierarchy
+  w.roots().back().get()->setSiblingIndex(0);
+  GameObject* shade = canvas->createChild("shade");
+  shade->rect.anchorMin = {0, 0};
+  shade->rect.anchorMax = {1, 1};
+  shade->rect.sizeDelta = {0, 0};
+  shade->addComponent<Image>();
+  tap(UiGeometry::screenRect(*b, w.viewport().playArea).center());
+  EXPECT_EQ(top, 1);
+}
+
 TEST(InputFieldText, LimitDeletionAndInvalidBytes) {
   World w;
   GameObject* g = w.create("field");
