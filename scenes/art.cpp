@@ -28,7 +28,9 @@ constexpr float kPpu = 2000;
 constexpr float kDiscPx = layout::kBlockDiameter * kPpu;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Color grey(float v, float a = 1) { return {v, v, v, a}; }
+Color grey(float v, float a = 1) {
+  return {v, v, v, a};
+}
 
 Shape disc(Vec2 c, float d, Color col, Color bottom = {0, 0, 0, 0}) {
   Shape s;
@@ -146,9 +148,9 @@ Sprite make(std::string name, Vec2 size, float ppu, std::vector<Shape> shapes) {
 }  // namespace
 
 Sprite blockDisc() {
-  static const Sprite s = make("block.disc", {kDiscPx, kDiscPx}, kPpu,
-                               {disc({0, 0}, kDiscPx, grey(1), grey(0.66f)),
-                                disc({0, 5}, kDiscPx * 0.86f, grey(1), grey(0.84f))});
+  static const Sprite s =
+      make("block.disc", {kDiscPx, kDiscPx}, kPpu,
+           {disc({0, 0}, kDiscPx, grey(1), grey(0.66f)), disc({0, 5}, kDiscPx * 0.86f, grey(1), grey(0.84f))});
   return s;
 }
 
@@ -176,9 +178,26 @@ Sprite blockHint() {
 
 Sprite blockSelection() {
   constexpr float d = kDiscPx * 1.2f;
-  static const Sprite s =
-      make("block.selection", {d, d}, kPpu,
-           {ring({0, 0}, d - 6, 6, palette::kSelection.withAlpha(0.5f)), ring({0, 0}, d - 20, 14, palette::kSelection)});
+  static const Sprite s = make(
+      "block.selection", {d, d}, kPpu,
+      {ring({0, 0}, d - 6, 6, palette::kSelection.withAlpha(0.5f)), ring({0, 0}, d - 20, 14, palette::kSelection)});
+  return s;
+}
+
+Sprite backdrop() {
+  // Drawn at a quarter of the block resolution: it is soft all over.
+  constexpr float ppu = 500;
+  Vec2 size{layout::kCameraSize * 2 * 9 / 16 * ppu + 8, layout::kCameraSize * 2 * ppu + 8};
+  std::vector<Shape> shapes{rrect({0, 0}, size, 0, palette::kBackgroundTop, palette::kBackground)};
+  struct Dot {
+    float x, y, d, a;
+  };
+  const Dot dots[] = {{-0.36f, 0.36f, 90, 0.05f}, {0.4f, 0.3f, 60, 0.06f},   {0.3f, -0.25f, 120, 0.04f},
+                      {-0.42f, -0.3f, 70, 0.05f}, {-0.1f, 0.44f, 30, 0.08f}, {0.44f, -0.44f, 40, 0.07f},
+                      {-0.25f, -0.46f, 24, 0.1f}, {0.12f, -0.4f, 16, 0.12f}, {-0.45f, 0.05f, 20, 0.1f},
+                      {0.46f, 0.02f, 28, 0.08f}};
+  for (const Dot& d : dots) shapes.push_back(disc({d.x * size.x, d.y * size.y}, d.d, {0.6f, 0.7f, 1, d.a}));
+  static const Sprite s = make("backdrop", size, ppu, std::move(shapes));
   return s;
 }
 
@@ -205,9 +224,9 @@ Sprite boardBackdrop() {
 
 Sprite boardCell() {
   constexpr float c = layout::kColumnSpacing * kPpu - 18;
-  static const Sprite s = make("board.cell", {c, c}, kPpu,
-                               {rrect({0, 0}, {c, c}, 44, palette::kBoardCell.withAlpha(0.75f)),
-                                disc({0, 0}, c * 0.5f, {1, 1, 1, 0.04f})});
+  static const Sprite s =
+      make("board.cell", {c, c}, kPpu,
+           {rrect({0, 0}, {c, c}, 44, palette::kBoardCell.withAlpha(0.75f)), disc({0, 0}, c * 0.5f, {1, 1, 1, 0.04f})});
   return s;
 }
 
@@ -259,7 +278,7 @@ Sprite gem(float size) {
 
 Sprite crown(float size) {
   float k = size * 0.45f;
-  std::vector<Vec2> body{{-0.9f, -0.55f}, {0.9f, -0.55f}, {1.0f, 0.45f}, {0.45f, 0.02f},
+  std::vector<Vec2> body{{-0.9f, -0.55f}, {0.9f, -0.55f},  {1.0f, 0.45f}, {0.45f, 0.02f},
                          {0, 0.7f},       {-0.45f, 0.02f}, {-1.0f, 0.45f}};
   Color ink{0.35f, 0.18f, 0.0f, 0.9f};
   std::vector<Vec2> outline = body;
@@ -275,8 +294,9 @@ Sprite crown(float size) {
 
 Sprite pauseIcon(float size) {
   float b = size * 0.16f, h = size * 0.5f;
-  return make("icon.pause", {size, size}, kPpu,
-              {rrect({-size * 0.14f, 0}, {b, h}, b * 0.4f, grey(1)), rrect({size * 0.14f, 0}, {b, h}, b * 0.4f, grey(1))});
+  return make(
+      "icon.pause", {size, size}, kPpu,
+      {rrect({-size * 0.14f, 0}, {b, h}, b * 0.4f, grey(1)), rrect({size * 0.14f, 0}, {b, h}, b * 0.4f, grey(1))});
 }
 
 Sprite swapIcon(float size) {
@@ -308,7 +328,8 @@ Sprite gearIcon(float size) {
     pts.push_back({rr * std::cos(t + kPi / 16), rr * std::sin(t + kPi / 16)});
   }
   return make("icon.gear", {size, size}, kPpu,
-              {poly(pts, grey(1)), disc({0, 0}, r * 0.8f, Color::rgb(0x3a4a9a)), ring({0, 0}, r * 0.8f, size * 0.05f, grey(1))});
+              {poly(pts, grey(1)), disc({0, 0}, r * 0.8f, Color::rgb(0x3a4a9a)),
+               ring({0, 0}, r * 0.8f, size * 0.05f, grey(1))});
 }
 
 Sprite giftIcon(float size) {
@@ -336,8 +357,9 @@ Sprite trophyIcon(float size) {
 
 Sprite personIcon(float size) {
   float k = size * 0.4f;
-  return make("icon.person", {size, size}, kPpu,
-              {disc({0, 0.42f * k}, 0.78f * k, grey(1)), rrect({0, -0.55f * k}, {1.5f * k, 0.9f * k}, 0.44f * k, grey(1))});
+  return make(
+      "icon.person", {size, size}, kPpu,
+      {disc({0, 0.42f * k}, 0.78f * k, grey(1)), rrect({0, -0.55f * k}, {1.5f * k, 0.9f * k}, 0.44f * k, grey(1))});
 }
 
 Sprite closeIcon(float size) {
@@ -378,11 +400,10 @@ Sprite soundIcon(float size, bool on) {
   float k = size * 0.36f;
   Color face = on ? palette::kButtonGreen : Color::rgb(0x6b7394);
   Color faceBottom = on ? palette::kButtonGreenBottom : Color::rgb(0x4a506e);
-  std::vector<Shape> s{disc({0, 0}, size * 0.96f, face, faceBottom),
-                       poly(scaled({{-0.75f, 0.3f}, {-0.35f, 0.3f}, {0.1f, 0.75f}, {0.1f, -0.75f}, {-0.35f, -0.3f},
-                                    {-0.75f, -0.3f}},
-                                   k),
-                            grey(1))};
+  std::vector<Shape> s{
+      disc({0, 0}, size * 0.96f, face, faceBottom),
+      poly(scaled({{-0.75f, 0.3f}, {-0.35f, 0.3f}, {0.1f, 0.75f}, {0.1f, -0.75f}, {-0.35f, -0.3f}, {-0.75f, -0.3f}}, k),
+           grey(1))};
   if (on) {
     s.push_back(line(scaled({{0.35f, 0.35f}, {0.5f, 0.0f}, {0.35f, -0.35f}}, k), size * 0.06f, grey(1)));
     s.push_back(line(scaled({{0.55f, 0.6f}, {0.8f, 0.0f}, {0.55f, -0.6f}}, k), size * 0.06f, grey(1)));
@@ -402,10 +423,10 @@ Sprite vibrationIcon(float size, bool on) {
                        rrect({0, 0.05f * k}, {0.55f * k, 1.0f * k}, 0.05f * k, faceBottom)};
   if (on) {
     for (float sx : {-1.f, 1.f}) {
-      s.push_back(line(scaled({{sx * 0.6f, 0.4f}, {sx * 0.75f, 0.2f}, {sx * 0.6f, 0.0f}, {sx * 0.75f, -0.2f},
-                               {sx * 0.6f, -0.4f}},
-                              k),
-                       size * 0.05f, grey(1)));
+      s.push_back(line(
+          scaled({{sx * 0.6f, 0.4f}, {sx * 0.75f, 0.2f}, {sx * 0.6f, 0.0f}, {sx * 0.75f, -0.2f}, {sx * 0.6f, -0.4f}},
+                 k),
+          size * 0.05f, grey(1)));
     }
   } else {
     s.push_back(line(scaled({{-0.8f, -0.8f}, {0.8f, 0.8f}}, k), size * 0.08f, faceBottom));
@@ -445,17 +466,17 @@ Sprite speechBubble(Vec2 size) {
   Vec2 body{size.x - tail, size.y};
   float bx = tail / 2;
   Color fill = Color::rgb(0xffffff), edge = Color::rgb(0x10132a, 0.35f);
-  return make("ui.bubble", size, 1,
-              {rrect({bx, -4}, body, 50, edge), poly({{-size.x / 2, -size.y * 0.28f}, {bx - body.x / 2 + 30, 6},
-                                                      {bx - body.x / 2 + 30, -size.y * 0.3f}},
-                                                     fill),
-               rrect({bx, 0}, body - Vec2{6, 6}, 48, fill, Color::rgb(0xe4e8ff))});
+  return make(
+      "ui.bubble", size, 1,
+      {rrect({bx, -4}, body, 50, edge),
+       poly({{-size.x / 2, -size.y * 0.28f}, {bx - body.x / 2 + 30, 6}, {bx - body.x / 2 + 30, -size.y * 0.3f}}, fill),
+       rrect({bx, 0}, body - Vec2{6, 6}, 48, fill, Color::rgb(0xe4e8ff))});
 }
 
 Sprite touchMarker() {
-  static const Sprite s = make("touch", {160, 160}, kPpu,
-                               {disc({0, 0}, 150, {1, 1, 1, 0.18f}), disc({0, 0}, 90, {1, 1, 1, 0.75f}),
-                                ring({0, 0}, 120, 8, {1, 1, 1, 0.8f})});
+  static const Sprite s = make(
+      "touch", {160, 160}, kPpu,
+      {disc({0, 0}, 150, {1, 1, 1, 0.18f}), disc({0, 0}, 90, {1, 1, 1, 0.75f}), ring({0, 0}, 120, 8, {1, 1, 1, 0.8f})});
   return s;
 }
 

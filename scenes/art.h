@@ -18,6 +18,8 @@ eng::Sprite blockHint();
 // The highlight ring of a block picked for the swap.
 eng::Sprite blockSelection();
 
+// The sky behind everything: a soft vertical gradient with faint floating dots.
+eng::Sprite backdrop();
 // The faint slot under the preview block.
 eng::Sprite previewSlot();
 // The board's backdrop and one cell under each slot.

@@ -56,7 +56,13 @@ eng::GameObject* buildBlock(eng::World& w, eng::GameObject* parent, BlockRole ro
   disc->sortingOrder = layout::kOrderDisc;
   disc->color = palette::kBlocks[0];
   nc->sprite = disc;
-  kit::sprite(node, "hint", art::blockHint(), layout::kOrderHint)->rendering = false;
+  auto* hint = kit::sprite(node, "hint", art::blockHint(), layout::kOrderHint);
+  hint->rendering = false;
+  if (role != BlockRole::Preview) {
+    auto* glow = hint->gameObject().addComponent<ChainGlow>();
+    glow->block = nc;
+    glow->glow = hint;
+  }
   auto* pulse = kit::sprite(node, "pulse", art::blockPulse(), layout::kOrderPulse);
   pulse->transform().localScale = {kPulseRestScale, kPulseRestScale, kPulseRestScale};
   kit::sprite(node, "ring", art::blockRim(), layout::kOrderRing);
@@ -91,7 +97,9 @@ eng::GameObject* buildBlock(eng::World& w, eng::GameObject* parent, BlockRole ro
 }
 
 eng::Template blockTemplate() {
-  return [](eng::World& w, eng::GameObject* parent) { return buildBlock(w, parent, BlockRole::Board); };
+  return [](eng::World& w, eng::GameObject* parent) {
+    return buildBlock(w, parent, BlockRole::Board);
+  };
 }
 
 }  // namespace scenes

@@ -15,7 +15,7 @@ enum class BlockRole {
 //   root: NodeController, Rigidbody2D, CircleCollider2D
 //     line: LineRenderer (the chain segment), line/rim: its light rim
 //     node: the tinted disc
-//       hint (hidden), pulse (scale 2, punched on selection), ring, select (hidden),
+//       hint (lit while chained), pulse (scale 2, punched on selection), ring, select (hidden),
 //       Canvas/valueText: the label on a world-space canvas
 eng::GameObject* buildBlock(eng::World& w, eng::GameObject* parent, BlockRole role, int baseId = 0);
 // The factory that the columns copy.

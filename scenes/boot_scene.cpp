@@ -1,9 +1,8 @@
 // The boot scene: the scene loader, the adverts root, and the template of the
-// persistent tree (managers, the user interface, the praise pop-up).
+// persistent tree (managers, the UI canvas with its screens, the praise pop-up).
 #include <string>
 
 #include "board/color_container.h"
-#include "board/node_controller.h"
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
@@ -11,28 +10,20 @@
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
 #include "economy/haptic_controller.h"
-#include "economy/settings_ui_controller.h"
 #include "engine/sprite.h"
-#include "engine/ui.h"
 #include "engine/world.h"
 #include "scenes/art.h"
-#include "scenes/block_template.h"
 #include "scenes/layout.h"
 #include "scenes/palette.h"
 #include "scenes/scene_builders.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
+#include "scenes/screens.h"
 #include "scenes/ui_kit.h"
-#include "meta/collect_anim.h"
-#include "meta/daily_reward.h"
-#include "meta/leader_board_manager.h"
-#include "meta/profile_manager.h"
-#include "meta/shop_controller.h"
 #include "services/adverts.h"
 #include "services/analytics_controller.h"
 #include "services/house_adverts.h"
 #include "ui/dont_reload.h"
-#include "ui/new_block_ui_controller.h"
-#include "ui/ping_pong_movement.h"
 #include "ui/scene_loader.h"
 #include "ui/script_controller.h"
 #include "ui/ui_manager.h"
@@ -41,9 +32,7 @@ namespace scenes {
 
 namespace {
 
-using eng::Color;
 using eng::GameObject;
-using eng::Vec2;
 
 constexpr float kTimerAdDelay = 45;  // seconds between timed interstitial requests
 
@@ -53,551 +42,6 @@ class PersistentCanvas : public eng::Component {};
 template <class T>
 T* managerOn(GameObject* parent, const char* name) {
   return parent->createChild(name)->addComponent<T>();
-}
-
-// A dialog card centred on its panel.
-GameObject* dialog(GameObject* panel, const char* name, Vec2 size, Vec2 pos = {0, 0}) {
-  GameObject* d = kit::uiObject(panel, name, pos, size);
-  kit::image(d, art::panel(size, 64, palette::kPanel, palette::kPanelBottom, palette::kPanelEdge));
-  return d;
-}
-
-// A full-screen panel with a dimmed backdrop that takes the pointer.
-GameObject* overlayPanel(GameObject* canvas, const char* name) {
-  GameObject* p = kit::uiFill(canvas, name);
-  kit::image(p, nullptr, palette::kOverlay);
-  return p;
-}
-
-// A counter pill: an icon and a label; returns the label.
-eng::Text* counter(GameObject* parent, const char* name, Vec2 pos, eng::Sprite icon) {
-  GameObject* pill = kit::uiObject(parent, name, pos, {layout::kCounterWidth, layout::kCounterHeight});
-  kit::image(pill, art::panel({layout::kCounterWidth, layout::kCounterHeight}, layout::kCounterHeight / 2,
-                              palette::kCounter, palette::kCounter, palette::kPanelEdge.withAlpha(0.8f)));
-  float iconX = -layout::kCounterWidth / 2 + layout::kIconSize / 2 + 14;
-  GameObject* i = kit::uiObject(pill, "Icon", {iconX, 2}, {layout::kIconSize, layout::kIconSize});
-  kit::image(i, std::move(icon))->raycastTarget = false;
-  GameObject* t = kit::uiObject(pill, "Text", {layout::kIconSize / 2, 0},
-                                {layout::kCounterWidth - layout::kIconSize - 20, layout::kCounterHeight});
-  return kit::text(t, "0", layout::kCounterFont, palette::kText, 5);
-}
-
-// A hidden reference block: its colour and label feed a picture elsewhere.
-NodeController* referenceBlock(GameObject* parent, const char* name, bool menu) {
-  GameObject* g = parent->createChild(name);
-  g->setActive(false);
-  auto* nc = g->addComponent<NodeController>();
-  nc->isRefObject = !menu;
-  nc->isMenuObject = menu;
-  auto* sr = g->addComponent<eng::SpriteRenderer>();
-  sr->rendering = false;
-  nc->sprite = sr;
-  GameObject* label = g->createChild("valueText");
-  label->setActive(false);  // only its text is read
-  nc->valueText = label->addComponent<eng::Text>();
-  g->setActive(true);
-  return nc;
-}
-
-void buildMenu(GameObject* canvas, UiManager* ui) {
-  GameObject* menu = overlayPanel(canvas, "menuPanel");
-  ui->menuPanel = menu;
-  GameObject* title = kit::uiObject(menu, "Title", layout::kTitlePos, {960, 470});
-  kit::image(title, art::title())->raycastTarget = false;
-
-  GameObject* card = kit::uiObject(menu, "BestCard", {0, layout::kBadgePos.y - 30}, {520, 420});
-  kit::image(card, art::panel({520, 420}, 60, palette::kPanel, palette::kPanelBottom, palette::kPanelEdge));
-  GameObject* caption = kit::uiObject(menu, "BestCaption", {0, layout::kBadgePos.y - layout::kBadgeSize / 2 - 50}, {700, 80});
-  kit::text(caption, "BEST BLOCK", 54, palette::kTextSoft, 5);
-  GameObject* badge = kit::uiObject(menu, "highestBlockImg", layout::kBadgePos, {layout::kBadgeSize, layout::kBadgeSize});
-  ui->highestBlockImg = kit::image(badge, art::badgeDisc(layout::kBadgeSize), palette::kBlocks[3]);
-  GameObject* badgeText = kit::uiFill(badge, "highestBlockTxt");
-  ui->highestBlockTxt = kit::text(badgeText, "16", 96, palette::kLabel, 8);
-  GameObject* crown = kit::uiObject(badge, "Crown", {0, layout::kBadgeSize * 0.55f}, {120, 120});
-  kit::image(crown, art::crown(120))->raycastTarget = false;
-  crown->transform().localEulerAngles = {0, 0, 12};
-  ui->highestBlockRef = &referenceBlock(menu, "bestBlockRef", true)->gameObject();
-
-  eng::Button* play = kit::button(menu, "PlayButton", layout::kPlayButtonPos, layout::kPlayButtonSize, "PLAY",
-                                  palette::kButtonGreen, palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
-                                    if (UiManager* u = UiManager::instance.get()) u->OnPlay();
-                                    if (GameManager* gm = GameManager::instance.get()) gm->GameStart();
-                                  });
-  (void)play;
-  GameObject* tip = kit::uiObject(menu, "Tip", {0, layout::kPlayButtonPos.y - 150}, {1000, 80});
-  kit::text(tip, "Drag across equal numbers to merge them", 44, palette::kTextSoft, 4);
-
-  // A row of round buttons to the other screens.
-  struct Entry {
-    const char* name;
-    eng::Sprite icon;
-    void (*action)();
-  };
-  const float s = layout::kMenuButtonSize;
-  const Entry entries[] = {
-      {"SettingsButton", art::gearIcon(s), [] { if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true); }},
-      {"DailyRewardButton", art::giftIcon(s), [] { if (UiManager* u = UiManager::instance.get()) u->ToggleDailyReward(true); }},
-      {"ShopButton", art::gem(s), [] { if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(true); }},
-      {"LeaderBoardButton", art::trophyIcon(s), [] { if (UiManager* u = UiManager::instance.get()) u->ToggleLeaderBoard(true); }},
-      {"ProfileButton", art::personIcon(s), [] { if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(true); }},
-  };
-  int n = static_cast<int>(std::size(entries));
-  for (int i = 0; i < n; ++i) {
-    float x = (i - (n - 1) / 2.f) * layout::kMenuButtonGap;
-    kit::iconButton(menu, entries[i].name, {x, layout::kMenuRowY}, s, entries[i].icon, palette::kPanelEdge,
-                    palette::kPanel, palette::kPanelBottom, entries[i].action);
-  }
-}
-
-void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
-  GameObject* game = kit::uiFill(canvas, "gameplayPanel");
-  ui->gameplayPanel = game;
-
-  GameObject* bar = kit::uiObject(game, "TopBar", {0, layout::kTopBarY}, {1040, layout::kTopBarHeight});
-  kit::image(bar, art::panel({1040, layout::kTopBarHeight}, 56, palette::kPanel, palette::kPanelBottom,
-                             palette::kPanelEdge));
-  GameObject* caption = kit::uiObject(bar, "ScoreCaption", {0, 52}, {300, 50});
-  kit::text(caption, "SCORE", 38, palette::kTextSoft, 0);
-  GameObject* score = kit::uiObject(bar, "scoreText", {0, -16}, {420, 110});
-  ui->scoreText = kit::text(score, "0", layout::kScoreFont, palette::kText, 7);
-  texts->gemsText = counter(bar, "Gems", {-layout::kCounterX, 0}, art::gem(layout::kIconSize));
-  texts->gemsText->gameObject().parent()->addComponent<eng::Button>()->addListener([] {
-    if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(true);
-  });
-  texts->crownsText = counter(bar, "Crowns", {layout::kCounterX, 0}, art::crown(layout::kIconSize));
-
-  GameObject* bottom = kit::uiFill(game, "mainUiPanel");
-  ui->mainUiPanel = bottom;
-  float s = layout::kPowerButtonSize;
-  kit::iconButton(bottom, "SwapButton", layout::kSwapButtonPos, s, art::swapIcon(s), palette::kButtonBlue,
-                  palette::kButtonBlueBottom, palette::kButtonBlueLip, [] {
-                    if (GameManager* gm = GameManager::instance.get()) gm->Swappig();
-                  });
-  kit::iconButton(bottom, "BombButton", layout::kBombButtonPos, s, art::bombIcon(s), palette::kButtonOrange,
-                  palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
-                    if (GameManager* gm = GameManager::instance.get()) gm->BustBlock();
-                  });
-  for (auto [name, pos] : {std::pair{"SwapPrice", layout::kSwapButtonPos}, std::pair{"BombPrice", layout::kBombButtonPos}}) {
-    GameObject* price = kit::uiObject(bottom, name, {pos.x, pos.y - s * 0.62f}, {200, 50});
-    kit::text(price, "100", 36, palette::kGem, 4);
-  }
-  kit::iconButton(bottom, "PauseButton", layout::kPauseButtonPos, layout::kPauseButtonSize,
-                  art::pauseIcon(layout::kPauseButtonSize), palette::kPanelEdge, palette::kPanel, palette::kPanelBottom,
-                  [] {
-                    if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(true);
-                  });
-
-  auto banner = [&](const char* name, const char* line) {
-    GameObject* p = kit::uiObject(game, name, layout::kHintBannerPos, layout::kHintBannerSize);
-    kit::image(p, art::speechBubble(layout::kHintBannerSize));
-    GameObject* t = kit::uiFill(p, "Text");
-    t->transform().setAnchoredPosition({18, 0});
-    kit::text(t, line, layout::kHintFont, palette::kMascotInk, 0);
-    p->setActive(false);
-    return p;
-  };
-  ui->swappingPanel = banner("swappingPanel", "Tap two blocks to swap them");
-  ui->bustBlockPanel = banner("bustBlockPanel", "Tap a block to blow it up");
-  game->setActive(false);
-}
-
-void buildPause(GameObject* canvas, UiManager* ui) {
-  GameObject* p = overlayPanel(canvas, "pausePanel");
-  ui->pausePanel = p;
-  GameObject* d = dialog(p, "Dialog", {760, 760});
-  kit::text(kit::uiObject(d, "Title", {0, 260}, {700, 120}), "PAUSED", 100, palette::kText, 8);
-  kit::button(d, "SettingsButton", {0, -300}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
-              palette::kPanelBottom, [] {
-                if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
-              });
-  kit::button(d, "ResumeButton", {0, 80}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
-              palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
-                if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
-              });
-  kit::button(d, "RestartButton", {0, -100}, layout::kDialogButtonSize, "RESTART", palette::kButtonOrange,
-              palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
-                if (UiManager* u = UiManager::instance.get()) u->RestartScene();
-              });
-  p->setActive(false);
-}
-
-// A close button in a dialog's top-right corner.
-void closeButton(GameObject* dialogObj, Vec2 dialogSize, void (*action)()) {
-  kit::iconButton(dialogObj, "CloseButton", {dialogSize.x / 2 - 50, dialogSize.y / 2 - 50}, 110, art::closeIcon(110),
-                  palette::kRuby, Color::rgb(0xd6284e), Color::rgb(0x99163a), action);
-}
-
-void buildSettings(GameObject* canvas, UiManager* ui) {
-  GameObject* p = overlayPanel(canvas, "settingsPanel");
-  ui->settingsPanel = p;
-  p->setActive(false);
-  auto* sc = p->addComponent<SettingsUiController>();
-  float icon = layout::kSwitchSize;
-  sc->soundOn = art::soundIcon(icon, true);
-  sc->soundOff = art::soundIcon(icon, false);
-  sc->vibrationOn = art::vibrationIcon(icon, true);
-  sc->vibrationOff = art::vibrationIcon(icon, false);
-  Vec2 size{780, 820};
-  GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 300}, {700, 120}), "SETTINGS", 96, palette::kText, 8);
-  closeButton(d, size, [] { if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(false); });
-  struct Row {
-    const char* name;
-    const char* label;
-    float y;
-    bool sound;
-  };
-  for (const Row& r : {Row{"Sound", "SOUND", 130, true}, Row{"Vibration", "VIBRATION", -50, false}}) {
-    GameObject* row = kit::uiObject(d, r.name, {0, r.y}, {640, 160});
-    kit::image(row, art::panel({640, 160}, 50, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    kit::text(kit::uiObject(row, "Label", {-110, 0}, {380, 100}), r.label, 60, palette::kText, 5, eng::TextAlign::Left);
-    GameObject* sw = kit::uiObject(row, "Switch", {210, 0}, {icon, icon});
-    auto* img = kit::image(sw, r.sound ? sc->soundOn : sc->vibrationOn);
-    auto* b = sw->addComponent<eng::Button>();
-    eng::Ref<SettingsUiController> ref(sc);
-    if (r.sound) {
-      sc->soundImg = img;
-      b->addListener([ref] { if (ref) ref->OnAudioClick(); });
-    } else {
-      sc->vibrationImg = img;
-      b->addListener([ref] { if (ref) ref->OnHapticClick(); });
-    }
-  }
-  kit::button(d, "PrivacyButton", {-165, -260}, {300, 100}, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
-              palette::kButtonBlueLip, [] { if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy(); });
-  kit::button(d, "RateButton", {165, -260}, {300, 100}, "RATE US", palette::kButtonOrange, palette::kButtonOrangeBottom,
-              palette::kButtonOrangeLip, [] { if (UiManager* u = UiManager::instance.get()) u->OpenRateUs(); });
-}
-
-void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
-  GameObject* p = overlayPanel(canvas, "shopPanel");
-  ui->shopPanel = p;
-  p->setActive(false);
-  auto* shop = p->addComponent<ShopController>();
-  Vec2 size{860, 1060};
-  GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 420}, {760, 120}), "GEM SHOP", 96, palette::kText, 8);
-  closeButton(d, size, [] { if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false); });
-  GameObject* have = kit::uiObject(d, "Balance", {0, 300}, {360, 100});
-  kit::image(have, art::panel({360, 100}, 50, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-  kit::image(kit::uiObject(have, "Icon", {-120, 2}, {86, 86}), art::gem(86))->raycastTarget = false;
-  shop->gemsText = kit::text(kit::uiObject(have, "Text", {40, 0}, {240, 100}), "0", 56, palette::kText, 5);
-  texts->gemsTextFromShop = shop->gemsText;
-
-  struct Item {
-    int gems, price;
-  };
-  const Item items[] = {{100, 0}, {300, 49}, {800, 99}};
-  for (int i = 0; i < 3; ++i) {
-    float y = 130 - i * 200.f;
-    GameObject* row = kit::uiObject(d, "Item" + std::to_string(i), {0, y}, {720, 170});
-    kit::image(row, art::panel({720, 170}, 50, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    kit::image(kit::uiObject(row, "Gem", {-280, 0}, {110, 110}), art::gem(110))->raycastTarget = false;
-    kit::text(kit::uiObject(row, "Amount", {-120, 22}, {220, 80}), "+" + std::to_string(items[i].gems), 60, palette::kGem,
-              5, eng::TextAlign::Left);
-    eng::Text* price = kit::text(kit::uiObject(row, "Price", {-120, -38}, {220, 60}), "", 36, palette::kTextSoft, 0,
-                                 eng::TextAlign::Left);
-    shop->itemPrices.push_back(items[i].price);
-    shop->itemPricesTxts.push_back(price);
-    shop->rewardToGive.push_back(items[i].gems);
-    eng::Ref<ShopController> ref(shop);
-    int gems = items[i].gems;
-    eng::Button* b = kit::iconButton(row, "WatchButton", {230, 0}, 130, art::videoIcon(130), palette::kButtonGreen,
-                                     palette::kButtonGreenBottom, palette::kButtonGreenLip,
-                                     [ref, gems] { if (ref) ref->AddGemsThroughReward(gems); });
-    b->gameObject().rect.sizeDelta = {200, 130};
-    b->gameObject().getComponent<eng::Image>()->sprite =
-        art::button({200, 130}, palette::kButtonGreen, palette::kButtonGreenBottom, palette::kButtonGreenLip);
-  }
-  kit::text(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "Watch a short video to get the gems", 40,
-            palette::kTextSoft, 0);
-}
-
-void buildDailyReward(GameObject* canvas, UiManager* ui) {
-  GameObject* p = overlayPanel(canvas, "dailyRewardPanel");
-  ui->dailyRewardPanel = p;
-  p->setActive(false);
-  auto* daily = p->addComponent<DailyRewardController>();
-  Vec2 size{900, 1080};
-  GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 430}, {760, 120}), "DAILY GIFT", 96, palette::kGold, 8);
-  closeButton(d, size, [] { if (UiManager* u = UiManager::instance.get()) u->ToggleDailyReward(false); });
-  for (int i = 0; i < DailyRewardController::kDays; ++i) {
-    bool last = i == DailyRewardController::kDays - 1;
-    int row = i / 3, col = i % 3;
-    Vec2 tileSize = last ? Vec2{720, 180} : Vec2{220, 210};
-    Vec2 pos = last ? Vec2{0, -300} : Vec2{(col - 1) * 250.f, 250 - row * 240.f};
-    GameObject* tile = kit::uiObject(d, "Day" + std::to_string(i + 1), pos, tileSize);
-    kit::image(tile, art::panel(tileSize, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    // Today's tile glows gold under its content.
-    GameObject* today = kit::uiObject(tile, "Today", {0, 0}, tileSize + Vec2{16, 16});
-    kit::image(today, art::panel(tileSize + Vec2{16, 16}, 46, Color::rgb(0x3b4aa8), Color::rgb(0x2f3c8f), palette::kGold))
-        ->raycastTarget = false;
-    today->setActive(false);
-    kit::text(kit::uiObject(tile, "Label", {last ? -230.f : 0.f, last ? 0.f : 70.f}, {200, 60}),
-              "DAY " + std::to_string(i + 1), 40, palette::kTextSoft, 0);
-    kit::image(kit::uiObject(tile, "Gem", {last ? -20.f : -40.f, last ? 0.f : -10.f}, {80, 80}), art::gem(80))
-        ->raycastTarget = false;
-    kit::text(kit::uiObject(tile, "Amount", {last ? 120.f : 50.f, last ? 0.f : -10.f}, {140, 70}),
-              std::to_string(daily->rewards[static_cast<size_t>(i)]), 48, palette::kText, 4);
-    GameObject* done = kit::uiObject(tile, "Done", {0, 0}, tileSize);
-    kit::image(done, art::panel(tileSize, 40, palette::kOverlay, palette::kOverlay, palette::kOverlay))->raycastTarget =
-        false;
-    kit::image(kit::uiObject(done, "Check", {0, 0}, {100, 100}), art::checkIcon(100))->raycastTarget = false;
-    done->setActive(false);
-    daily->dayTiles[static_cast<size_t>(i)] = tile;
-  }
-  daily->statusText = kit::text(kit::uiObject(d, "Status", {0, -420}, {760, 60}), "", 40, palette::kTextSoft, 0);
-  eng::Ref<DailyRewardController> ref(daily);
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -530}, {420, 140}, "CLAIM", palette::kButtonGreen,
-                                   palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref] {
-                                     if (ref) ref->Claim();
-                                   });
-  claim->gameObject().transform().setAnchoredPosition({0, -size.y / 2});
-  daily->claimButton = claim;
-  daily->claimText = claim->gameObject().find("Text")->getComponent<eng::Text>();
-}
-
-// The avatars of the profile and the leaderboards.
-const Color kAvatarColors[] = {palette::kMascotBody, Color::rgb(0x8fd3ff), Color::rgb(0xffd46b), Color::rgb(0xa8e6a1)};
-
-void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
-  GameObject* p = overlayPanel(canvas, "leaderBoardPanel");
-  ui->leaderBoardPanel = p;
-  p->setActive(false);
-  auto* lb = p->addComponent<LeaderBoardManager>();
-  lb->avatarImg = art::avatarFace(64, kAvatarColors[1]);
-  const Vec2 rowSize{820, 104};
-  lb->selectedSprite = art::panel(rowSize, 40, Color::rgb(0x3b4aa8), Color::rgb(0x2f3c8f), palette::kGold);
-  lb->leaguePlayerNames = {"Mira", "Tobias", "Aiko", "Lena", "Omar", "Sofia", "Jun"};
-  lb->countryPlayerNames = {"Ravi", "Priya", "Arjun", "Meera", "Kabir", "Anaya", "Dev"};
-  lb->leaderBoardNodeController = referenceBlock(p, "displayBlock", false);
-  Vec2 size{920, 1380};
-  GameObject* d = dialog(p, "Dialog", size, {0, -10});
-  kit::text(kit::uiObject(d, "Title", {0, 600}, {760, 120}), "LEADERBOARD", 88, palette::kGold, 8);
-  closeButton(d, size, [] { if (UiManager* u = UiManager::instance.get()) u->ToggleLeaderBoard(false); });
-
-  eng::Ref<LeaderBoardManager> ref(lb);
-  struct Tab {
-    const char* name;
-    const char* label;
-    float x;
-    bool league;
-  };
-  for (const Tab& t : {Tab{"LeagueTab", "LEAGUE", -200, true}, Tab{"CountryTab", "COUNTRY", 200, false}}) {
-    eng::Button* b = kit::button(d, t.name, {t.x, 470}, {360, 110}, t.label, palette::kButtonBlue,
-                                 palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref, league = t.league] {
-                                   if (!ref) return;
-                                   if (league) ref->OnLeagueBtn();
-                                   else ref->OnCountryBtn();
-                                 });
-    GameObject* mark = kit::uiObject(&b->gameObject(), "SelectionImage", {0, -62}, {220, 14});
-    kit::image(mark, art::panel({220, 14}, 7, palette::kGold, palette::kGold, palette::kGold))->raycastTarget = false;
-    mark->setActive(t.league);
-    lb->btnSelectionImgs.push_back(mark);
-  }
-  for (bool league : {true, false}) {
-    GameObject* content = kit::uiObject(d, league ? "LeagueContent" : "CountryContent", {0, -40}, {840, 840});
-    (league ? lb->leagueContent : lb->countryContent) = content;
-    auto& rows = league ? lb->leagueItems : lb->countryItems;
-    for (int i = 0; i < 7; ++i) {
-      GameObject* row = kit::uiObject(content, "Row" + std::to_string(i), {0, 350 - i * 116.f}, rowSize);
-      kit::image(row, art::panel(rowSize, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-      GameObject* bg = kit::uiObject(row, "AvatarBG", {-340, 0}, {84, 84});
-      kit::image(bg, art::badgeDisc(84), palette::kPanelEdge)->raycastTarget = false;
-      kit::image(kit::uiObject(bg, "Avatar", {0, 0}, {64, 64}), nullptr)->raycastTarget = false;
-      kit::text(kit::uiObject(row, "Name", {-100, 0}, {340, 80}), "", 46, palette::kText, 4, eng::TextAlign::Left);
-      GameObject* badge = kit::uiObject(row, "Highest Block", {180, 0}, {86, 86});
-      kit::image(badge, art::badgeDisc(86))->raycastTarget = false;
-      kit::text(kit::uiFill(badge, "Text"), "", 34, palette::kLabel, 4);
-      GameObject* crowns = kit::uiObject(row, "Crown", {290, 0}, {60, 60});
-      kit::image(crowns, art::crown(60))->raycastTarget = false;
-      kit::text(kit::uiObject(row, "TotalBlock No", {360, 0}, {80, 70}), "", 42, palette::kText, 4);
-      rows.push_back(row);
-    }
-    GameObject* rank = kit::uiObject(content, "Rank", {0, -470}, {760, 70});
-    kit::text(kit::uiObject(rank, "Caption", {-120, 0}, {400, 70}), "YOUR RANK", 44, palette::kTextSoft, 0);
-    (league ? lb->leagueRankText : lb->countryRankText) =
-        kit::text(kit::uiObject(rank, "Text", {160, 0}, {300, 70}), "", 52, palette::kGold, 5);
-  }
-}
-
-void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
-  GameObject* p = overlayPanel(canvas, "mainprofilePanel");
-  ui->mainprofilePanel = p;
-  GameObject* edit = overlayPanel(canvas, "profileEditPanel");
-  ui->profileEditPanel = edit;
-  // The manager lives on the canvas root's child that stays active, so it starts once.
-  auto* pm = kit::uiObject(canvas, "ProfileManager", {0, 0}, {0, 0})->addComponent<ProfileManager>();
-  for (const Color& c : kAvatarColors) {
-    pm->avatarBgColors.push_back(palette::kPanelEdge);
-    pm->avatarSprites.push_back(art::avatarFace(120, c));
-  }
-  Vec2 size{900, 1240};
-  GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 540}, {760, 120}), "PROFILE", 96, palette::kText, 8);
-  closeButton(d, size, [] { if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(false); });
-  kit::image(kit::uiObject(d, "Avatar", {0, 370}, {190, 190}), art::avatarFace(190, kAvatarColors[0]))->raycastTarget =
-      false;
-  pm->currentUserName = kit::text(kit::uiObject(d, "Name", {0, 220}, {760, 90}), "", 64, palette::kText, 6);
-  kit::button(d, "EditButton", {0, 120}, {260, 90}, "EDIT", palette::kButtonBlue, palette::kButtonBlueBottom,
-              palette::kButtonBlueLip, [] { if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(true); });
-  struct Stat {
-    const char* caption;
-    float y;
-    eng::Ref<eng::Text>* slot;
-  };
-  eng::Ref<eng::Text> best;
-  for (const Stat& st : {Stat{"GLOBAL RANK", 0, &pm->globalRank}, Stat{"COUNTRY RANK", -110, &pm->countryRank},
-                         Stat{"BEST SCORE", -220, &best}}) {
-    GameObject* row = kit::uiObject(d, st.caption, {0, st.y}, {760, 96});
-    kit::image(row, art::panel({760, 96}, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    kit::text(kit::uiObject(row, "Caption", {-150, 0}, {420, 80}), st.caption, 42, palette::kTextSoft, 0,
-              eng::TextAlign::Left);
-    *st.slot = kit::text(kit::uiObject(row, "Value", {230, 0}, {260, 80}), "", 50, palette::kGold, 5);
-  }
-  texts->bestScoreFromProfile = best;
-  kit::text(kit::uiObject(d, "GalleryCaption", {0, -340}, {760, 60}), "BIG BLOCKS", 42, palette::kTextSoft, 0);
-  const char* symbols[] = {"1K", "2K", "4K", "8K", "16K", "32K"};
-  for (int i = 0; i < 6; ++i) {
-    GameObject* item = kit::uiObject(d, "BigItem" + std::to_string(i), {(i - 2.5f) * 130, -450}, {120, 120});
-    GameObject* pic = kit::uiObject(item, "Reward Image One", {0, 0}, {110, 110});
-    kit::image(pic, art::badgeDisc(110))->raycastTarget = false;
-    kit::text(kit::uiFill(pic, "HighNodeSymbol"), "", 38, palette::kLabel, 4);
-    pm->bigItemNodes.push_back(item);
-    pm->bigItemColors.push_back(palette::kBlocks[static_cast<size_t>(9 + i) % palette::kBlocks.size()]);
-    pm->bigItemSymbolTexts.push_back(symbols[i]);
-  }
-  p->setActive(false);
-
-  // The name edit: a field, the avatar picker, save.
-  Vec2 esize{860, 900};
-  GameObject* e = dialog(edit, "Dialog", esize);
-  kit::text(kit::uiObject(e, "Title", {0, 360}, {760, 110}), "EDIT PROFILE", 84, palette::kText, 7);
-  closeButton(e, esize, [] { if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(false); });
-  GameObject* field = kit::uiObject(e, "NameField", {0, 210}, {680, 120});
-  kit::image(field, art::panel({680, 120}, 40, Color::rgb(0xffffff), Color::rgb(0xe4e8ff), palette::kPanelEdge));
-  auto* input = field->addComponent<eng::InputField>();
-  input->characterLimit = 16;
-  eng::Text* typed = kit::text(kit::uiObject(field, "Text", {0, 0}, {620, 100}), "", 52, palette::kMascotInk, 0);
-  eng::Text* hint = kit::text(kit::uiObject(field, "Placeholder", {0, 0}, {620, 100}), "", 52,
-                              palette::kMascotInk.withAlpha(0.45f), 0);
-  input->textComponent = typed;
-  input->placeholder = hint;
-  pm->nameField = typed;
-  pm->namePlaceHolder = hint;
-  kit::text(kit::uiObject(e, "AvatarCaption", {0, 70}, {760, 60}), "PICK AN AVATAR", 42, palette::kTextSoft, 0);
-  eng::Ref<ProfileManager> ref(pm);
-  for (int i = 0; i < 4; ++i) {
-    GameObject* a = kit::uiObject(e, "Avatar" + std::to_string(i), {(i - 1.5f) * 180, -70}, {150, 150});
-    kit::image(a, art::badgeDisc(150));
-    a->addComponent<eng::Button>()->addListener([ref] { if (ref) ref->OnAvatarClick(); });
-    GameObject* sel = kit::uiObject(a, "MainAvatar Selection", {0, 0}, {170, 170});
-    kit::image(sel, art::circleFrame(170, 12, palette::kGold))->raycastTarget = false;
-    sel->setActive(i == 0);
-    kit::image(kit::uiObject(a, "MainAvatar Image", {0, 0}, {120, 120}), nullptr)->raycastTarget = false;
-    pm->allAvatars.push_back(a);
-  }
-  kit::button(e, "SaveButton", {0, -300}, {400, 140}, "SAVE", palette::kButtonGreen, palette::kButtonGreenBottom,
-              palette::kButtonGreenLip, [ref] { if (ref) ref->SaveSettings(); });
-  edit->setActive(false);
-}
-
-void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts, GameTextUpdater* texts) {
-  GameObject* p = overlayPanel(canvas, "newBlockUnlockedPanel");
-  ui->newBlockUnlockedPanel = p;
-  p->setActive(false);
-  auto* nb = p->addComponent<NewBlockUiController>();
-  scripts->newBlockUiController = nb;
-  GameObject* d = dialog(p, "Dialog", layout::kDialogSize, {0, 20});
-  kit::text(kit::uiObject(d, "Title", {0, 320}, {760, 120}), "NEW BLOCK!", 96, palette::kGold, 8);
-
-  // Three pictures (previous, new and next best) start stacked at their markers.
-  const char* names[] = {"previous", "current", "next"};
-  eng::Ref<eng::Image>* pics[] = {&nb->previousHighBlock, &nb->currentHighBlock, &nb->nextHighBlock};
-  eng::Ref<eng::Text>* labels[] = {&nb->previousHighBlockText, &nb->currentHighBlockText, &nb->nextHighBlockText};
-  eng::Ref<GameObject>* markers[] = {&nb->initialPosPreviousNode, &nb->initialPosCurrentNode, &nb->initialPosNextNode};
-  eng::Ref<NodeController>* refs[] = {&nb->previousHighNode, &nb->currentHighNode, &nb->nextHighNode};
-  constexpr float kPic = 200;
-  for (int i = 0; i < 3; ++i) {
-    GameObject* m = kit::uiObject(d, std::string(names[i]) + "Marker", {0, 70}, {kPic, kPic});
-    *markers[i] = m;
-    GameObject* pic = kit::uiObject(d, std::string(names[i]) + "HighBlock", {0, 70}, {kPic, kPic});
-    *pics[i] = kit::image(pic, art::badgeDisc(kPic), palette::kBlocks[i]);
-    *labels[i] = kit::text(kit::uiFill(pic, "Text"), "", 80, palette::kLabel, 7);
-    *refs[i] = referenceBlock(d, (std::string(names[i]) + "Ref").c_str(), false);
-  }
-  // The middle picture draws last, over the others.
-  nb->currentHighBlock->gameObject().setSiblingIndex(d->childCount() - 1);
-  GameObject* crown = kit::uiObject(&nb->currentHighBlock->gameObject(), "Crown", {0, kPic * 0.62f}, {130, 130});
-  kit::image(crown, art::crown(130))->raycastTarget = false;
-  crown->setActive(false);
-  nb->crownImg = crown;
-
-  // The reward meter: a bar of zones (2x at the ends, 5x in the middle) and a needle
-  // swinging 300 units each way; a zone spans the needle positions of one reading.
-  GameObject* bar = kit::uiObject(d, "Meter", {0, -100}, {660, 60});
-  kit::image(bar, art::panel({660, 60}, 30, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-  const char* zones[] = {"2x", "3x", "4x", "5x", "4x", "3x", "2x"};
-  const float zoneX[] = {-288, -200, -100, 0, 100, 200, 288};
-  const float zoneW[] = {70, 96, 96, 96, 96, 96, 70};
-  for (int i = 0; i < 7; ++i) {
-    float x = zoneX[i];
-    GameObject* z = kit::uiObject(bar, std::string("Zone") + std::to_string(i), {x, 0}, {zoneW[i], 46});
-    Color c = i == 3 ? palette::kGold : i == 2 || i == 4 ? palette::kButtonGreen
-                                      : i == 1 || i == 5 ? palette::kButtonBlue
-                                                         : palette::kButtonOrange;
-    kit::image(z, art::panel({zoneW[i], 46}, 18, c, c, c));
-    kit::text(kit::uiFill(z, "Text"), zones[i], 30, palette::kText, 3);
-  }
-  GameObject* needle = kit::uiObject(bar, "Needle", {0, 0}, {20, 90});
-  kit::image(needle, art::panel({20, 90}, 9, palette::kText, palette::kTextSoft, palette::kTextOutline));
-  auto* meter = needle->addComponent<PingPongMovement>();
-  meter->type = PingPongMovement::Type::positon;
-  meter->axis = PingPongMovement::Axis::x;
-  meter->targetValue = 300;
-  meter->speed = 3;
-  meter->setEnabled(false);
-  nb->meterValue = meter;
-  ui->pingPongMovement = meter;
-
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -235}, {460, 140}, "", palette::kButtonGreen,
-                                   palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
-                                     if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanelRV(true);
-                                   });
-  nb->claimBtn = &claim->gameObject();
-  eng::GameObject* claimText = claim->gameObject().find("Text");
-  if (auto* t = claimText ? claimText->getComponent<eng::Text>() : nullptr) {
-    t->text = "CLAIM";
-    t->alignment = eng::TextAlign::Center;
-    claimText->transform().setAnchoredPosition({-25, 8});
-  }
-  GameObject* mult = kit::uiObject(&claim->gameObject(), "Multiplier", {145, 8}, {120, 100});
-  nb->claimBtnTxtMultiplier = kit::text(mult, "5x", 64, palette::kGold, 6);
-  GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-178, 8}, {70, 70});
-  kit::image(gemIcon, art::gem(70))->raycastTarget = false;
-
-  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -470}, {380, 100}, "NO, THANKS", palette::kPanelEdge,
-                                      palette::kPanel, palette::kPanelBottom, [] {
-                                        if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanel(false);
-                                      });
-  noThanks->gameObject().setActive(false);
-  nb->noThanksButton = &noThanks->gameObject();
-
-  // The gem burst of the reward, flying from the claim button to the gem counter.
-  GameObject* burst = kit::uiObject(p, "GemBurst", {0, -215}, {10, 10});
-  auto* anim = burst->addComponent<CollectAnim>();
-  anim->itemTemplate = [](eng::World&, GameObject* parent) {
-    GameObject* g = kit::uiObject(parent, "Gem", {0, 0}, {72, 72});
-    kit::image(g, art::gem(72))->raycastTarget = false;
-    return g;
-  };
-  anim->noOfItemsToGenerate = 12;
-  anim->spawnRadius = 30;
-  anim->moveRadius = 230;
-  anim->timeToAnimate = 0.6f;
-  if (texts->gemsText) anim->endTarget = texts->gemsText->gameObject().parent();
-  ui->collectAnim = anim;
 }
 
 // The persistent tree: managers on children of one root, the UI canvas as a root of
@@ -644,6 +88,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   eng::SpriteRenderer* popSprite = kit::sprite(root, "PopUp", pops->great, layout::kOrderPopUp);
   popSprite->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
   popSprite->gameObject().transform().localScale = {layout::kPopUpScale, layout::kPopUpScale, 1};
+  popSprite->gameObject().addComponent<KeepOnScreen>();
   popSprite->gameObject().setActive(false);
   pops->popUpToEnable = &popSprite->gameObject();
   scripts->popUpController = pops;
@@ -654,15 +99,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   canvasObj->addComponent<eng::Canvas>();
   canvasObj->addComponent<PersistentCanvas>();
   canvasObj->addComponent<DontReload>();
-  buildGameplay(canvasObj, ui, texts);
-  buildMenu(canvasObj, ui);
-  buildPause(canvasObj, ui);
-  buildSettings(canvasObj, ui);
-  buildShop(canvasObj, ui, texts);
-  buildDailyReward(canvasObj, ui);
-  buildLeaderBoard(canvasObj, ui);
-  buildProfile(canvasObj, ui, texts);
-  buildNewBlock(canvasObj, ui, scripts, texts);
+  buildScreens(canvasObj, ui, scripts, texts);
 
   root->setActive(true);
   canvasObj->setActive(true);
@@ -691,7 +128,9 @@ void buildAdverts(eng::World& w, const Options& opt) {
 }  // namespace
 
 eng::Template persistentTemplate(const Options& opt) {
-  return [opt](eng::World& w, GameObject* parent) { return buildPersistent(w, parent, opt); };
+  return [opt](eng::World& w, GameObject* parent) {
+    return buildPersistent(w, parent, opt);
+  };
 }
 
 void buildBoot(eng::World& w, const Options& opt) {

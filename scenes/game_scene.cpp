@@ -25,6 +25,7 @@
 #include "scenes/ui_kit.h"
 #include "ui/level_controller.h"
 #include "ui/level_manager.h"
+#include "ui/ui_manager.h"
 
 namespace scenes {
 
@@ -37,15 +38,24 @@ const std::vector<TutorialBatch>& tutorialBatches() {
   // Exponent indices: 0 is 2, 1 is 4, 2 is 8, 3 is 16. No lesson makes more than 16,
   // so the tutorial never opens the new-block panel.
   static const std::vector<TutorialBatch> batches{
-      {"Drag across two equal blocks!",
+      {"Drag across two\nequal blocks!",
        {{1, 1, 0}, {2, 1, 0}, {0, 0, 2}, {1, 0, 3}, {2, 0, 1}, {3, 0, 2}, {4, 0, 3}, {3, 1, 3}, {0, 1, 1}},
        {{1, 1}, {2, 1}}},
-      {"Go on to a double: 2, 2, then 4",
+      {"Then on to a double:\n2, 2, then 4",
        {{1, 1, 0}, {2, 1, 0}, {3, 1, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 3}, {3, 0, 2}, {4, 0, 3}, {4, 1, 2}},
        {{1, 1}, {2, 1}, {3, 1}}},
-      {"Long chains make big blocks!",
-       {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}, {4, 2, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 3},
-        {3, 0, 2}, {4, 0, 3}},
+      {"Long chains make\nbig blocks!",
+       {{0, 1, 0},
+        {1, 1, 0},
+        {2, 1, 0},
+        {3, 1, 0},
+        {4, 1, 1},
+        {4, 2, 1},
+        {0, 0, 3},
+        {1, 0, 2},
+        {2, 0, 3},
+        {3, 0, 2},
+        {4, 0, 3}},
        {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}}},
   };
   return batches;
@@ -56,9 +66,12 @@ namespace {
 using eng::GameObject;
 using eng::Vec3;
 
-Vec3 cellPos(int column, int row) { return {layout::columnWorldX(column), layout::slotWorldY(row), 0}; }
+Vec3 cellPos(int column, int row) {
+  return {layout::columnWorldX(column), layout::slotWorldY(row), 0};
+}
 
-void buildBoard(eng::World& w, GameController* gc) {
+// The board: backdrop, cells and the columns, so that squashing it takes the blocks along.
+GameObject* buildBoard(eng::World& w, GameController* gc) {
   GameObject* board = w.create("Board");
   board->transform().localPosition = {0, layout::kBoardCenterY, 0};
   auto* back = board->addComponent<eng::SpriteRenderer>();
@@ -70,10 +83,12 @@ void buildBoard(eng::World& w, GameController* gc) {
       kit::sprite(board, "cell", art::boardCell(), layout::kOrderBoardCell, {p.x, p.y - layout::kBoardCenterY, 0});
     }
   gc->gridObject = board;
+  return board;
 }
 
-void buildColumns(eng::World& w, GameController* gc, bool tutorial) {
-  GameObject* columns = w.create("Columns");
+void buildColumns(GameObject* board, GameController* gc, bool tutorial) {
+  GameObject* columns = board->createChild("Columns");
+  columns->transform().localPosition = {0, -layout::kBoardCenterY, 0};
   for (int c = 0; c < layout::kColumns; ++c) {
     GameObject* col = columns->createChild("Column" + std::to_string(c));
     col->transform().localPosition = {layout::columnWorldX(c), layout::kColumnY, 0};
@@ -134,8 +149,8 @@ ToturiolController* buildTutorial(eng::World& w, bool tutorial) {
   }
   guide->marker = kit::sprite(root, "TouchMarker", art::touchMarker(), layout::kOrderPopUp - 1);
   guide->marker->rendering = false;
-  eng::SpriteRenderer* done = kit::sprite(root, "WellDone", art::praise("ready"), layout::kOrderPopUp,
-                                          {0, layout::kBoardCenterY, 0});
+  eng::SpriteRenderer* done =
+      kit::sprite(root, "WellDone", art::praise("ready"), layout::kOrderPopUp, {0, layout::kBoardCenterY, 0});
   done->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
   done->gameObject().setActive(false);
   guide->doneBanner = &done->gameObject();
@@ -148,7 +163,7 @@ ToturiolController* buildTutorial(eng::World& w, bool tutorial) {
   kit::image(bubble, art::speechBubble(layout::kHintBannerSize))->raycastTarget = false;
   GameObject* text = kit::uiFill(bubble, "Text");
   text->transform().setAnchoredPosition({18, 0});
-  text->rect.sizeDelta = {-70, 0};
+  text->rect.sizeDelta = {-70, -16};
   guide->hintText = kit::text(text, batches[0].hint, layout::kHintFont, palette::kMascotInk, 0);
   return tc;
 }
@@ -186,6 +201,7 @@ void buildGame(eng::World& w, const Options& opt) {
   auto* camera = cam->addComponent<eng::Camera>();
   camera->orthographicSize = layout::kCameraSize;
   camera->background = palette::kBackground;
+  kit::sprite(cam, "Backdrop", art::backdrop(), layout::kOrderBackdrop);
 
   GameObject* level = w.create("LevelManager");
   level->setActive(false);
@@ -194,8 +210,7 @@ void buildGame(eng::World& w, const Options& opt) {
 
   GameObject* controller = w.create("GameController");
   auto* gc = controller->addComponent<GameController>();
-  buildBoard(w, gc);
-  buildColumns(w, gc, tutorial);
+  buildColumns(buildBoard(w, gc), gc, tutorial);
   gc->toturialSpawners = buildTutorial(w, tutorial);
   gc->playerController = buildMascot(w);
   buildChain(w);
@@ -203,9 +218,13 @@ void buildGame(eng::World& w, const Options& opt) {
   GameObject* score = w.create("ScoreManager");
   score->addComponent<ScoreManager>();
   score->addComponent<ScoreInit>();
+  score->addComponent<MergeSound>();
 
   GameObject* flow = w.create("LevelController");
-  flow->addComponent<LevelController>()->levelSequence = {1};
+  auto* lc = flow->addComponent<LevelController>();
+  lc->levelSequence = {1};
+  if (UiManager* ui = UiManager::instance.get()) lc->panel_LC = ui->levelCOmpletePanel;
+  lc->panel_LF = w.findPath("Canvas/levelFailedPanel");
   flow->addComponent<LevelStarter>();
 }
 

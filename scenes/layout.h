@@ -11,19 +11,23 @@ inline constexpr int kColumns = 5;
 inline constexpr int kColumnCapacity = 5;
 inline constexpr float kColumnSpacing = 0.115f;  // equal to the slot step, so blocks sit on a square grid
 inline constexpr float kSlotStep = 0.115f;
-inline constexpr float kFirstSlot = -0.855f;     // the columns' first drop height (local)
-inline constexpr float kColumnY = 0.62f;         // column origin: slot 0 lands at world -0.235
+inline constexpr float kFirstSlot = -0.855f;  // the columns' first drop height (local)
+inline constexpr float kColumnY = 0.62f;      // column origin: slot 0 lands at world -0.235
 // World height of the slot of a block `row` (0 at the bottom).
-inline constexpr float slotWorldY(int row) { return kColumnY + kFirstSlot + kSlotStep * row; }
+inline constexpr float slotWorldY(int row) {
+  return kColumnY + kFirstSlot + kSlotStep * row;
+}
 // World x of column `col`.
-inline constexpr float columnWorldX(int col) { return (col - (kColumns - 1) / 2.0f) * kColumnSpacing; }
+inline constexpr float columnWorldX(int col) {
+  return (col - (kColumns - 1) / 2.0f) * kColumnSpacing;
+}
 
-inline constexpr float kBlockRadius = 0.055f;      // collider
-inline constexpr float kBlockDiameter = 0.106f;    // drawn disc
-inline constexpr float kLineWidth = 0.026f;        // the chain line in block colours
-inline constexpr float kLineRimWidth = 0.042f;     // the white rim under it
-inline constexpr float kLabelCanvasScale = 0.001f; // world units per label canvas unit
-inline constexpr float kLabelCanvasSize = 100;     // label canvas rectangle (canvas units)
+inline constexpr float kBlockRadius = 0.055f;       // collider
+inline constexpr float kBlockDiameter = 0.106f;     // drawn disc
+inline constexpr float kLineWidth = 0.026f;         // the chain line in block colours
+inline constexpr float kLineRimWidth = 0.042f;      // the white rim under it
+inline constexpr float kLabelCanvasScale = 0.001f;  // world units per label canvas unit
+inline constexpr float kLabelCanvasSize = 100;      // label canvas rectangle (canvas units)
 
 inline constexpr float kBoardCenterY = (slotWorldY(0) + slotWorldY(kColumnCapacity - 1)) / 2;
 inline constexpr float kBoardWidth = kColumns * kColumnSpacing + 0.04f;
@@ -38,6 +42,7 @@ inline constexpr float kPopUpTilt = 7;                    // degrees
 inline constexpr float kPopUpScale = 1.25f;
 
 // Sorting orders of world drawing (low first).
+inline constexpr int kOrderBackdrop = -10;
 inline constexpr int kOrderBoard = 0;
 inline constexpr int kOrderBoardCell = 1;
 inline constexpr int kOrderMascot = 4;
@@ -56,7 +61,7 @@ inline constexpr float kTopBarHeight = 190;
 inline constexpr float kTopBarY = 960 - kTopBarHeight / 2 - 10;
 inline constexpr float kCounterWidth = 280;
 inline constexpr float kCounterHeight = 96;
-inline constexpr float kCounterX = 350;       // gems left, crowns right of the score
+inline constexpr float kCounterX = 350;  // gems left, crowns right of the score
 inline constexpr float kScoreFont = 84;
 inline constexpr float kCounterFont = 50;
 inline constexpr float kIconSize = 86;
@@ -75,14 +80,32 @@ inline constexpr eng::Vec2 kPlayButtonPos{0, -300};
 inline constexpr eng::Vec2 kPlayButtonSize{560, 190};
 inline constexpr float kButtonFont = 80;
 
-inline constexpr eng::Vec2 kDialogSize{820, 800};
+inline constexpr eng::Vec2 kTitleSize{960, 470};
+inline constexpr eng::Vec2 kBestCardSize{520, 420};
+inline constexpr float kTopBarWidth = 1040;
+
+// Dialog cards (positions inside a card are relative to its centre).
+inline constexpr float kDialogRadius = 64;
+inline constexpr float kDialogTitleFont = 96;
+inline constexpr float kCloseButtonSize = 110;
+inline constexpr float kCloseInset = 50;           // from the card's top-right corner to the close button's centre
+inline constexpr eng::Vec2 kDialogSize{820, 800};  // the new-block panel
+inline constexpr eng::Vec2 kPauseDialog{760, 760};
+inline constexpr eng::Vec2 kLevelDialog{800, 760};
+inline constexpr eng::Vec2 kFailedDialog{760, 600};
+inline constexpr eng::Vec2 kSettingsDialog{780, 820};
+inline constexpr eng::Vec2 kShopDialog{860, 1060};
+inline constexpr eng::Vec2 kDailyDialog{900, 1080};
+inline constexpr eng::Vec2 kLeaderBoardDialog{920, 1380};
+inline constexpr eng::Vec2 kProfileDialog{900, 1240};
+inline constexpr eng::Vec2 kProfileEditDialog{860, 900};
 inline constexpr float kMenuButtonSize = 140;
 inline constexpr float kMenuButtonGap = 190;
 inline constexpr float kMenuRowY = -600;
 inline constexpr float kSwitchSize = 130;
 inline constexpr eng::Vec2 kDialogButtonSize{420, 150};
 // The mascot's speech bubble (tutorial hints, power-up prompts), right of the mascot.
-inline constexpr eng::Vec2 kHintBannerPos{200, -585};
+inline constexpr eng::Vec2 kHintBannerPos{185, -585};
 inline constexpr eng::Vec2 kHintBannerSize{660, 160};
 inline constexpr float kHintFont = 48;
 

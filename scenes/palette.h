@@ -23,7 +23,8 @@ inline const std::array<eng::Color, 12> kBlocks{
     eng::Color::rgb(0x39b9b9),  // 4K    teal
 };
 
-inline const eng::Color kBackground = eng::Color::rgb(0x1b2142);
+inline const eng::Color kBackground = eng::Color::rgb(0x161b38);
+inline const eng::Color kBackgroundTop = eng::Color::rgb(0x27306a);
 inline const eng::Color kBoard = eng::Color::rgb(0x283063);
 inline const eng::Color kBoardBottom = eng::Color::rgb(0x1f2652);
 inline const eng::Color kBoardCell = eng::Color::rgb(0x323b78);

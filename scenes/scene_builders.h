@@ -9,7 +9,8 @@ namespace scenes {
 void buildBoot(eng::World& w, const Options& opt);
 // Scene 1: the camera, the board, the preview, the tutorial and the mascot.
 void buildGame(eng::World& w, const Options& opt);
-// The persistent tree: managers, the UI canvas and the praise pop-up.
+// The persistent tree: managers and the praise pop-up under one root (returned), and
+// the UI canvas as a root of its own; building it retires the previous canvas.
 eng::Template persistentTemplate(const Options& opt);
 
 // Whether a launch teaches: a first launch (no "tutorialDone" stored) without

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/node_controller.h"
 #include "board/toturiol_controller.h"
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
+#include "economy/audio_manager.h"
 #include "economy/score_manager.h"
+#include "engine/camera.h"
 #include "ui/level_controller.h"
 #include "ui/ui_manager.h"
 
@@ -22,6 +25,17 @@ void LabelFit::Update() {
   if (eng::Text* t = label.get()) t->fontSize = SizeFor(t->text.size(), baseSize);
 }
 
+void ChainGlow::Update() {
+  eng::SpriteRenderer* g = glow.get();
+  NodeController* b = block.get();
+  if (!g || !b) return;
+  bool on = false;
+  if (NodeSelectionController* nsc = NodeSelectionController::instance.get())
+    for (const auto& n : nsc->allSelectedNodes)
+      if (n.get() == b) on = true;
+  g->rendering = on;
+}
+
 void LineRim::Update() {
   auto* own = gameObject().getComponent<eng::LineRenderer>();
   eng::LineRenderer* src = source.get();
@@ -32,6 +46,27 @@ void LineRim::Update() {
   }
   own->positions = src->positions;
   own->rendering = src->rendering && src->isActiveAndEnabled();
+}
+
+void KeepOnScreen::Update() {
+  auto* r = gameObject().getComponent<eng::SpriteRenderer>();
+  eng::Camera* cam = world().mainCamera();
+  if (!r || !r->sprite || !cam) return;
+  const eng::Rect& area = world().viewport().playArea;
+  float halfView = area.h > 0 ? cam->orthographicSize * area.w / area.h : cam->orthographicSize;
+  float half = r->sprite->size.x / r->sprite->pixelsPerUnit / 2 * std::fabs(transform().lossyScale().x);
+  float limit = std::max(0.f, halfView - half - margin);
+  eng::Vec3 p = transform().position();
+  float x = std::clamp(p.x - cam->transform().position().x, -limit, limit) + cam->transform().position().x;
+  if (x != p.x) transform().setPosition({x, p.y, p.z});
+}
+
+void MergeSound::Update() {
+  ScoreManager* s = ScoreManager::instance.get();
+  if (!s) return;
+  if (last_ >= 0 && s->score > last_)
+    if (AudioManager* a = AudioManager::instance.get()) a->Play("merge");
+  last_ = s->score;
 }
 
 void ScoreInit::Start() {
@@ -81,7 +116,7 @@ void TutorialGuide::Update() {
   if (!finishing_ && n > 0 && step >= n) {
     finishing_ = true;
     if (eng::GameObject* b = doneBanner.get()) b->setActive(true);
-    if (eng::Text* h = hintText.get()) h->text = "You're ready!";
+    if (eng::Text* h = hintText.get()) h->text = "You're ready!\nHave fun!";
     Invoke([this] { Finish(); }, finishDelay);
   }
 }

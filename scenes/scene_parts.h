@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 
+class NodeController;
 class ToturiolController;
 
 // Shrinks a block label so that long numbers stay inside the disc.
@@ -21,12 +22,39 @@ class LabelFit : public eng::Component {
   static float SizeFor(size_t chars, float baseSize);
 };
 
+// Lights a block's glow while the block is part of the current chain.
+class ChainGlow : public eng::Component {
+ public:
+  eng::Ref<NodeController> block;
+  eng::Ref<eng::SpriteRenderer> glow;
+  // Switches the glow with the block's membership of the chain.
+  void Update() override;
+};
+
 // Draws a wider light line under a block's chain segment, following it.
 class LineRim : public eng::Component {
  public:
   eng::Ref<eng::LineRenderer> source;
   // Copies the segment's points and switch into this object's line renderer.
   void Update() override;
+};
+
+// Keeps a world sprite (the praise pop-up) inside the visible width of the main camera.
+class KeepOnScreen : public eng::Component {
+ public:
+  float margin = 0.01f;  // world units left free at each side
+  // Moves the object back inside the view when its sprite would stick out.
+  void Update() override;
+};
+
+// Plays the "merge" sound whenever the score grows (a chain has merged).
+class MergeSound : public eng::Component {
+ public:
+  // Compares the score with the last frame's.
+  void Update() override;
+
+ private:
+  double last_ = -1;
 };
 
 // Restores the stored score on the game scene's first frame.
@@ -49,12 +77,12 @@ class LevelStarter : public eng::Component {
 class TutorialGuide : public eng::Component {
  public:
   eng::Ref<ToturiolController> tutorial;
-  std::vector<std::string> hints;                // one per batch
-  std::vector<std::vector<eng::Vec3>> paths;     // the chain to trace, per batch (world)
+  std::vector<std::string> hints;             // one per batch
+  std::vector<std::vector<eng::Vec3>> paths;  // the chain to trace, per batch (world)
   eng::Ref<eng::Text> hintText;
-  eng::Ref<eng::SpriteRenderer> marker;          // the touch marker
-  eng::Ref<eng::GameObject> doneBanner;          // shown when the last batch merged
-  float finishDelay = 1.4f;                      // seconds from the last merge to the new board
+  eng::Ref<eng::SpriteRenderer> marker;  // the touch marker
+  eng::Ref<eng::GameObject> doneBanner;  // shown when the last batch merged
+  float finishDelay = 1.4f;              // seconds from the last merge to the new board
 
   // Hides the power-up bar for the lesson.
   void Start() override;
@@ -62,6 +90,7 @@ class TutorialGuide : public eng::Component {
   void Update() override;
   // Stores the mark, leaves tutorial mode and loads the game scene afresh.
   void Finish();
+  // The last batch has merged and the new board is on its way.
   bool finishing() const { return finishing_; }
 
  private:

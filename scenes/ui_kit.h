@@ -26,7 +26,7 @@ eng::Button* button(eng::GameObject* parent, std::string name, eng::Vec2 pos, en
 eng::Button* iconButton(eng::GameObject* parent, std::string name, eng::Vec2 pos, float size, eng::Sprite icon,
                         eng::Color top, eng::Color bottom, eng::Color lip, std::function<void()> action);
 // A world child with a sprite renderer.
-eng::SpriteRenderer* sprite(eng::GameObject* parent, std::string name, eng::Sprite s, int order,
-                            eng::Vec3 pos = {}, eng::Color color = {1, 1, 1, 1});
+eng::SpriteRenderer* sprite(eng::GameObject* parent, std::string name, eng::Sprite s, int order, eng::Vec3 pos = {},
+                            eng::Color color = {1, 1, 1, 1});
 
 }  // namespace kit

@@ -12,7 +12,9 @@
 #include "board/number_labels.h"
 #include "chain/pop_up_controller.h"
 #include "core/keys.h"
+#include "economy/audio_manager.h"
 #include "economy/score_manager.h"
+#include "engine/audio.h"
 #include "scenes/layout.h"
 #include "scenes/palette.h"
 #include "scenes/scene_parts.h"
@@ -96,8 +98,10 @@ TEST(SceneBoard, PlayDragMergeAndPraise) {
   NodeController *a = nullptr, *b = nullptr;
   for (int c = 0; c < 5 && !a; ++c)
     for (int i = 0; i < 5 && !a; ++i) {
-      if (c + 1 < 5 && cols[c][i]->baseId == cols[c + 1][i]->baseId) a = cols[c][i], b = cols[c + 1][i];
-      else if (i + 1 < 5 && cols[c][i]->baseId == cols[c][i + 1]->baseId) a = cols[c][i], b = cols[c][i + 1];
+      if (c + 1 < 5 && cols[c][i]->baseId == cols[c + 1][i]->baseId)
+        a = cols[c][i], b = cols[c + 1][i];
+      else if (i + 1 < 5 && cols[c][i]->baseId == cols[c][i + 1]->baseId)
+        a = cols[c][i], b = cols[c][i + 1];
     }
   ASSERT_NE(a, nullptr) << "no equal neighbours with this seed";
   int merged = a->baseId + 1;
@@ -121,13 +125,22 @@ TEST(SceneBoard, PlayDragMergeAndPraise) {
   EXPECT_EQ(b->baseId, merged);
   EXPECT_EQ(ScoreManager::instance->score, std::ldexp(1.0, merged + 1));
   EXPECT_EQ(UiManager::instance->scoreText->text, ConsoleApplication1::helper::BlockLabel(std::ldexp(1.0, merged + 1)));
+  eng::GameObject* mergeSound = AudioManager::instance->gameObject().find("merge");
+  ASSERT_NE(mergeSound, nullptr);
+  EXPECT_EQ(mergeSound->getComponent<eng::AudioSource>()->playCount, 1);
   auto* pops = ScriptController::instance->popUpController.get();
   ASSERT_NE(pops, nullptr);
   eng::GameObject* pop = pops->popUpToEnable.get();
   ASSERT_NE(pop, nullptr);
   EXPECT_TRUE(pop->activeSelf());
   EXPECT_EQ(pop->getComponent<eng::SpriteRenderer>()->sprite, pops->great);
-  EXPECT_NEAR(pop->transform().position().x, headPos.x, 0.01f);
+  // At the merged block, rising, and kept whole inside the view.
+  eng::Vec3 at = pop->transform().position();
+  EXPECT_NEAR(at.y, headPos.y, 0.06f);
+  auto* popSprite = pop->getComponent<eng::SpriteRenderer>();
+  float half = popSprite->sprite->size.x / popSprite->sprite->pixelsPerUnit / 2 * pop->transform().lossyScale().x;
+  EXPECT_LE(std::fabs(at.x) + half, layout::kCameraSize * 9 / 16 + 1e-3f);
+  EXPECT_LT(std::fabs(at.x - headPos.x), 0.2f);
   g.save("scene_popup.png");
 
   // The column refills to five and the pop-up goes away.
@@ -186,6 +199,52 @@ TEST(SceneBoard, EveryExponentGetsItsColourAndAFittingLabel) {
   EXPECT_EQ(cols[1][1]->valueText->text, "131K");
   EXPECT_LT(cols[1][1]->valueText->fontSize, cols[0][4]->valueText->fontSize);
   g.save("scene_palette.png");
+}
+
+TEST(SceneBoard, PowerUpButtonsSwapTwoBlocksAndBlowOneUp) {
+  auto store = std::make_shared<eng::MemoryStore>();
+  store->SetInt(keys::totalGems, 250);
+  Game g(store, true);
+  g.driver->wait(0.2);
+  g.tap("Canvas/menuPanel/PlayButton");
+  g.driver->wait(1.0);
+  auto cols = g.columns();
+  NodeController* a = cols[0][0];
+  NodeController* b = cols[3][2];
+  eng::Vec3 pa = a->transform().position(), pb = b->transform().position();
+
+  g.tap("Canvas/gameplayPanel/mainUiPanel/SwapButton");
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::powerUpState);
+  EXPECT_TRUE(UiManager::instance->swappingPanel->activeSelf());
+  EXPECT_FALSE(UiManager::instance->mainUiPanel->activeSelf());
+  EXPECT_EQ(store->GetInt(keys::totalGems, 0), 150);
+  g.drag({pa});
+  EXPECT_TRUE(a->selectionSprite->rendering);
+  g.save("scene_swap.png");
+  g.drag({pb});
+  g.driver->wait(0.7);
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);
+  EXPECT_FALSE(a->selectionSprite->rendering);
+  EXPECT_EQ(&a->gameObject().parent()->transform(), &GameController::instance->characterSpawners[3]->transform());
+  EXPECT_NEAR(distance2D(a->transform().position(), pb), 0, 1e-3f);
+  EXPECT_NEAR(distance2D(b->transform().position(), pa), 0, 1e-3f);
+  EXPECT_TRUE(UiManager::instance->mainUiPanel->activeSelf());
+
+  g.tap("Canvas/gameplayPanel/mainUiPanel/BombButton");
+  EXPECT_TRUE(UiManager::instance->bustBlockPanel->activeSelf());
+  g.save("scene_bomb.png");
+  NodeController* target = g.columns()[2][4];
+  g.drag({target->transform().position()});
+  EXPECT_FALSE(target->gameObject().activeInHierarchy());
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);
+  EXPECT_EQ(store->GetInt(keys::totalGems, 0), 50);
+  g.driver->wait(1.0);
+  for (auto& col : g.columns()) EXPECT_EQ(col.size(), 5u);
+
+  // Too few gems: the shop opens instead.
+  g.tap("Canvas/gameplayPanel/mainUiPanel/SwapButton");
+  EXPECT_TRUE(UiManager::instance->shopPanel->activeSelf());
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);
 }
 
 }  // namespace

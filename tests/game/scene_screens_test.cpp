@@ -5,9 +5,9 @@
 
 #include "board/player_controller.h"
 #include "core/keys.h"
+#include "economy/game_text_updater.h"
 #include "scenes/mascot_pose.h"
 #include "tests/game/scene_fixture.h"
-#include "economy/game_text_updater.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/script_controller.h"
 #include "ui/ui_manager.h"
@@ -115,6 +115,25 @@ TEST(SceneScreens, MenuButtonsOpenTheirScreensAndCloseButtonsCloseThem) {
   g.tap("Canvas/settingsPanel/Dialog/Sound/Switch");
   EXPECT_EQ(store->GetInt(keys::isSound, 1), 0);
   g.save("scene_settings.png");
+}
+
+TEST(SceneScreens, CleaningSequenceSquashesTheGridKissesAndShowsLevelComplete) {
+  Game g(std::make_shared<eng::MemoryStore>(), true);
+  g.driver->wait(0.2);
+  g.tap("Canvas/menuPanel/PlayButton");
+  g.driver->wait(2.5);
+  GameController* gc = GameController::instance.get();
+  ASSERT_TRUE(gc && gc->gridObject && gc->playerController);
+  gc->StartCoroutine(gc->GirlIsCleaned());
+  g.driver->wait(3.1);
+  EXPECT_NEAR(gc->gridObject->transform().localScale.y, 0, 1e-4f);
+  EXPECT_TRUE(gc->playerController->animator->GetBool("isFly"));
+  eng::GameObject* panel = UiManager::instance->levelCOmpletePanel.get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->activeSelf());
+  g.driver->wait(4.1);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  g.save("scene_level_complete.png");
 }
 
 }  // namespace
