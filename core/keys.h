@@ -24,6 +24,10 @@ inline constexpr std::string_view isHaptic = "isHaptic";                // int, 
 // Set once the first-launch tutorial has been played through (or skipped).
 inline constexpr std::string_view tutorialDone = "tutorialDone";        // int
 
+// The two web links of the menu; absent means the defaults of the scene data.
+inline constexpr std::string_view privacyPolicyUrl = "privacyPolicyUrl";  // string
+inline constexpr std::string_view storePageUrl = "storePageUrl";          // string
+
 // The daily reward's own keys (a prefix no game key uses).
 inline constexpr std::string_view dailyLastClaimDay = "dailyReward.lastClaimDay";  // int, local day number
 inline constexpr std::string_view dailyStreak = "dailyReward.streak";              // int, 1..7 of the last claim

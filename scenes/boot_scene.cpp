@@ -34,7 +34,6 @@ namespace {
 
 using eng::GameObject;
 
-constexpr float kTimerAdDelay = 45;  // seconds between timed interstitial requests
 
 // Marks the persistent UI canvas root, so a new persistent tree can retire the old one.
 class PersistentCanvas : public eng::Component {};
@@ -73,8 +72,9 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   colors->nodeColors.assign(palette::kBlocks.begin(), palette::kBlocks.end());
   managerOn<AnalyticsController>(root, "AnalyticsController");
   auto* ui = managerOn<UiManager>(root, "UiManager");
-  ui->privacyPolicyUrl = "https://example.com/chain-merge/privacy";
-  ui->rateUsUrl = "https://example.com/chain-merge";
+  // The two links are settings: the store may hold others than these defaults.
+  ui->privacyPolicyUrl = w.store().GetString(keys::privacyPolicyUrl, layout::kPrivacyPolicyUrl);
+  ui->rateUsUrl = w.store().GetString(keys::storePageUrl, layout::kStorePageUrl);
   auto* scripts = managerOn<ScriptController>(root, "ScriptController");
   auto* texts = managerOn<GameTextUpdater>(root, "GameTextUpdater");
   scripts->textUpdater = texts;
@@ -119,9 +119,6 @@ void buildAdverts(eng::World& w, const Options& opt) {
   auto* ads = g->addComponent<_Ads>();
   ads->adverts = adverts;
   ads->hasBanner = false;
-  auto* timer = g->addComponent<TimerAd>();
-  timer->delay = kTimerAdDelay;
-  timer->timer = kTimerAdDelay;
   g->setActive(true);
 }
 

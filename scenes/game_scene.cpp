@@ -23,6 +23,7 @@
 #include "scenes/scene_builders.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_kit.h"
+#include "services/adverts.h"
 #include "ui/level_controller.h"
 #include "ui/level_manager.h"
 #include "ui/ui_manager.h"
@@ -219,6 +220,13 @@ void buildGame(eng::World& w, const Options& opt) {
   score->addComponent<ScoreManager>();
   score->addComponent<ScoreInit>();
   score->addComponent<MergeSound>();
+
+  // The timed interstitial lives with the game scene: each load restarts its countdown.
+  GameObject* timerObj = w.create("TimerAd");
+  timerObj->setActive(false);
+  auto* timer = timerObj->addComponent<TimerAd>();
+  timer->delay = layout::kTimerAdDelay;
+  timerObj->setActive(true);
 
   GameObject* flow = w.create("LevelController");
   auto* lc = flow->addComponent<LevelController>();

@@ -109,4 +109,10 @@ inline constexpr eng::Vec2 kHintBannerPos{185, -585};
 inline constexpr eng::Vec2 kHintBannerSize{660, 160};
 inline constexpr float kHintFont = 48;
 
+// Seconds between two timed interstitial requests.
+inline constexpr float kTimerAdDelay = 120;
+// Default web links of the menu (the store keys privacyPolicyUrl / storePageUrl override them).
+inline constexpr const char* kPrivacyPolicyUrl = "https://example.com/chain-merge/privacy";
+inline constexpr const char* kStorePageUrl = "https://example.com/chain-merge";
+
 }  // namespace layout
