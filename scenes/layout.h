@@ -90,8 +90,8 @@ inline constexpr float kDialogTitleFont = 96;
 inline constexpr float kCloseButtonSize = 110;
 inline constexpr float kCloseInset = 50;           // from the card's top-right corner to the close button's centre
 inline constexpr eng::Vec2 kDialogSize{820, 800};  // the new-block panel
-inline constexpr eng::Vec2 kPauseDialog{760, 760};
-inline constexpr eng::Vec2 kLevelDialog{800, 760};
+inline constexpr eng::Vec2 kPauseDialog{760, 900};
+inline constexpr eng::Vec2 kLevelDialog{800, 900};
 inline constexpr eng::Vec2 kFailedDialog{760, 600};
 inline constexpr eng::Vec2 kSettingsDialog{780, 820};
 inline constexpr eng::Vec2 kShopDialog{860, 1060};

@@ -202,18 +202,26 @@ void buildPause(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "pausePanel");
   ui->pausePanel = p;
   GameObject* d = dialog(p, "Dialog", layout::kPauseDialog);
-  kit::text(kit::uiObject(d, "Title", {0, 260}, {700, 120}), "PAUSED", 100, palette::kText, 8);
-  kit::button(d, "SettingsButton", {0, -300}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
-              palette::kPanelBottom, [] {
-                if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
-              });
-  kit::button(d, "ResumeButton", {0, 80}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
+  kit::text(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "PAUSED", 100, palette::kText, 8);
+  kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
               });
-  kit::button(d, "RestartButton", {0, -100}, layout::kDialogButtonSize, "RESTART", palette::kButtonOrange,
+  kit::button(d, "RestartButton", {0, -10}, layout::kDialogButtonSize, "RESTART", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->RestartScene();
+              });
+  kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
+              palette::kPanelBottom, [] {
+                if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
+              });
+  kit::button(d, "PrivacyButton", {-165, -320}, {300, 90}, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+              palette::kButtonBlueLip, [] {
+                if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
+              });
+  kit::button(d, "RateButton", {165, -320}, {300, 90}, "RATE US", palette::kButtonOrange,
+              palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
+                if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });
   p->setActive(false);
 }
@@ -242,9 +250,13 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
                   u->RestartScene();
                 }
               });
-  kit::button(d, "BonusButton", {0, -280}, {420, 110}, "BONUS BOMB", palette::kButtonOrange,
+  kit::button(d, "BonusButton", {0, -260}, {420, 110}, "BONUS BOMB", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ChangeBoxToBomb();
+              });
+  kit::button(d, "RestartButton", {0, -380}, {420, 100}, "RESTART", palette::kPanelEdge, palette::kPanel,
+              palette::kPanelBottom, [] {
+                if (UiManager* u = UiManager::instance.get()) u->RestartScene();
               });
   done->setActive(false);
 
