@@ -1,0 +1,127 @@
+// The new-best panel's way out through adverts, on the real scenes: a watched claim
+// pays 20 gems times the meter, an early close pays nothing, and the count-up.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/keys.h"
+#include "economy/game_text_updater.h"
+#include "economy/haptic_controller.h"
+#include "services/adverts.h"
+#include "tests/game/scene_fixture.h"
+#include "ui/new_block_ui_controller.h"
+#include "ui/script_controller.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+// Adverts whose rewarded video the test closes, early or watched.
+struct TestAdverts : AdvertsComponent {
+  bool rewarded = true;
+  std::function<void(bool)> close;
+  void Initialise() override {}
+  bool InterstitialAvailable() override { return false; }
+  void ShowInterstitial(std::function<void()>) override {}
+  bool RewardedAvailable() override { return rewarded; }
+  void ShowRewarded(std::function<void(bool)> done) override { close = done; }
+  bool BannerAvailable() override { return false; }
+  void ShowBanner(BannerPosition) override {}
+  void HideBanner() override {}
+};
+
+struct Reward : ::testing::Test {
+  std::shared_ptr<eng::MemoryStore> store = std::make_shared<eng::MemoryStore>();
+  std::unique_ptr<scenetest::Game> g;
+  TestAdverts* ads = nullptr;
+  NewBlockUiController* nb = nullptr;
+  eng::GameObject* panel = nullptr;
+
+  void SetUp() override {
+    store->SetInt(keys::totalGems, 1000);
+    g = std::make_unique<scenetest::Game>(store, true);
+    g->driver->wait(0.3);
+    g->tap("Canvas/menuPanel/PlayButton");
+    g->driver->wait(1.0);
+    ads = g->world.create("TestAdverts")->addComponent<TestAdverts>();
+    ASSERT_TRUE(_Ads::instance);
+    _Ads::instance->adverts = ads;
+    store->SetInt(keys::highestBaseID, 10);
+    int pulses = HapticController::instance->pulseCount;
+    GameController::instance->StartCoroutine(UiManager::instance->ToggleNewBlockUnlocked(true, 1.0f));
+    g->driver->wait(0.9);
+    EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);  // play goes on during the wait
+    g->driver->wait(0.2);
+    EXPECT_EQ(GameManager::instance->gameState, GameStates::Loading);
+    EXPECT_EQ(HapticController::instance->pulseCount, pulses + 1);
+    panel = UiManager::instance->newBlockUnlockedPanel.get();
+    nb = ScriptController::instance->newBlockUiController.get();
+    ASSERT_TRUE(panel && nb && panel->activeInHierarchy());
+    EXPECT_EQ(nb->previousHighBlockText->text, "512");
+    EXPECT_EQ(nb->currentHighBlockText->text, "1K");
+    EXPECT_EQ(nb->nextHighBlockText->text, "2K");
+    g->driver->wait(2.0);
+  }
+  std::string gemsLabel() { return ScriptController::instance->textUpdater->gemsText->text; }
+  bool claimUsable() { return nb->claimBtn->getComponent<eng::Button>()->interactable; }
+};
+
+TEST_F(Reward, AWatchedClaimPaysTwentyTimesTheMeterAndCountsUp) {
+  // the meter stops in the band that reads 2, which the claim label shows as 3x
+  nb->meterValue->setEnabled(false);
+  nb->meterValue->currentValue = 2.2f;
+  g->driver->frame();
+  EXPECT_EQ(nb->claimBtnTxtMultiplier->text, "3x");
+  g->tap("Canvas/newBlockUnlockedPanel/Dialog/ClaimButton");
+  ASSERT_TRUE(ads->close);
+  EXPECT_EQ(store->GetInt(keys::totalGems), 1000);
+  ads->close(true);
+  EXPECT_EQ(store->GetInt(keys::totalGems), 1060);  // stored before the count-up
+  EXPECT_FALSE(claimUsable());
+  EXPECT_EQ(gemsLabel(), "1,000");  // the count-up's first frame shows the balance before
+  g->driver->wait(1.0);
+  std::string mid = gemsLabel();
+  EXPECT_TRUE(mid == "1,029" || mid == "1,030" || mid == "1,031") << mid;
+  g->driver->wait(1.05);
+  EXPECT_EQ(gemsLabel(), "1060");  // the plain integer once the count-up is over
+  EXPECT_TRUE(panel->activeSelf());
+  g->driver->wait(0.3);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);
+}
+
+TEST_F(Reward, AClaimClosedEarlyChangesNothing) {
+  g->tap("Canvas/newBlockUnlockedPanel/Dialog/ClaimButton");
+  ASSERT_TRUE(ads->close);
+  ads->close(false);
+  g->driver->wait(3.0);
+  EXPECT_EQ(store->GetInt(keys::totalGems), 1000);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(claimUsable());
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Loading);
+  // and without any advert ready the claim does nothing either
+  ads->rewarded = false;
+  ads->close = nullptr;
+  g->tap("Canvas/newBlockUnlockedPanel/Dialog/ClaimButton");
+  EXPECT_FALSE(ads->close);
+  EXPECT_EQ(store->GetInt(keys::totalGems), 1000);
+  EXPECT_TRUE(claimUsable());
+}
+
+TEST_F(Reward, TheBackActionIsTheNoThanksOnceItShows) {
+  g->world.pressBack();
+  g->driver->frame();
+  EXPECT_EQ(store->GetInt(keys::totalGems), 1020);  // no interstitial ready: 20 gems at once
+  g->driver->wait(2.5);
+  EXPECT_FALSE(panel->activeSelf());
+  g->world.pressBack();  // during play: the pause panel
+  g->driver->frame();
+  EXPECT_TRUE(UiManager::instance->pausePanel->activeSelf());
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Loading);
+  g->world.pressBack();
+  g->driver->frame();
+  EXPECT_FALSE(UiManager::instance->pausePanel->activeSelf());
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);
+}
+
+}  // namespace
