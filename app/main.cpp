@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "scenes/autoplay.h"
 #include "app/capture.h"
 #include "app/dump.h"
 #include "app/options.h"

@@ -86,6 +86,12 @@ void NodeSelectionController::Cast() {
       } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
                  Distance(*head, *hit) < kNeighbourDistance && last.get() != &hit->gameObject()) {
         ResetOverridePath(hit, 1);
+        // The new head's segment pointed at the block just removed; clear it now rather
+        // than leave it drawn until the chain grows again from here.
+        if (eng::LineRenderer* seg = hit->nodeLineRenderer.get()) {
+          seg->setPositionCount(0);
+          seg->rendering = false;
+        }
       }
     }
   }
@@ -110,9 +116,14 @@ void NodeSelectionController::Accept(NodeController& block) {
   ScaleUpSprite(SpritesOf(block));
   lineRenderer = block.gameObject().getComponentInChildren<eng::LineRenderer>(true);
   if (n == 0) {
+    // A segment left over from an earlier backtrack must not show again with the new chain.
+    if (eng::LineRenderer* own = block.nodeLineRenderer.get()) own->setPositionCount(0);
     block.EnableLineRenderer(block.color);
   } else if (n == 1) {
-    if (head) head->UpdateNodeLine(head->transform().position(), block.transform().position());
+    if (head) {
+      head->EnableLineRenderer(head->color);  // it may have been cleared by a backtrack
+      head->UpdateNodeLine(head->transform().position(), block.transform().position());
+    }
   } else {
     SetLineColor(block.color);
     if (head) {

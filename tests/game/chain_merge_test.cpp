@@ -143,6 +143,12 @@ TEST_F(ChainBoard, MovingBackRemovesOneHeadPerStep) {
     EXPECT_EQ(sel->allSelectedNodes.size(), m.length);
   }
   EXPECT_EQ(sel->allSelectedNodes[0].get(), blocks[0]);
+  // The new head's segment toward the cut block is gone; growing again draws it anew.
+  EXPECT_FALSE(blocks[0]->nodeLineRenderer->rendering);
+  MoveTo(B);
+  EXPECT_TRUE(blocks[0]->nodeLineRenderer->rendering);
+  EXPECT_EQ(blocks[0]->nodeLineRenderer->positionCount(), 2);
+  MoveTo(A);
   // A cut head hides its ring.
   EXPECT_FALSE(blocks[3]->gameObject().find("node/ring")->getComponent<eng::SpriteRenderer>()->rendering);
   EXPECT_TRUE(blocks[0]->gameObject().find("node/ring")->getComponent<eng::SpriteRenderer>()->rendering);

@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "scenes/autoplay.h"
 
 #include <algorithm>
 #include <string>
