@@ -19,6 +19,7 @@
 #include "scenes/block_template.h"
 #include "scenes/layout.h"
 #include "scenes/mascot_pose.h"
+#include "scenes/out_of_moves.h"
 #include "scenes/palette.h"
 #include "scenes/scene_builders.h"
 #include "scenes/scene_parts.h"
@@ -220,6 +221,9 @@ void buildGame(eng::World& w, const Options& opt) {
   score->addComponent<ScoreManager>();
   score->addComponent<ScoreInit>();
   score->addComponent<MergeSound>();
+
+  // A board without a legal chain (and no gems for a power-up) ends the level.
+  w.create("OutOfMoves")->addComponent<OutOfMoves>();
 
   // The timed interstitial lives with the game scene: each load restarts its countdown.
   GameObject* timerObj = w.create("TimerAd");

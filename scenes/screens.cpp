@@ -263,7 +263,7 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
   GameObject* f = dialog(failed, "Dialog", layout::kFailedDialog);
   kit::text(kit::uiObject(f, "Title", {0, 170}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
-  kit::button(f, "RestartButton", {0, -80}, layout::kDialogButtonSize, "TRY AGAIN", palette::kButtonGreen,
+  kit::button(f, "TryAgainButton", {0, -80}, layout::kDialogButtonSize, "TRY AGAIN", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->RestartScene();
               });

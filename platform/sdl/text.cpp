@@ -133,7 +133,7 @@ TTF_Font* TextCache::font(int px, bool bold, int outlinePx) {
 }
 
 void TextCache::trimFonts() {
-  constexpr size_t kMaxFonts = 64;
+  constexpr size_t kMaxFonts = 24;
   while (fonts_.size() > kMaxFonts) {
     auto old = fonts_.begin();
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it)

@@ -49,7 +49,7 @@ struct TextTexture {
 class TextCache {
  public:
   static constexpr int kMaxPx = 640;
-  explicit TextCache(SDL_Renderer* r, size_t capacity = 512);
+  explicit TextCache(SDL_Renderer* r, size_t capacity = 256);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;

@@ -3,6 +3,8 @@
 // memory after ten minutes within a few megabytes of the memory after one.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 
@@ -22,6 +24,14 @@ long ResidentBytes() {
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * 4096;
+}
+
+// Bytes the heap holds for live allocations (textures of the software renderer
+// included): what a leak would grow, unlike the resident size, which also keeps
+// memory the allocator has not handed back.
+long HeapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<long>(m.uordblks + m.hblkhd);
 }
 
 bool Sanitized() {
@@ -47,10 +57,14 @@ TEST(Soak, TenMinutesOfAutoplay) {
 
   constexpr int kMinute = 3600;
   driver.frames(kMinute);
-  long afterOne = ResidentBytes();
+  long afterOne = ResidentBytes(), heapAfterOne = HeapInUse();
   int highestAfterOne = w.store().GetInt(keys::highestBaseID, 4);
-  driver.frames(9 * kMinute);
-  long afterTen = ResidentBytes();
+  for (int minute = 2; minute <= 10; ++minute) {
+    driver.frames(kMinute);
+    std::printf("minute %d: resident %ld KB, heap %ld KB, objects %d\n", minute, ResidentBytes() / 1024,
+                HeapInUse() / 1024, w.objectCount());
+  }
+  long afterTen = ResidentBytes(), heapAfterTen = HeapInUse();
 
   EXPECT_GE(bot->drags(), 200);
   EXPECT_GT(w.store().GetInt(keys::highestBaseID, 4), highestAfterOne);  // new bests kept coming
@@ -60,7 +74,8 @@ TEST(Soak, TenMinutesOfAutoplay) {
     EXPECT_EQ(line.find("not registered"), std::string::npos) << line;
   }
   if (!Sanitized()) {
-    EXPECT_LT(afterTen - afterOne, 8L << 20) << "grew from " << afterOne << " to " << afterTen;
+    EXPECT_LT(heapAfterTen - heapAfterOne, 3L << 20) << "heap grew from " << heapAfterOne << " to " << heapAfterTen;
+    EXPECT_LT(afterTen - afterOne, 8L << 20) << "resident grew from " << afterOne << " to " << afterTen;
   }
   RecordProperty("drags", bot->drags());
   RecordProperty("rss_growth_kb", static_cast<int>((afterTen - afterOne) / 1024));
