@@ -109,6 +109,9 @@ inline constexpr eng::Vec2 kHintBannerPos{185, -585};
 inline constexpr eng::Vec2 kHintBannerSize{660, 160};
 inline constexpr float kHintFont = 48;
 
+// Characters a player name may have.
+inline constexpr int kNameCharacterLimit = 20;
+
 // Seconds between two timed interstitial requests.
 inline constexpr float kTimerAdDelay = 120;
 // Default web links of the menu (the store keys privacyPolicyUrl / storePageUrl override them).

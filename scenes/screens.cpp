@@ -547,7 +547,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* field = kit::uiObject(e, "NameField", {0, 210}, {680, 120});
   kit::image(field, art::panel({680, 120}, 40, Color::rgb(0xffffff), Color::rgb(0xe4e8ff), palette::kPanelEdge));
   auto* input = field->addComponent<eng::InputField>();
-  input->characterLimit = 16;
+  input->characterLimit = layout::kNameCharacterLimit;
   eng::Text* typed = kit::text(kit::uiObject(field, "Text", {0, 0}, {620, 100}), "", 52, palette::kMascotInk, 0);
   eng::Text* hint = kit::text(kit::uiObject(field, "Placeholder", {0, 0}, {620, 100}), "", 52,
                               palette::kMascotInk.withAlpha(0.45f), 0);

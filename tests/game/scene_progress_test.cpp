@@ -1,0 +1,74 @@
+// Progress that must outlive a restart, and the name field, on the real scenes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/keys.h"
+#include "economy/score_manager.h"
+#include "tests/game/scene_fixture.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using scenetest::Game;
+
+// Makes the two lowest blocks of the first column 8s and merges them into a 16.
+void MergeTwoEights(Game& g) {
+  auto cols = g.columns();
+  ASSERT_GE(cols.size(), 1u);
+  ASSERT_GE(cols[0].size(), 2u);
+  cols[0][0]->UpdateNodeCharacteristics(2, 0);
+  cols[0][1]->UpdateNodeCharacteristics(2, 0);
+  g.drag({cols[0][0]->transform().position(), cols[0][1]->transform().position()});
+  g.driver->wait(1.0);
+}
+
+TEST(SceneProgress, TheStoredScoreSurvivesARestartAndTheNextMergeAddsToIt) {
+  auto store = std::make_shared<eng::MemoryStore>();
+  store->SetString(keys::score, "1000");
+  Game g(store, true);
+  g.driver->wait(0.3);
+  g.tap("Canvas/menuPanel/PlayButton");
+  g.driver->wait(1.0);
+  EXPECT_EQ(ScoreManager::instance->score, 1000);
+  MergeTwoEights(g);
+  EXPECT_EQ(store->GetString(keys::score), "1016");
+  g.tap("Canvas/gameplayPanel/mainUiPanel/PauseButton");
+  g.tap("Canvas/pausePanel/Dialog/RestartButton");
+  g.driver->wait(0.5);
+  g.tap("Canvas/menuPanel/PlayButton");
+  g.driver->wait(1.0);
+  EXPECT_EQ(ScoreManager::instance->score, 1016);
+  EXPECT_EQ(UiManager::instance->scoreText->text, "1.02K");
+  MergeTwoEights(g);
+  EXPECT_EQ(store->GetString(keys::score), "1032");
+  EXPECT_EQ(store->GetString(keys::totalCrowns), "1.03K");
+}
+
+TEST(SceneProgress, ANamePasteIsCutAtTheLimitAndStoredAsTyped) {
+  auto store = std::make_shared<eng::MemoryStore>();
+  Game g(store, true);
+  g.driver->wait(0.3);
+  g.tap("Canvas/menuPanel/ProfileButton");
+  g.tap("Canvas/mainprofilePanel/Dialog/EditButton");
+  g.tap("Canvas/profileEditPanel/Dialog/NameField");
+  ASSERT_NE(g.world.ui().focusedField(), nullptr);
+  g.world.typeText(std::string(1000, 'x') + "\xff");
+  g.driver->frames(2);
+  g.save("scene_name_edit.png");
+  g.tap("Canvas/profileEditPanel/Dialog/SaveButton");
+  EXPECT_EQ(store->GetString(keys::currentUserName), std::string(20, 'x'));
+  EXPECT_FALSE(UiManager::instance->profileEditPanel->activeSelf());
+
+  // an emptied field stores an empty name
+  g.tap("Canvas/mainprofilePanel/Dialog/EditButton");
+  g.tap("Canvas/profileEditPanel/Dialog/NameField");
+  for (int i = 0; i < 25; ++i) g.world.typeBackspace();
+  g.driver->frames(2);
+  g.tap("Canvas/profileEditPanel/Dialog/SaveButton");
+  EXPECT_TRUE(store->HasKey(keys::currentUserName));
+  EXPECT_EQ(store->GetString(keys::currentUserName, "ooo"), "");
+}
+
+}  // namespace
