@@ -77,6 +77,9 @@ class NodeSelectionController : public eng::Component {
  private:
   // Appends a block to the chain with its line, pulse and click.
   void Accept(NodeController& block);
+  // One frame of a power-up's picking: up to `most` blocks under the finger (with the
+  // selection highlight if asked), the preview, and `effect` on release.
+  void PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)());
 
   bool merging_ = false;
   // The preview's numbers (also shown on demoNode), used by the merge's final step.

@@ -70,12 +70,14 @@ void NodeSelectionController::PowerUpPerform() {
   else if (gm->powerUps == PowerUps::bustBlock) BustBlockPowerUp();
 }
 
-void NodeSelectionController::SwappingPowerUp() {
+void NodeSelectionController::SwappingPowerUp() { PickForPowerUp(2, true, &NodeSelectionController::AddNoForSwapping); }
+
+void NodeSelectionController::PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)()) {
   if (isPress) {
     NodeController* hit = BlockUnderPointer(world());
-    if (hit && !Picked(allSelectedNodes, hit) && allSelectedNodes.size() < 2) {
+    if (hit && !Picked(allSelectedNodes, hit) && allSelectedNodes.size() < most) {
       allSelectedNodes.emplace_back(hit);
-      Highlight(hit, true);
+      if (highlight) Highlight(hit, true);
       last = &hit->gameObject();
     }
   }
@@ -84,7 +86,7 @@ void NodeSelectionController::SwappingPowerUp() {
     isPress = false;
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
-    AddNoForSwapping();
+    (this->*effect)();
   }
 }
 
@@ -136,22 +138,7 @@ void NodeSelectionController::AddNoForSwapping() {
   if (UiManager* ui = UiManager::instance.get()) ui->ToggleSwappingPanel(false);
 }
 
-void NodeSelectionController::BustBlockPowerUp() {
-  if (isPress) {
-    NodeController* hit = BlockUnderPointer(world());
-    if (hit && !Picked(allSelectedNodes, hit) && allSelectedNodes.empty()) {
-      allSelectedNodes.emplace_back(hit);
-      last = &hit->gameObject();
-    }
-  }
-  FormulaOfPop();
-  if (world().pointer().up) {
-    isPress = false;
-    totalNodeSelect = 0;
-    if (lineRenderer) lineRenderer->setPositionCount(0);
-    BustBlock();
-  }
-}
+void NodeSelectionController::BustBlockPowerUp() { PickForPowerUp(1, false, &NodeSelectionController::BustBlock); }
 
 void NodeSelectionController::BustBlock() {
   if (allSelectedNodes.size() != 1) return;

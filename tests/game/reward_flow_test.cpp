@@ -10,30 +10,17 @@
 #include "economy/haptic_controller.h"
 #include "services/adverts.h"
 #include "tests/game/scene_fixture.h"
+#include "tests/support/scripted_adverts.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/script_controller.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
-// Adverts whose rewarded video the test closes, early or watched.
-struct TestAdverts : AdvertsComponent {
-  bool rewarded = true;
-  std::function<void(bool)> close;
-  void Initialise() override {}
-  bool InterstitialAvailable() override { return false; }
-  void ShowInterstitial(std::function<void()>) override {}
-  bool RewardedAvailable() override { return rewarded; }
-  void ShowRewarded(std::function<void(bool)> done) override { close = done; }
-  bool BannerAvailable() override { return false; }
-  void ShowBanner(BannerPosition) override {}
-  void HideBanner() override {}
-};
-
 struct Reward : ::testing::Test {
   std::shared_ptr<eng::MemoryStore> store = std::make_shared<eng::MemoryStore>();
   std::unique_ptr<scenetest::Game> g;
-  TestAdverts* ads = nullptr;
+  ScriptedAdverts* ads = nullptr;
   NewBlockUiController* nb = nullptr;
   eng::GameObject* panel = nullptr;
 
@@ -43,7 +30,8 @@ struct Reward : ::testing::Test {
     g->driver->wait(0.3);
     g->tap("Canvas/menuPanel/PlayButton");
     g->driver->wait(1.0);
-    ads = g->world.create("TestAdverts")->addComponent<TestAdverts>();
+    ads = g->world.create("TestAdverts")->addComponent<ScriptedAdverts>();
+    ads->rewarded = true;
     ASSERT_TRUE(_Ads::instance);
     _Ads::instance->adverts = ads;
     store->SetInt(keys::highestBaseID, 10);
@@ -73,9 +61,9 @@ TEST_F(Reward, AWatchedClaimPaysTwentyTimesTheMeterAndCountsUp) {
   g->driver->frame();
   EXPECT_EQ(nb->claimBtnTxtMultiplier->text, "3x");
   g->tap("Canvas/newBlockUnlockedPanel/Dialog/ClaimButton");
-  ASSERT_TRUE(ads->close);
+  ASSERT_TRUE(ads->closeRewarded);
   EXPECT_EQ(store->GetInt(keys::totalGems), 1000);
-  ads->close(true);
+  ads->closeRewarded(true);
   EXPECT_EQ(store->GetInt(keys::totalGems), 1060);  // stored before the count-up
   EXPECT_FALSE(claimUsable());
   EXPECT_EQ(gemsLabel(), "1,000");  // the count-up's first frame shows the balance before
@@ -92,8 +80,8 @@ TEST_F(Reward, AWatchedClaimPaysTwentyTimesTheMeterAndCountsUp) {
 
 TEST_F(Reward, AClaimClosedEarlyChangesNothing) {
   g->tap("Canvas/newBlockUnlockedPanel/Dialog/ClaimButton");
-  ASSERT_TRUE(ads->close);
-  ads->close(false);
+  ASSERT_TRUE(ads->closeRewarded);
+  ads->closeRewarded(false);
   g->driver->wait(3.0);
   EXPECT_EQ(store->GetInt(keys::totalGems), 1000);
   EXPECT_TRUE(panel->activeSelf());
@@ -101,9 +89,9 @@ TEST_F(Reward, AClaimClosedEarlyChangesNothing) {
   EXPECT_EQ(GameManager::instance->gameState, GameStates::Loading);
   // and without any advert ready the claim does nothing either
   ads->rewarded = false;
-  ads->close = nullptr;
+  ads->closeRewarded = nullptr;
   g->tap("Canvas/newBlockUnlockedPanel/Dialog/ClaimButton");
-  EXPECT_FALSE(ads->close);
+  EXPECT_FALSE(ads->closeRewarded);
   EXPECT_EQ(store->GetInt(keys::totalGems), 1000);
   EXPECT_TRUE(claimUsable());
 }

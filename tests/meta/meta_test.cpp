@@ -13,6 +13,7 @@
 #include "meta/shop_controller.h"
 #include "services/adverts.h"
 #include "tests/support/ref_block.h"
+#include "tests/support/scripted_adverts.h"
 
 namespace {
 
@@ -143,27 +144,14 @@ TEST(Profile, NamesRanksAvatarsAndAnEmptySavedName) {
   EXPECT_EQ(w.store().GetInt(keys::currentAvatar, -1), 0);
 }
 
-// An adverts component with a rewarded advert the test closes.
-struct OneRewarded : AdvertsComponent {
-  bool ready = true;
-  std::function<void(bool)> close;
-  void Initialise() override {}
-  bool InterstitialAvailable() override { return false; }
-  void ShowInterstitial(std::function<void()>) override {}
-  bool RewardedAvailable() override { return ready; }
-  void ShowRewarded(std::function<void(bool)> done) override { close = done; }
-  bool BannerAvailable() override { return false; }
-  void ShowBanner(BannerPosition) override {}
-  void HideBanner() override {}
-};
-
 TEST(Shop, GemsOnlyForAWatchedAdvertAndPricesInRupees) {
   _Ads::instance.reset();
   eng::World w;
   w.create("economy")->addComponent<EconomyManager>();
   eng::GameObject* adsObj = w.create("ads");
   adsObj->setActive(false);
-  auto* net = adsObj->addComponent<OneRewarded>();
+  auto* net = adsObj->addComponent<ScriptedAdverts>();
+  net->rewarded = true;
   adsObj->addComponent<_Ads>()->adverts = net;
   adsObj->setActive(true);
   eng::GameObject* s = w.create("shop");
@@ -178,13 +166,13 @@ TEST(Shop, GemsOnlyForAWatchedAdvertAndPricesInRupees) {
   EXPECT_EQ(shop->gemsText->text, "0");
 
   shop->AddGemsThroughReward(50);
-  net->close(false);  // closed early
+  net->closeRewarded(false);  // closed early
   EXPECT_EQ(w.store().GetInt(keys::totalGems), 0);
   shop->AddGemsThroughReward(50);
-  net->close(true);
+  net->closeRewarded(true);
   EXPECT_EQ(w.store().GetInt(keys::totalGems), 50);
   EXPECT_EQ(shop->gemsText->text, "50");
-  net->ready = false;
+  net->rewarded = false;
   shop->AddGemsThroughReward(50);
   EXPECT_EQ(w.store().GetInt(keys::totalGems), 50);
   _Ads::instance.reset();
