@@ -31,6 +31,19 @@ struct Shape {
   Color gradientBottom{0, 0, 0, 0};
 };
 
+// Short ways to write the shapes of a sprite.
+namespace shapes {
+inline constexpr Color kNone{0, 0, 0, 0};
+Shape disc(Vec2 center, float diameter, Color color, Color bottom = kNone);
+Shape ring(Vec2 center, float diameter, float thickness, Color color);
+Shape rrect(Vec2 center, Vec2 size, float radius, Color color, Color bottom = kNone);
+Shape poly(std::vector<Vec2> points, Color color, Color bottom = kNone);
+Shape line(std::vector<Vec2> points, float thickness, Color color);
+// Bold text centred on `center`, with an optional gradient and outline.
+Shape text(std::string t, Vec2 center, float fontSize, Color color, Color bottom = kNone, Color outline = kNone,
+           float outlineWidth = 0);
+}  // namespace shapes
+
 struct SpriteData {
   std::string name;
   Vec2 size;                  // native size in pixels

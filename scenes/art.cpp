@@ -32,68 +32,7 @@ Color grey(float v, float a = 1) {
   return {v, v, v, a};
 }
 
-Shape disc(Vec2 c, float d, Color col, Color bottom = {0, 0, 0, 0}) {
-  Shape s;
-  s.kind = ShapeKind::Disc;
-  s.center = c;
-  s.size = {d, d};
-  s.color = col;
-  s.gradientBottom = bottom;
-  return s;
-}
-
-Shape ring(Vec2 c, float d, float thick, Color col) {
-  Shape s;
-  s.kind = ShapeKind::Ring;
-  s.center = c;
-  s.size = {d, d};
-  s.thickness = thick;
-  s.color = col;
-  return s;
-}
-
-Shape rrect(Vec2 c, Vec2 size, float r, Color col, Color bottom = {0, 0, 0, 0}) {
-  Shape s;
-  s.kind = ShapeKind::RoundRect;
-  s.center = c;
-  s.size = size;
-  s.radius = r;
-  s.color = col;
-  s.gradientBottom = bottom;
-  return s;
-}
-
-Shape poly(std::vector<Vec2> pts, Color col, Color bottom = {0, 0, 0, 0}) {
-  Shape s;
-  s.kind = ShapeKind::Polygon;
-  s.points = std::move(pts);
-  s.color = col;
-  s.gradientBottom = bottom;
-  return s;
-}
-
-Shape line(std::vector<Vec2> pts, float thick, Color col) {
-  Shape s;
-  s.kind = ShapeKind::Line;
-  s.points = std::move(pts);
-  s.thickness = thick;
-  s.color = col;
-  return s;
-}
-
-Shape text(std::string t, Vec2 c, float font, Color col, Color bottom, Color outline, float outlineW) {
-  Shape s;
-  s.kind = ShapeKind::Text;
-  s.text = std::move(t);
-  s.center = c;
-  s.fontSize = font;
-  s.bold = true;
-  s.color = col;
-  s.gradientBottom = bottom;
-  s.outline = outline;
-  s.outlineWidth = outlineW;
-  return s;
-}
+using namespace eng::shapes;
 
 // Points of an ellipse, turned by `angle` degrees.
 std::vector<Vec2> ellipse(Vec2 c, float rx, float ry, float angle = 0, int n = 40) {

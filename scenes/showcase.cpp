@@ -30,15 +30,7 @@ struct DiscStyle {
 };
 constexpr DiscStyle kDiscs[] = {{"2", 0xf2a33a, 0xffe2a8}, {"4", 0x2bb3a3, 0xa6f0e6}, {"8", 0x8e5bd9, 0xd8c2ff}};
 
-eng::Shape disc(Vec2 center, float diameter, Color c, Color bottom = {0, 0, 0, 0}) {
-  eng::Shape s;
-  s.kind = ShapeKind::Disc;
-  s.center = center;
-  s.size = {diameter, diameter};
-  s.color = c;
-  s.gradientBottom = bottom;
-  return s;
-}
+using eng::shapes::disc;
 
 eng::Sprite discSprite(const DiscStyle& d) {
   auto sp = std::make_shared<eng::SpriteData>();
@@ -46,12 +38,7 @@ eng::Sprite discSprite(const DiscStyle& d) {
   sp->size = {kDiscPixels, kDiscPixels};
   Color fill = Color::rgb(d.fill);
   sp->shapes.push_back(disc({0, 0}, kDiscPixels - 4, fill, Color{fill.r * 0.7f, fill.g * 0.7f, fill.b * 0.7f, 1}));
-  eng::Shape ring;
-  ring.kind = ShapeKind::Ring;
-  ring.size = {kDiscPixels - 24, kDiscPixels - 24};
-  ring.thickness = 10;
-  ring.color = Color::rgb(d.ring, 0.9f);
-  sp->shapes.push_back(ring);
+  sp->shapes.push_back(eng::shapes::ring({0, 0}, kDiscPixels - 24, 10, Color::rgb(d.ring, 0.9f)));
   return sp;
 }
 
@@ -59,13 +46,7 @@ eng::Sprite roundRectSprite(std::string name, Vec2 size, float radius, Color top
   auto sp = std::make_shared<eng::SpriteData>();
   sp->name = std::move(name);
   sp->size = size;
-  eng::Shape r;
-  r.kind = ShapeKind::RoundRect;
-  r.size = size;
-  r.radius = radius;
-  r.color = top;
-  r.gradientBottom = bottom;
-  sp->shapes.push_back(r);
+  sp->shapes.push_back(eng::shapes::rrect({0, 0}, size, radius, top, bottom));
   return sp;
 }
 
@@ -73,16 +54,13 @@ eng::Sprite starSprite() {
   auto sp = std::make_shared<eng::SpriteData>();
   sp->name = "star";
   sp->size = {220, 220};
-  eng::Shape star;
-  star.kind = ShapeKind::Polygon;
-  star.color = Color::rgb(0xffd34d);
-  star.gradientBottom = Color::rgb(0xf08c1a);
+  std::vector<Vec2> points;
   for (int i = 0; i < 10; ++i) {
     float a = 3.14159265f / 2 + i * 3.14159265f / 5;
     float r = i % 2 ? 44.f : 105.f;
-    star.points.push_back({r * std::cos(a), r * std::sin(a)});
+    points.push_back({r * std::cos(a), r * std::sin(a)});
   }
-  sp->shapes.push_back(star);
+  sp->shapes.push_back(eng::shapes::poly(std::move(points), Color::rgb(0xffd34d), Color::rgb(0xf08c1a)));
   sp->shapes.push_back(disc({0, 0}, 34, Color::rgb(0xfff6d8)));
   return sp;
 }

@@ -13,13 +13,7 @@ eng::Sprite Panel(float w, float h, float r, eng::Color top, eng::Color bottom) 
   auto s = std::make_shared<eng::SpriteData>();
   s->name = "houseAdvertPanel";
   s->size = {w, h};
-  eng::Shape shape;
-  shape.kind = eng::ShapeKind::RoundRect;
-  shape.size = {w, h};
-  shape.radius = r;
-  shape.color = top;
-  shape.gradientBottom = bottom;
-  s->shapes.push_back(shape);
+  s->shapes.push_back(eng::shapes::rrect({0, 0}, {w, h}, r, top, bottom));
   return s;
 }
 
@@ -70,19 +64,9 @@ void HouseAdverts::Build() {
   for (int i = 0; i < 4; ++i) {
     auto disc = std::make_shared<eng::SpriteData>();
     disc->size = {150, 150};
-    eng::Shape d;
-    d.kind = eng::ShapeKind::Disc;
-    d.size = {150, 150};
-    d.color = eng::Color::rgb(colours[i]);
-    disc->shapes.push_back(d);
-    eng::Shape label;
-    label.kind = eng::ShapeKind::Text;
-    label.text = std::to_string(2 << (i * 2));
-    label.fontSize = 56;
-    label.color = {1, 1, 1, 1};
-    label.outline = {0, 0, 0, 0.5f};
-    label.outlineWidth = 3;
-    disc->shapes.push_back(label);
+    disc->shapes.push_back(eng::shapes::disc({0, 0}, 150, eng::Color::rgb(colours[i])));
+    disc->shapes.push_back(eng::shapes::text(std::to_string(2 << (i * 2)), {0, 0}, 56, {1, 1, 1, 1},
+                                             eng::shapes::kNone, {0, 0, 0, 0.5f}, 3));
     auto* img = Child(card, "Block", {-270.f + 180.f * i, -120.f + (i % 2) * 40.f}, {150, 150})->addComponent<eng::Image>();
     img->sprite = disc;
   }
