@@ -1,6 +1,7 @@
 #include "meta/collect_anim.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 float Clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
@@ -39,62 +40,53 @@ void CollectAnim::Retire(eng::GameObject* coin) {
 }
 
 eng::Routine CollectAnim::MoveRoutine2DCanvas(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
-  co_await eng::Wait{waitTime};
-  float elapsed = 0;
-  eng::Vec2 q = world().random().insideUnitCircle();
-  eng::Vec2 target = transform().position().xy() + q * moveRadius;
-  while (obj && elapsed < duration && !(Dist2(obj->transform().position().xy(), target) < 1e-10f)) {
-    float t = Clamp01(elapsed / duration);
-    eng::Vec3 c = obj->transform().position();
-    obj->transform().setPosition({c.x + (target.x - c.x) * t, c.y + (target.y - c.y) * t, 0});
-    elapsed += world().deltaTime();
-    co_await eng::NextFrame{};
-  }
-  if (obj) StartCoroutine(MoveToTarget2D(obj, 0, 2));
+  return Scatter(std::move(obj), waitTime, duration, false);
 }
 
 eng::Routine CollectAnim::MoveRoutine3DCanvas(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
+  return Scatter(std::move(obj), waitTime, duration, true);
+}
+
+eng::Routine CollectAnim::MoveToTarget2D(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
+  return Fly(std::move(obj), waitTime, duration, false);
+}
+
+eng::Routine CollectAnim::MoveToTarget3D(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
+  return Fly(std::move(obj), waitTime, duration, true);
+}
+
+eng::Routine CollectAnim::Scatter(eng::Ref<eng::GameObject> obj, float waitTime, float duration, bool local) {
   co_await eng::Wait{waitTime};
   float elapsed = 0;
   eng::Vec2 q = world().random().insideUnitCircle();
   eng::Vec2 target = transform().position().xy() + q * moveRadius;
-  while (obj && elapsed < duration && !(Dist2(obj->transform().localPosition.xy(), target) < 1e-10f)) {
+  auto at = [&]() { return local ? obj->transform().localPosition : obj->transform().position(); };
+  while (obj && elapsed < duration && !(Dist2(at().xy(), target) < 1e-10f)) {
     float t = Clamp01(elapsed / duration);
-    eng::Vec3 c = obj->transform().localPosition;
-    obj->transform().localPosition = {c.x + (target.x - c.x) * t, c.y + (target.y - c.y) * t, 0};
+    eng::Vec3 c = at();
+    eng::Vec3 next{c.x + (target.x - c.x) * t, c.y + (target.y - c.y) * t, 0};
+    if (local) obj->transform().localPosition = next;
+    else obj->transform().setPosition(next);
     elapsed += world().deltaTime();
     co_await eng::NextFrame{};
   }
-  if (obj) StartCoroutine(MoveToTarget3D(obj, 0, 2));
+  if (obj) StartCoroutine(local ? MoveToTarget3D(obj, 0, 2) : MoveToTarget2D(obj, 0, 2));
 }
 
-eng::Routine CollectAnim::MoveToTarget2D(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
+eng::Routine CollectAnim::Fly(eng::Ref<eng::GameObject> obj, float waitTime, float duration, bool allAxes) {
   co_await eng::Wait{waitTime};
   float elapsed = 0;
   eng::Vec3 end = endTarget ? endTarget->transform().position() : transform().position();
   while (obj && elapsed < duration) {
     float t = Clamp01(elapsed / duration);
     eng::Vec3 c = obj->transform().position();
-    obj->transform().setPosition({c.x + (end.x - c.x) * t, c.y + (end.y - c.y) * t, 0});
+    obj->transform().setPosition(allAxes ? eng::lerp(c, end, t)
+                                         : eng::Vec3{c.x + (end.x - c.x) * t, c.y + (end.y - c.y) * t, 0});
     elapsed += world().deltaTime();
     co_await eng::NextFrame{};
   }
   if (eng::GameObject* g = obj.get()) {
-    world().log(g->name);
+    if (!allAxes) world().log(g->name);  // the flat flight names each coin that arrives
     Retire(g);
   }
-}
-
-eng::Routine CollectAnim::MoveToTarget3D(eng::Ref<eng::GameObject> obj, float waitTime, float duration) {
-  co_await eng::Wait{waitTime};
-  float elapsed = 0;
-  eng::Vec3 end = endTarget ? endTarget->transform().position() : transform().position();
-  while (obj && elapsed < duration) {
-    float t = Clamp01(elapsed / duration);
-    eng::Vec3 c = obj->transform().position();
-    obj->transform().setPosition(eng::lerp(c, end, t));
-    elapsed += world().deltaTime();
-    co_await eng::NextFrame{};
-  }
-  if (eng::GameObject* g = obj.get()) Retire(g);
 }

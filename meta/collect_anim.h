@@ -30,6 +30,10 @@ class CollectAnim : public eng::Component {
   eng::Routine MoveToTarget3D(eng::Ref<eng::GameObject> obj, float waitTime, float duration);
 
  private:
+  // The scatter of one coin, on its local or its world position.
+  eng::Routine Scatter(eng::Ref<eng::GameObject> obj, float waitTime, float duration, bool local);
+  // The final flight of one coin, flat (z = 0) or on all three axes.
+  eng::Routine Fly(eng::Ref<eng::GameObject> obj, float waitTime, float duration, bool allAxes);
   // A coin whose flight is over is hidden and, since nothing can reach it any more,
   // released: coins are never reused, and keeping them would grow memory with every
   // reward for as long as the persistent tree lives.
