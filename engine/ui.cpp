@@ -114,7 +114,8 @@ Rect layout(const GameObject& obj, float& scale) {
   Vec2 pivotPos = ref + obj.transform().anchoredPosition();
   const Vec3& sc = obj.transform().localScale;
   float cy = std::cos(obj.transform().localEulerAngles.y * 3.14159265f / 180.f);
-  float sx = sc.x * cy, sy = sc.y;
+  // a turn about y narrows the object and then widens it again (drawn unmirrored)
+  float sx = std::fabs(sc.x * cy), sy = sc.y;
   Rect local{pivotPos.x - size.x * l.pivot.x * sx, pivotPos.y - size.y * l.pivot.y * sy, size.x * sx, size.y * sy};
   scale = ps * std::max(std::fabs(sx), std::fabs(sy));
   // Into the parent's rectangle (its origin is its lower-left corner, scaled by ps).

@@ -6,6 +6,7 @@
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
+#include "meta/decorations.h"
 #include "economy/audio_manager.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
@@ -71,6 +72,9 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   auto* colors = managerOn<ColorContainer>(root, "ColorContainer");
   colors->nodeColors.assign(palette::kBlocks.begin(), palette::kBlocks.end());
   managerOn<AnalyticsController>(root, "AnalyticsController");
+  // Carried by the tree for the screens that will use them; they have no behaviour.
+  managerOn<TaskManager>(root, "TaskManager");
+  managerOn<DoubleUiBlockController>(root, "DoubleUiBlockController");
   auto* ui = managerOn<UiManager>(root, "UiManager");
   // The two links are settings: the store may hold others than these defaults.
   ui->privacyPolicyUrl = w.store().GetString(keys::privacyPolicyUrl, layout::kPrivacyPolicyUrl);

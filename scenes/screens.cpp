@@ -97,6 +97,7 @@ void buildMenu(GameObject* canvas, UiManager* ui) {
   GameObject* crown = kit::uiObject(badge, "Crown", {0, layout::kBadgeSize * 0.55f}, {120, 120});
   kit::image(crown, art::crown(120))->raycastTarget = false;
   crown->transform().localEulerAngles = {0, 0, 12};
+  crown->addComponent<RotateSample>();  // a turn each time the menu shows
   ui->highestBlockRef = &referenceBlock(menu, "bestBlockRef", true)->gameObject();
 
   kit::button(menu, "PlayButton", layout::kPlayButtonPos, layout::kPlayButtonSize, "PLAY", palette::kButtonGreen,
@@ -242,7 +243,9 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   kit::text(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "LEVEL\nCOMPLETE!", 88, palette::kGold, 8)
       ->gameObject()
       .rect.sizeDelta = {740, 220};
-  kit::image(kit::uiObject(d, "Crown", {0, 60}, {180, 180}), art::crown(180))->raycastTarget = false;
+  GameObject* doneCrown = kit::uiObject(d, "Crown", {0, 60}, {180, 180});
+  kit::image(doneCrown, art::crown(180))->raycastTarget = false;
+  doneCrown->addComponent<RotateSample>();
   kit::button(d, "NextButton", {0, -120}, layout::kDialogButtonSize, "NEXT", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) {
@@ -335,7 +338,9 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   });
   GameObject* have = kit::uiObject(d, "Balance", {0, 300}, {360, 100});
   kit::image(have, art::panel({360, 100}, 50, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-  kit::image(kit::uiObject(have, "Icon", {-120, 2}, {86, 86}), art::gem(86))->raycastTarget = false;
+  GameObject* gemIcon = kit::uiObject(have, "Icon", {-120, 2}, {86, 86});
+  kit::image(gemIcon, art::gem(86))->raycastTarget = false;
+  gemIcon->addComponent<RotateSample>();
   shop->gemsText = kit::text(kit::uiObject(have, "Text", {40, 0}, {240, 100}), "0", 56, palette::kText, 5);
   texts->gemsTextFromShop = shop->gemsText;
 
