@@ -12,6 +12,17 @@ struct Step {
   int baseId;
 };
 
+// Fills the board with 1Ks, gives each step's cell its number, returns the cells in order.
+std::vector<Cell> Lay(ChainBoard& b, const std::vector<Step>& path) {
+  b.Fill(9);
+  std::vector<Cell> cells;
+  for (const Step& s : path) {
+    b.Set(s.cell, s.baseId);
+    cells.push_back(s.cell);
+  }
+  return cells;
+}
+
 // The board value of every step is set first; the drag then runs over the cells.
 struct ChainCase {
   const char* name;
@@ -37,12 +48,7 @@ TEST_F(ChainBoard, ChainsMergeIntoTheHead) {
   double expectedScore = 0;
   for (const ChainCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Fill(9);
-    std::vector<Cell> cells;
-    for (const Step& s : c.path) {
-      Set(s.cell, s.baseId);
-      cells.push_back(s.cell);
-    }
+    std::vector<Cell> cells = Lay(*this, c.path);
     std::vector<eng::Ref<NodeController>> chain;
     for (const Cell& cell : cells) chain.emplace_back(At(cell));
 
@@ -106,12 +112,7 @@ TEST_F(ChainBoard, StepsAreRefusedByValueAndDistance) {
   };
   for (const RefuseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Fill(9);
-    std::vector<Cell> cells;
-    for (const Step& s : c.path) {
-      Set(s.cell, s.baseId);
-      cells.push_back(s.cell);
-    }
+    std::vector<Cell> cells = Lay(*this, c.path);
     Drag(cells);
     EXPECT_EQ(sel->allSelectedNodes.size(), c.length);
     Release();
