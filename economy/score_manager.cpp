@@ -46,6 +46,7 @@ std::string ScoreManager::DisplayText(double score) {
 void ScoreManager::UpdateScore(double add) {
   const int multiplier = GameController::instance ? GameController::instance->scoreMultipler : 1;
   score += static_cast<double>(multiplier) * add;
+  eng::StoreBatch batch(world().store());  // the score and the crowns are saved together
   world().store().SetString(keys::score, eng::formatGeneral(score));
   const std::string display = DisplayText(score);
   if (UiManager::instance && UiManager::instance->scoreText) UiManager::instance->scoreText->text = display;

@@ -24,12 +24,14 @@ class Canvas : public Component {
  public:
   bool worldSpace = false;
   int sortingOrder = 0;  // world-space canvases draw among sprites by this order
+  void addVisibleState(VisibleHash& h) const override { h.add(worldSpace), h.add(sortingOrder); }
 };
 
 class Graphic : public Component {
  public:
   Color color;
   bool raycastTarget = true;  // blocks the pointer for whatever lies below
+  void addVisibleState(VisibleHash& h) const override { h.add(color); }
 };
 
 class Image : public Graphic {
@@ -39,6 +41,10 @@ class Image : public Graphic {
   float fillAmount = 1;  // horizontal fill from the left, 0..1
   // Sizes the object's rectangle to the sprite's native size.
   void SetNativeSize();
+  void addVisibleState(VisibleHash& h) const override {
+    Graphic::addVisibleState(h);
+    h.add(sprite.get()), h.add(preserveAspect), h.add(fillAmount);
+  }
 };
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -52,6 +58,10 @@ class Text : public Graphic {
   TextAlign alignment = TextAlign::Center;
   Color outline{0, 0, 0, 0};  // alpha 0: no outline
   float outlineWidth = 0;
+  void addVisibleState(VisibleHash& h) const override {
+    Graphic::addVisibleState(h);
+    h.add(text), h.add(fontSize), h.add(bold), h.add(alignment), h.add(outline), h.add(outlineWidth);
+  }
 };
 
 class Button : public Component {
@@ -68,6 +78,7 @@ class Button : public Component {
   void click();
   // The tint the drawing applies to the button's own graphic.
   Color tint() const { return !interactable ? disabledColor : pressed ? pressedColor : normalColor; }
+  void addVisibleState(VisibleHash& h) const override { h.add(tint()); }
 };
 
 // An editable one-line text: focus, typing, deletion, a character limit, a placeholder.
@@ -86,6 +97,8 @@ class InputField : public Component {
   // Deletes the last character.
   void backspace();
   void setText(std::string_view t);
+  // The focus, and while focused the caret's blink.
+  void addVisibleState(VisibleHash& h) const override;
 };
 
 // Geometry of UI objects.

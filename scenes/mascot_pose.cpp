@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/game_manager.h"
+
 namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
@@ -48,6 +50,8 @@ MascotPose::Pose MascotPose::pose() const {
 
 void MascotPose::Update() {
   if (!started_) return;
+  // Behind a panel that holds the board (the menu, pause, a new best) she stands still.
+  if (GameManager::instance && GameManager::instance->gameState == GameStates::Loading) return;
   t_ += world().deltaTime();
   Pose p = pose();
   float bob = kBobHeight * std::sin(kTwoPi * t_ / kBobPeriod);

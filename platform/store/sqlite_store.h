@@ -3,8 +3,12 @@
 // The file is <folder>/settings.db, in WAL mode, with one table:
 //   settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), value)
 // where ints are stored as INTEGER, floats as REAL and strings as TEXT. Every write
-// is its own transaction and is in the file when the call returns. Reads come from a
-// copy in memory that is filled when the file is opened and kept in step with writes.
+// is its own transaction and is in the file when the call returns, except inside a
+// batch, whose writes are one transaction committed when the batch ends. Reads come
+// from a copy in memory that is filled when the file is opened and kept in step with
+// writes. The write-ahead log is folded into the file by Checkpoint (the game calls it
+// at pause and quit); SQLite's own checkpoint during a commit only runs past a large
+// log, so that a frame does not pay for it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -58,6 +62,12 @@ class SqliteStore : public eng::SettingsStore {
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   std::vector<std::pair<std::string, eng::StoreValue>> Entries() override;
+  void BeginBatch() override;
+  void EndBatch() override;
+  void Checkpoint() override;
+
+  // Pages the log may hold before a commit folds it into the file by itself.
+  static constexpr int kAutoCheckpointPages = 10000;
 
   // The database file this store writes to.
   const std::string& path() const { return path_; }
@@ -65,6 +75,8 @@ class SqliteStore : public eng::SettingsStore {
  private:
   SqliteStore(sqlite3* db, std::string path, Log log);
   void run(sqlite3_stmt* stmt, std::string_view key, const char* what);
+  // Runs one statement without parameters; logs when it fails.
+  bool exec(const char* sql, const char* what);
 
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
@@ -73,6 +85,8 @@ class SqliteStore : public eng::SettingsStore {
   std::string path_;
   Log log_;
   bool failing_ = false;  // the last write failed; the next failure is not logged again
+  int batchDepth_ = 0;
+  bool inTransaction_ = false;  // the outermost batch's BEGIN went through
 };
 
 }  // namespace store
