@@ -35,7 +35,12 @@ class Driver {
   void wait(double seconds);
   // Draws only every n-th frame (1: every frame); a capture always shows the latest
   // state. Long soak runs use it, since drawing is most of a headless frame's cost.
+  // Frames where nothing visible changed are never drawn (the surface still shows them).
   void setDrawInterval(int n) { drawInterval_ = n < 1 ? 1 : n; }
+  // Draws every frame in full, the plain way: no skipped frames, tints applied while
+  // drawing, textures stretched to their target. Tests compare it with the fast way.
+  void setFullDrawing(bool on);
+  bool fullDrawing() const { return drawAll_; }
   // Resizes the memory surface (and the world's viewport).
   void resize(int width, int height);
 
@@ -64,7 +69,8 @@ class Driver {
   std::unique_ptr<Impl> impl_;
   int drawInterval_ = 1;
   long frameCounter_ = 0;
-  mutable bool stale_ = false;
+  bool drawAll_ = false;
+  mutable bool stale_ = true;  // the surface does not show the world's present state
 };
 
 }  // namespace headless

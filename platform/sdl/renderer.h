@@ -24,8 +24,19 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws one whole frame of the world into the renderer's output (does not present).
-  void draw(eng::World& w);
+  // How frames are drawn; the defaults are the fast ways, each of which must draw the
+  // same picture as the plain way (tests compare them).
+  struct Options {
+    bool skipUnchanged = true;  // a frame that draws exactly what the last one drew is not drawn
+    bool bakeTints = true;      // sprite colours are baked into their textures
+    bool oneToOne = true;       // textures within a pixel of their target's size go on 1:1
+  };
+  void setOptions(const Options& o);
+
+  // Draws one whole frame of the world into the renderer's output (does not present),
+  // unless it is call for call the frame drawn last and `force` is false. True when it
+  // drew: only then has the output anything new to present.
+  bool draw(eng::World& w, bool force = false);
   // How many strings were rasterised so far (an unchanged label costs none).
   int textRasterCount() const;
   // How many sprite textures were made so far.

@@ -164,7 +164,8 @@ bool TextCache::measure(const std::string& s, const TextStyle& st, int& w, int& 
 }
 
 int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight) {
-  std::string key = s;
+  std::string& key = key_;  // kept from call to call: a hit allocates nothing
+  key.assign(s);
   key += '\0';
   appendInt(key, st.px);
   appendInt(key, st.outlinePx);
@@ -248,7 +249,8 @@ bool TextCache::mask(const std::string& s, const TextStyle& st, TextMask& out) {
 
 const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st, SDL_Color fill,
                                       SDL_Color outline) {
-  std::string key = s;
+  std::string& key = key_;
+  key.assign(s);
   key += '\0';
   appendInt(key, st.px);
   appendInt(key, st.outlinePx);

@@ -90,6 +90,7 @@ class TextCache {
   std::list<Entry> lru_;
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   std::unordered_map<std::string, int> fits_;
+  std::string key_;  // the key of the last lookup
 };
 
 }  // namespace sdl::detail

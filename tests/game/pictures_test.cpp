@@ -28,14 +28,15 @@ Picture Capture(Game& g, const std::string& name) {
   p.rgba.reserve(static_cast<size_t>(p.w) * p.h);
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) p.rgba.push_back(g.driver->pixel(x, y));
-  g.save("pictures_" + name + ".png");
+  g.save("pictures_" + name + (g.driver->fullDrawing() ? "_full" : "") + ".png");
   return p;
 }
 
 // Plays the same short game and captures it at four moments.
-std::vector<Picture> PlayAndCapture(int drawEvery) {
+std::vector<Picture> PlayAndCapture(int drawEvery, bool fullDrawing = false) {
   Game g(std::make_shared<eng::MemoryStore>(), true);
   g.driver->setDrawInterval(drawEvery);
+  g.driver->setFullDrawing(fullDrawing);
   std::vector<Picture> out;
   g.driver->wait(0.5);
   out.push_back(Capture(g, "menu"));
@@ -62,26 +63,50 @@ std::vector<Picture> PlayAndCapture(int drawEvery) {
   return out;
 }
 
-// The largest difference of any channel of any pixel.
-int MaxChannelDifference(const Picture& a, const Picture& b) {
+int ChannelDifference(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int s = 0; s < 32; s += 8)
+    most = std::max(most, std::abs(static_cast<int>(a >> s & 0xff) - static_cast<int>(b >> s & 0xff)));
+  return most;
+}
+
+// The largest difference of any channel of any pixel; with `slack` 1 each pixel is
+// matched with the closest of its neighbours in the other picture, so that an edge a
+// pixel to one side counts as the same edge.
+int MaxChannelDifference(const Picture& a, const Picture& b, int slack = 0) {
   if (a.w != b.w || a.h != b.h) return 256;
   int most = 0;
-  for (size_t i = 0; i < a.rgba.size(); ++i)
-    for (int s = 0; s < 32; s += 8) {
-      int d = std::abs(static_cast<int>(a.rgba[i] >> s & 0xff) - static_cast<int>(b.rgba[i] >> s & 0xff));
-      most = std::max(most, d);
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x) {
+      int best = 256;
+      for (int dy = -slack; dy <= slack; ++dy)
+        for (int dx = -slack; dx <= slack; ++dx) {
+          int u = x + dx, v = y + dy;
+          if (u < 0 || v < 0 || u >= a.w || v >= a.h) continue;
+          best = std::min(best, ChannelDifference(a.rgba[y * a.w + x], b.rgba[v * a.w + u]));
+        }
+      most = std::max(most, best);
     }
   return most;
 }
 
-TEST(Pictures, CapturesAreTheSameWhicheverFramesAreDrawn) {
-  std::vector<Picture> every = PlayAndCapture(1);
+TEST(Pictures, TheFastWaysDrawWhatTheFullDrawingDraws) {
+  // Drawn the plain way every frame: every texture tinted while drawn and stretched to
+  // its target; against that, only changed frames, tints baked in, textures 1:1, and
+  // then only every seventh frame on top.
+  std::vector<Picture> full = PlayAndCapture(1, /*fullDrawing=*/true);
+  std::vector<Picture> fast = PlayAndCapture(1);
   std::vector<Picture> seventh = PlayAndCapture(7);
-  ASSERT_EQ(every.size(), 4u);
+  ASSERT_EQ(full.size(), 4u);
+  ASSERT_EQ(fast.size(), 4u);
   ASSERT_EQ(seventh.size(), 4u);
-  for (size_t i = 0; i < every.size(); ++i) {
-    SCOPED_TRACE(every[i].name);
-    EXPECT_EQ(MaxChannelDifference(every[i], seventh[i]), 0);
+  for (size_t i = 0; i < full.size(); ++i) {
+    SCOPED_TRACE(full[i].name);
+    // a stretched texture's far edge may lie a pixel further on; baked tints round
+    // like the renderer's modulation, up to the blend's rounding
+    EXPECT_LE(MaxChannelDifference(full[i], fast[i], 1), 8);
+    EXPECT_LE(MaxChannelDifference(fast[i], full[i], 1), 8);
+    EXPECT_EQ(MaxChannelDifference(fast[i], seventh[i]), 0);
   }
 }
 
