@@ -142,6 +142,7 @@ struct Renderer::Impl {
   Renderer::Options opt;
   detail::TextCache text;
   int spriteRasters = 0;
+  int drawnFrames = 0;
   int64_t frame = 0;
   uint64_t pictures = 0;  // serials handed out
   std::map<SpriteKey, SpriteTex> sprites;
@@ -633,6 +634,7 @@ struct Renderer::Impl {
       drew = true;
     }
     if (drew) {
+      ++drawnFrames;
       SDL_RenderSetClipRect(r, nullptr);
       SDL_RenderFlush(r);
     }
@@ -717,5 +719,6 @@ void Renderer::setOptions(const Options& o) {
 
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }
 int Renderer::spriteRasterCount() const { return impl_->spriteRasters; }
+int Renderer::drawnFrameCount() const { return impl_->drawnFrames; }
 
 }  // namespace sdl

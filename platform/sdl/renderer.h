@@ -41,6 +41,8 @@ class Renderer {
   int textRasterCount() const;
   // How many sprite textures were made so far.
   int spriteRasterCount() const;
+  // How many frames were drawn (frames found unchanged are not).
+  int drawnFrameCount() const;
 
  private:
   struct Impl;

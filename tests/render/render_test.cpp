@@ -305,37 +305,43 @@ TEST(Render, TextTakesEachOfTheNineAlignments) {
   }
 }
 
-TEST(Render, UnchangedDrawingRasterisesOnceAndSizeChangesAreBucketed) {
+TEST(Render, TexturesAreMadeOncePerSizeAndTintAndUnchangedFramesAreNotDrawn) {
   Scene s;
-  SpriteRenderer* disc = s.addDisc({0, 0, 0}, 0.46875f, kRed);  // 225 px: well inside a size bucket
+  SpriteRenderer* disc = s.addDisc({0, 0, 0}, 0.46875f, kRed);
   Text* label = s.addLabel("1,024", {0, 600}, {600, 120});
   headless::Driver d(s.w, 540, 960);
   const sdl::Renderer& r = *d.renderer();
   d.frames(10);
   EXPECT_EQ(r.spriteRasterCount(), 1);
   EXPECT_EQ(r.textRasterCount(), 1);
+  EXPECT_EQ(r.drawnFrameCount(), 1);  // nothing changed after the first frame
 
-  // A moment 5% larger draws the same texture; a doubled size makes one new one.
+  // Each size has its own texture, kept while it is in use.
   Transform& t = disc->transform();
   t.localScale = {0.49f, 0.49f, 1};
   d.frame();
-  EXPECT_EQ(r.spriteRasterCount(), 1);
-  t.localScale = {0.9375f, 0.9375f, 1};
-  d.frames(2);
   EXPECT_EQ(r.spriteRasterCount(), 2);
-  // Back at the first size: still cached. Held at a new size, it is redone once, exactly.
+  EXPECT_EQ(r.drawnFrameCount(), 2);
   t.localScale = {0.46875f, 0.46875f, 1};
-  d.frames(5);
-  EXPECT_EQ(r.spriteRasterCount(), 2);
+  d.frames(3);
   t.localScale = {0.49f, 0.49f, 1};
-  d.frames(10);
-  EXPECT_EQ(r.spriteRasterCount(), 3);
+  d.frames(3);
+  EXPECT_EQ(r.spriteRasterCount(), 2);
+  // A move by less than a pixel changes the hash but not a single drawing call.
+  t.localPosition.x += 0.0001f;
+  d.frame();
+  EXPECT_EQ(r.drawnFrameCount(), 4);
 
-  // A label fading out keeps its texture; a new string costs one.
+  // A new colour is a new tinted texture; a fading one keeps its texture.
+  disc->color = Color::rgb(0x2060c0);
+  d.frame();
+  EXPECT_EQ(r.spriteRasterCount(), 3);
   for (int i = 0; i < 5; ++i) {
+    disc->color.a = 1 - i * 0.2f;
     label->color.a = 1 - i * 0.2f;
     d.frame();
   }
+  EXPECT_EQ(r.spriteRasterCount(), 3);
   EXPECT_EQ(r.textRasterCount(), 1);
   label->text = "2,048";
   d.frames(3);
