@@ -163,6 +163,7 @@ int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
   sdl::WindowOptions wo;
   wo.width = opt.width;
   wo.height = opt.height;
+  wo.idleWait = opt.script.empty();  // a script counts frames: keep them coming
   int rc = w.quitRequested() ? 0 : sdl::runWindow(w, wo, between);
   if (status == 0) status = rc;
   if (!writeOutputs(opt, w, host) && status == 0) status = 1;

@@ -1,4 +1,5 @@
-// The desktop window: SDL2 event pump, drawing at vsync, sound and links.
+// The desktop window: SDL2 event pump, drawing what changed at most 60 times a second,
+// sound and links.
 #pragma once
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Chain Merge";
   bool sound = true;
+  // While nothing changes, wait for input or the next timed event instead of passing
+  // 60 frames a second (a script that counts frames turns it off).
+  bool idleWait = true;
 };
 
 // Runs the world in a window until it quits (window closed or World::requestQuit).
