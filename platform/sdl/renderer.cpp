@@ -49,6 +49,24 @@ int side(float px) { return std::max(1, static_cast<int>(std::lround(std::min(px
 
 uint32_t rgbOf(SDL_Color c) { return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b; }
 
+// The rectangle of texels, if any, inside which a texture is wholly opaque: found from
+// the opaque run across its middle row and down its middle column, then checked.
+SDL_Rect opaqueInside(const detail::SpriteImage& img) {
+  auto opaque = [&](int x, int y) { return img.argb[static_cast<size_t>(y) * img.w + x] >> 24 == 0xff; };
+  if (img.w < 8 || img.h < 8) return {};
+  int my = img.h / 2, mx = img.w / 2;
+  if (!opaque(mx, my)) return {};
+  int x0 = mx, x1 = mx, y0 = my, y1 = my;
+  while (x0 > 0 && opaque(x0 - 1, my)) --x0;
+  while (x1 + 1 < img.w && opaque(x1 + 1, my)) ++x1;
+  while (y0 > 0 && opaque(mx, y0 - 1)) --y0;
+  while (y1 + 1 < img.h && opaque(mx, y1 + 1)) ++y1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (!opaque(x, y)) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 // Multiplies straight-alpha pixels by a colour, as the renderer's colour modulation does.
 void tint(std::vector<uint32_t>& argb, uint32_t rgb) {
   if (rgb == 0xffffff) return;
@@ -91,6 +109,7 @@ struct Renderer::Impl {
     std::weak_ptr<const eng::SpriteData> owner;
     SDL_Texture* tex = nullptr;
     uint64_t picture = 0;  // serial of what the texture shows
+    SDL_Rect opaque{};     // texels inside it are all opaque (see copyTex)
     int w = 0, h = 0;
     float left = 0, top = 0, width = 0, height = 0;  // covered area, sprite pixels
     int64_t used = -1;
@@ -103,7 +122,7 @@ struct Renderer::Impl {
   struct Cmd {
     enum Kind : uint8_t { Clip, NoClip, Clear, Fill, Copy, CopyEx };
     Kind kind;
-    uint8_t blend, flip, hasSrc;
+    uint8_t blend, flip, hasSrc;  // blend: Fill blends; Copy of an opaque texture at full alpha does not
     uint8_t r, g, b, a;  // the draw colour (Clear, Fill) or the colour and alpha mods (Copy, CopyEx)
     uint64_t picture;    // what the texture shows (Copy, CopyEx)
     SDL_Rect src;        // the source texels, or the clip (Clip)
@@ -196,6 +215,7 @@ struct Renderer::Impl {
       case Cmd::CopyEx:
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         if (c.kind == Cmd::Copy) SDL_RenderCopyF(r, tex, c.hasSrc ? &c.src : nullptr, &c.dst);
         else SDL_RenderCopyExF(r, tex, nullptr, &c.dst, c.angle, &c.pivot, static_cast<SDL_RendererFlip>(c.flip));
         break;
@@ -204,9 +224,11 @@ struct Renderer::Impl {
   void finishCmd() {
     if (immediate) run(cmds.back(), cmdTex.back());
   }
+  SDL_Rect clipNow{0, 0, 1 << 20, 1 << 20};  // the clip of the calls recorded next
   void clipTo(const SDL_Rect* clip) {
     Cmd& c = record(clip ? Cmd::Clip : Cmd::NoClip);
     if (clip) c.src = *clip;
+    clipNow = clip ? *clip : SDL_Rect{0, 0, 1 << 20, 1 << 20};
     finishCmd();
   }
   void fillRect(SDL_Color col, const SDL_FRect& d, bool blend = true) {
@@ -214,9 +236,21 @@ struct Renderer::Impl {
     c.r = col.r, c.g = col.g, c.b = col.b, c.a = col.a, c.blend = blend, c.dst = d;
     finishCmd();
   }
-  void copyTex(SDL_Texture* tex, uint64_t picture, const SDL_Rect* src, const SDL_FRect& d, SDL_Color mod) {
+  void copyTex(SDL_Texture* tex, uint64_t picture, const SDL_Rect* src, const SDL_FRect& d, SDL_Color mod,
+               const SDL_Rect* opaque = nullptr, int tw = 0, int th = 0) {
     Cmd& c = record(Cmd::Copy, tex);
     c.picture = picture, c.r = mod.r, c.g = mod.g, c.b = mod.b, c.a = mod.a, c.dst = d;
+    // A texture whose visible part (inside the clip) is all opaque covers what lies
+    // below: no blending.
+    c.blend = 1;
+    if (opaque && opaque->w > 0 && mod.a == 255 && !src && tw > 0 && th > 0) {
+      const float kx = d.w / tw, ky = d.h / th;
+      float x0 = std::max(d.x, static_cast<float>(clipNow.x)), y0 = std::max(d.y, static_cast<float>(clipNow.y));
+      float x1 = std::min(d.x + d.w, static_cast<float>(clipNow.x + clipNow.w));
+      float y1 = std::min(d.y + d.h, static_cast<float>(clipNow.y + clipNow.h));
+      c.blend = !(x0 >= d.x + opaque->x * kx && y0 >= d.y + opaque->y * ky &&
+                  x1 <= d.x + (opaque->x + opaque->w) * kx && y1 <= d.y + (opaque->y + opaque->h) * ky);
+    }
     if (src) c.hasSrc = 1, c.src = *src;
     finishCmd();
   }
@@ -305,6 +339,7 @@ struct Renderer::Impl {
     ++spriteRasters;
     if (!detail::rasteriseSprite(s, sx, sy, &text, img)) return;
     tint(img.argb, rgb);
+    e.opaque = opaqueInside(img);
     e.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
     if (!e.tex) return;
     SDL_UpdateTexture(e.tex, nullptr, img.argb.data(), img.w * 4);
@@ -341,7 +376,8 @@ struct Renderer::Impl {
   // Copies a whole texture onto `dst` (output pixels) on whole pixels, cutting away
   // what lies far outside the play area.
   // A texture whose size is within a pixel of the target's goes on texel for pixel.
-  void copy(SDL_Texture* tex, uint64_t picture, int tw, int th, Rect dst, SDL_Color mod) {
+  void copy(SDL_Texture* tex, uint64_t picture, int tw, int th, Rect dst, SDL_Color mod,
+            const SDL_Rect* opaque = nullptr) {
     float x0 = std::round(dst.x), y0 = std::round(dst.y);
     float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
     if (x1 <= x0 || y1 <= y0) return;
@@ -350,7 +386,7 @@ struct Renderer::Impl {
     constexpr float kSlack = 256;
     if (x0 >= area.x - kSlack && y0 >= area.y - kSlack && x1 <= area.x + area.w + kSlack &&
         y1 <= area.y + area.h + kSlack) {
-      copyTex(tex, picture, nullptr, toSdl({x0, y0, x1 - x0, y1 - y0}), mod);
+      copyTex(tex, picture, nullptr, toSdl({x0, y0, x1 - x0, y1 - y0}), mod, opaque, tw, th);
       return;
     }
     // Only the visible part, in whole texels.
@@ -387,11 +423,12 @@ struct Renderer::Impl {
     if (!finite(angle)) angle = 0;
     angle = std::fmod(angle, 360.f);
     if (std::fabs(angle) < 0.05f && !flipX && !flipY) {
-      copy(e->tex, e->picture, e->w, e->h, dst, mod);
+      copy(e->tex, e->picture, e->w, e->h, dst, mod, opt.bakeTints ? &e->opaque : nullptr);
       return;
     }
     if (dst.w > 8192 || dst.h > 8192) return;
     Cmd& cmd = record(Cmd::CopyEx, e->tex);
+    cmd.blend = 1;
     cmd.picture = e->picture, cmd.r = mod.r, cmd.g = mod.g, cmd.b = mod.b, cmd.a = mod.a;
     cmd.dst = toSdl(dst);
     cmd.angle = angle;
@@ -699,6 +736,37 @@ struct Renderer::Impl {
     for (size_t g : screenGroups) drawGroup(groups[g]);
     clipTo(nullptr);
     worldItems.clear();
+    if (!immediate) dropHidden();
+  }
+
+  // Drops the draws that a later opaque copy covers wholly (the play area's fill under
+  // a full-screen background), keeping the clips.
+  void dropHidden() {
+    size_t cover = cmds.size();
+    SDL_Rect clip{0, 0, 1 << 20, 1 << 20};
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      const Cmd& c = cmds[i];
+      if (c.kind == Cmd::Clip) clip = c.src;
+      if (c.kind == Cmd::NoClip) clip = {0, 0, 1 << 20, 1 << 20};
+      if (c.kind == Cmd::Copy && !c.blend && c.dst.x <= areaClip.x && c.dst.y <= areaClip.y &&
+          c.dst.x + c.dst.w >= areaClip.x + areaClip.w && c.dst.y + c.dst.h >= areaClip.y + areaClip.h &&
+          clip.x >= areaClip.x && clip.y >= areaClip.y && clip.x + clip.w <= areaClip.x + areaClip.w &&
+          clip.y + clip.h <= areaClip.y + areaClip.h)
+        cover = i;
+    }
+    if (cover == cmds.size()) return;
+    size_t out = 0;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      const Cmd& c = cmds[i];
+      bool drawsInArea = i < cover && (c.kind == Cmd::Fill || c.kind == Cmd::Copy || c.kind == Cmd::CopyEx);
+      if (drawsInArea && c.dst.x >= areaClip.x && c.dst.y >= areaClip.y && c.dst.x + c.dst.w <= areaClip.x + areaClip.w &&
+          c.dst.y + c.dst.h <= areaClip.y + areaClip.h)
+        continue;
+      cmds[out] = c;
+      cmdTex[out++] = cmdTex[i];
+    }
+    cmds.resize(out);
+    cmdTex.resize(out);
   }
 };
 

@@ -190,7 +190,7 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
     while (true) {
       pacer.waitForNextPass();
       // Nothing changed last time: sleep until an event or until the world wants a frame.
-      if (opt.idleWait && !done.presented && done.idle > pacer.period())
+      if (!done.presented && done.idle > pacer.period() && !(opt.busy && opt.busy()))
         SDL_WaitEventTimeout(nullptr, static_cast<int>((done.idle - pacer.period()) * 1000));
       int winW = 1, winH = 1, outW = 1, outH = 1;
       SDL_GetWindowSize(s.window, &winW, &winH);

@@ -15,9 +15,9 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Chain Merge";
   bool sound = true;
-  // While nothing changes, wait for input or the next timed event instead of passing
-  // 60 frames a second (a script that counts frames turns it off).
-  bool idleWait = true;
+  // While nothing changes the window waits for input or the next timed event instead
+  // of passing 60 frames a second, except while this says the caller needs every frame.
+  std::function<bool()> busy;
 };
 
 // Runs the world in a window until it quits (window closed or World::requestQuit).

@@ -343,7 +343,9 @@ void SqliteStore::BeginBatch() {
 void SqliteStore::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0 || !inTransaction_) return;
   inTransaction_ = false;
-  if (!exec("COMMIT", "save a batch of writes")) {
+  if (exec("COMMIT", "save a batch of writes")) {
+    ++commits_;
+  } else {
     exec("ROLLBACK", "give up a batch of writes");  // the values stay in memory, as after any failed write
     failing_ = true;
   }
@@ -365,6 +367,7 @@ void SqliteStore::run(sqlite3_stmt* stmt, std::string_view key, const char* what
   sqlite3_clear_bindings(stmt);
   if (rc == SQLITE_DONE) {
     failing_ = false;
+    if (!inTransaction_) ++commits_;
     return;
   }
   if (!failing_ && log_) {

@@ -69,6 +69,9 @@ class SqliteStore : public eng::SettingsStore {
   // Pages the log may hold before a commit folds it into the file by itself.
   static constexpr int kAutoCheckpointPages = 10000;
 
+  // Transactions committed so far (a write on its own, or a batch).
+  long commitCount() const { return commits_; }
+
   // The database file this store writes to.
   const std::string& path() const { return path_; }
 
@@ -86,6 +89,7 @@ class SqliteStore : public eng::SettingsStore {
   Log log_;
   bool failing_ = false;  // the last write failed; the next failure is not logged again
   int batchDepth_ = 0;
+  long commits_ = 0;
   bool inTransaction_ = false;  // the outermost batch's BEGIN went through
 };
 
