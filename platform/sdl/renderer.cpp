@@ -98,6 +98,7 @@ void alignOf(eng::TextAlign a, float& ax, float& ay) {
 struct Renderer::Impl {
   explicit Impl(SDL_Renderer* rr) : r(rr), text(rr, kTextCapacity) { ttf = TTF_Init() == 0; }
   ~Impl() {
+    if (target) SDL_DestroyTexture(target);
     for (auto& [k, e] : sprites)
       if (e.tex) SDL_DestroyTexture(e.tex);
     sprites.clear();
@@ -167,6 +168,16 @@ struct Renderer::Impl {
   std::map<SpriteKey, SpriteTex> sprites;
   std::vector<Cmd> cmds, lastCmds;
   std::vector<SDL_Texture*> cmdTex;
+  // Each drawing call of a frame, known by what it draws after what, and where: the
+  // calls found in only one of two frames are where the second differs from the first.
+  struct Mark {
+    uint64_t key;
+    SDL_Rect box;
+    bool operator<(const Mark& o) const { return key < o.key; }
+  };
+  std::vector<Mark> marks, lastMarks, sortedNow, sortedBefore;
+  SDL_Texture* target = nullptr;  // the kept picture, when the output itself is not kept
+  int targetW = 0, targetH = 0;
   bool immediate = false;  // draw each call as it is recorded
   std::unordered_map<std::string, std::string> cleanText;  // sanitised strings by their raw text
 
@@ -665,10 +676,33 @@ struct Renderer::Impl {
       immediate = false;
       lastCmds.clear();
       drew = true;
+      lastMarks.clear();
     } else if (!same) {
-      for (size_t i = 0; i < cmds.size(); ++i) run(cmds[i], cmdTex[i]);
+      SDL_Rect dirty{};
+      markFrame();
+      const bool part = opt.partialRedraw && !force && !lastCmds.empty() && changedArea(dirty);
+      if (!part || dirty.w > 0) {
+        for (size_t i = 0; i < cmds.size(); ++i) {
+          if (!part) {
+            run(cmds[i], cmdTex[i]);
+            continue;
+          }
+          // Only what lies in the changed area is drawn again, inside it.
+          Cmd c = cmds[i];
+          if (c.kind == Cmd::Clip || c.kind == Cmd::NoClip) {
+            SDL_Rect in = c.kind == Cmd::Clip ? c.src : dirty;
+            if (!SDL_IntersectRect(&in, &dirty, &c.src)) c.src = {dirty.x, dirty.y, 0, 0};
+            c.kind = Cmd::Clip;
+          } else if (c.kind == Cmd::Clear) {
+            c.kind = Cmd::Fill, c.blend = 0, c.dst = {static_cast<float>(dirty.x), static_cast<float>(dirty.y),
+                                                      static_cast<float>(dirty.w), static_cast<float>(dirty.h)};
+          }
+          run(c, cmdTex[i]);
+        }
+        drew = true;
+      }
       std::swap(cmds, lastCmds);
-      drew = true;
+      std::swap(marks, lastMarks);
     }
     if (drew) {
       ++drawnFrames;
@@ -679,6 +713,64 @@ struct Renderer::Impl {
     maintainLines();
     world = nullptr;
     return drew;
+  }
+
+  // The bounding box of the calls that differ from the last frame drawn; false when
+  // that is most of the output, where drawing it all is as cheap.
+  bool changedArea(SDL_Rect& dirty) {
+    sortedNow.assign(marks.begin(), marks.end());
+    sortedBefore.assign(lastMarks.begin(), lastMarks.end());
+    std::vector<Mark>& now = sortedNow;
+    std::vector<Mark>& before = sortedBefore;
+    std::sort(now.begin(), now.end());
+    std::sort(before.begin(), before.end());
+    dirty = {};
+    auto add = [&dirty](const SDL_Rect& b) {
+      if (b.w <= 0 || b.h <= 0) return;
+      if (dirty.w <= 0) dirty = b;
+      else SDL_UnionRect(&dirty, &b, &dirty);
+    };
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < before.size()) {
+      if (j == before.size() || (i < now.size() && now[i].key < before[j].key)) add(now[i++].box);
+      else if (i == now.size() || before[j].key < now[i].key) add(before[j++].box);
+      else ++i, ++j;
+    }
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    SDL_Rect all{0, 0, ow, oh};
+    if (dirty.w > 0 && !SDL_IntersectRect(&dirty, &all, &dirty)) dirty = {};
+    return static_cast<long>(dirty.w) * dirty.h < static_cast<long>(ow) * oh * 6 / 10;
+  }
+
+  // Marks every drawing call of the frame recorded.
+  void markFrame() {
+    marks.clear();
+    uint64_t prev = 0;
+    SDL_Rect clip{0, 0, 1 << 20, 1 << 20};
+    for (const Cmd& c : cmds) {
+      if (c.kind == Cmd::Clip || c.kind == Cmd::NoClip) {
+        clip = c.kind == Cmd::Clip ? c.src : SDL_Rect{0, 0, 1 << 20, 1 << 20};
+        continue;
+      }
+      // the call itself, then with the call before it (an order that changes shows)
+      eng::VisibleHash own;
+      own.add(clip);
+      own.bytes(&c, sizeof c);
+      eng::VisibleHash h;
+      h.add(prev), h.add(own.h);
+      prev = own.h;
+      SDL_Rect box{0, 0, 1 << 20, 1 << 20};
+      if (c.kind != Cmd::Clear) {
+        float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+        float hw = c.dst.w / 2 + 1, hh = c.dst.h / 2 + 1;
+        if (c.kind == Cmd::CopyEx) hw = hh = std::hypot(c.dst.w, c.dst.h) / 2 + 1;  // any turn
+        box = {static_cast<int>(std::floor(cx - hw)), static_cast<int>(std::floor(cy - hh)),
+               static_cast<int>(std::ceil(2 * hw)) + 1, static_cast<int>(std::ceil(2 * hh)) + 1};
+        if (!SDL_IntersectRect(&box, &clip, &box)) box = {};
+      }
+      marks.push_back({h.h, box});
+    }
   }
 
   void recordFrame(eng::World& w) {

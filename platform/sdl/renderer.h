@@ -30,6 +30,10 @@ class Renderer {
     bool skipUnchanged = true;  // a frame that draws exactly what the last one drew is not drawn
     bool bakeTints = true;      // sprite colours are baked into their textures
     bool oneToOne = true;       // textures within a pixel of their target's size go on 1:1
+    // Only the area where this frame's calls differ from the last frame's is drawn
+    // again (the output must keep its picture from frame to frame: a surface, or see
+    // keepPicture).
+    bool partialRedraw = true;
   };
   void setOptions(const Options& o);
 
