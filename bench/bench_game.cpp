@@ -121,22 +121,32 @@ void FrameAtRest(benchmark::State& state) {
 }
 BENCHMARK(FrameAtRest)->Unit(benchmark::kMicrosecond);
 
-// A frame while a ten-block chain is held and the finger goes back and forth over its
-// last two blocks (the head comes off and back on every frame).
+// The frames of a ten-block drag, a new block every third frame, per frame; the
+// release and the merge after it are not counted.
 void FrameOfATenBlockDrag(benchmark::State& state) {
   Game g;
-  auto chain = g.snakeOfTen();
-  g.driver->frames(2);
-  g.dragOver(chain);
-  bool back = true;
+  long frames = 0;
   for (auto _ : state) {
-    g.driver->moveWorld(chain[back ? 8 : 9]->transform().position());
-    back = !back;
-    g.driver->frame();
+    state.PauseTiming();
+    g.driver->wait(2.0);
+    auto chain = g.snakeOfTen();
+    g.driver->frames(2);
+    state.ResumeTiming();
+    g.driver->pressWorld(chain.front()->transform().position());
+    for (size_t i = 1; i < chain.size(); ++i) {
+      g.driver->frames(2);
+      g.driver->moveWorld(chain[i]->transform().position());
+      g.driver->frame();
+      frames += 3;
+    }
+    state.PauseTiming();
+    g.driver->release();
+    state.ResumeTiming();
   }
-  g.driver->release();
+  state.counters["per_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(FrameOfATenBlockDrag)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameOfATenBlockDrag)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The frames of a ten-block merge, from the release until the blocks have flown into
 // the head (0.05 s apart), per frame.

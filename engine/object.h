@@ -188,6 +188,10 @@ class GameObject : public Lifetime {
   std::string path() const;
   GameObject* root();
 
+  // The last frame in which the size this object is drawn at may have changed: its own
+  // or an ancestor's scale, turn or rectangle size (tracked by World::step).
+  int64_t sizeChangedFrame() const;
+
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
   void setActive(bool on);
@@ -249,6 +253,8 @@ class GameObject : public Lifetime {
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
   bool persistent_ = false;  // root kept across scene loads
+  mutable uint64_t sizeHash_ = 0;  // kept by World::step
+  mutable int64_t sizeChanged_ = 0;
 };
 
 }  // namespace eng

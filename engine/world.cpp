@@ -84,7 +84,9 @@ void World::step(double dt) {
 
   // what the frame shows, against the last frame
   uint64_t h = visibleHash();
-  changed_ = h != lastHash_ || forceChange_ || frame_ == 1;
+  // a size that has just stopped changing is drawn afresh from its own texture
+  const bool settled = lastSizeChange_ > 0 && frame_ - lastSizeChange_ == kSizeSettleFrames;
+  changed_ = h != lastHash_ || forceChange_ || frame_ == 1 || settled;
   lastHash_ = h;
   forceChange_ = false;
 }
@@ -104,6 +106,14 @@ void World::hashObject(const GameObject& o, VisibleHash& h) const {
   const Transform& t = o.transform_;
   h.add(t.localPosition), h.add(t.localScale), h.add(t.localEulerAngles);
   h.add(o.layer), h.add(o.rect);
+  VisibleHash size;
+  size.add(t.localScale), size.add(t.localEulerAngles.x), size.add(t.localEulerAngles.y), size.add(o.rect.sizeDelta);
+  size.add(o.rect.anchorMin), size.add(o.rect.anchorMax);
+  if (size.h != o.sizeHash_) {
+    if (o.sizeHash_) o.sizeChanged_ = frame_;  // not when first seen
+    o.sizeHash_ = size.h;
+  }
+  lastSizeChange_ = std::max(lastSizeChange_, o.sizeChanged_);
   for (const auto& c : o.components_) {
     bool on = c->enabled_ && !c->pendingDestroy_;
     h.add(c.get()), h.add(on);
@@ -115,6 +125,7 @@ void World::hashObject(const GameObject& o, VisibleHash& h) const {
 
 double World::nextDue() const {
   if (pendingScene_ >= 0 || backPending_ || tweens_.count() > 0) return 0;
+  if (lastSizeChange_ > 0 && frame_ - lastSizeChange_ < kSizeSettleFrames) return 0;
   double due = kMaxDelta;
   for (const auto& r : routines_) {
     if (!r->h || r->cancelled) continue;

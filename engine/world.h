@@ -56,6 +56,10 @@ class World {
   static constexpr double kFixedStep = 0.02;
   static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this
   static constexpr int kMaxFixedSteps = 5;
+  // Frames after the last change of an object's drawn size (GameObject::sizeChangedFrame)
+  // until it counts as settled; that frame is a visible change (drawing may use cheaper
+  // pictures for sizes on the move).
+  static constexpr int64_t kSizeSettleFrames = 6;
 
   explicit World(uint32_t seed = 1);
   ~World();
@@ -265,6 +269,7 @@ class World {
   std::deque<std::vector<Ref<Component>>> livePool_;  // deque: nested passes keep their buffer
   size_t liveDepth_ = 0;
   uint64_t lastHash_ = 0;
+  mutable int64_t lastSizeChange_ = 0;
   bool changed_ = true, forceChange_ = false;
   std::vector<CircleCollider2D*> colliders_;
   std::vector<Camera*> cameras_;

@@ -95,7 +95,13 @@ void Driver::freshen() const {
 
 void Driver::setFullDrawing(bool on) {
   drawAll_ = on;
-  if (impl_->renderer) impl_->renderer->setOptions(on ? sdl::Renderer::Options{false, false, false, false} : sdl::Renderer::Options{});
+  options_.skipUnchanged = options_.partialRedraw = !on;
+  setRenderOptions(options_);
+}
+
+void Driver::setRenderOptions(const sdl::Renderer::Options& o) {
+  options_ = o;
+  if (impl_->renderer) impl_->renderer->setOptions(o);
   stale_ = true;
 }
 
@@ -112,7 +118,7 @@ void Driver::resize(int width, int height) {
   height = std::clamp(height, 1, 16384);
   impl_->open(width, height);
   world_.viewport() = eng::Viewport::fit(width, height);
-  if (drawAll_ && impl_->renderer) impl_->renderer->setOptions({false, false, false, false});
+  if (impl_->renderer) impl_->renderer->setOptions(options_);
   stale_ = true;
 }
 

@@ -7,12 +7,10 @@
 #include <string>
 
 #include "engine/math.h"
+#include "platform/sdl/renderer.h"
 
 namespace eng {
 class World;
-}
-namespace sdl {
-class Renderer;
 }
 
 namespace headless {
@@ -37,9 +35,11 @@ class Driver {
   // state. Long soak runs use it, since drawing is most of a headless frame's cost.
   // Frames where nothing visible changed are never drawn (the surface still shows them).
   void setDrawInterval(int n) { drawInterval_ = n < 1 ? 1 : n; }
-  // Draws every frame in full, the plain way: no skipped frames, tints applied while
-  // drawing, textures stretched to their target. Tests compare it with the fast way.
+  // Draws every frame in full: none skipped, nothing kept from the frame before. Tests
+  // compare it with the usual way.
   void setFullDrawing(bool on);
+  // How the renderer draws (tests compare the fast ways with the plain ones).
+  void setRenderOptions(const sdl::Renderer::Options& o);
   bool fullDrawing() const { return drawAll_; }
   // Resizes the memory surface (and the world's viewport).
   void resize(int width, int height);
@@ -70,6 +70,7 @@ class Driver {
   int drawInterval_ = 1;
   long frameCounter_ = 0;
   bool drawAll_ = false;
+  sdl::Renderer::Options options_;
   mutable bool stale_ = true;  // the surface does not show the world's present state
 };
 

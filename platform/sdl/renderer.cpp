@@ -47,6 +47,16 @@ SDL_Color sdlColor(const Color& c) { return {channel(c.r), channel(c.g), channel
 constexpr float kSizeSteps = 8;
 int side(float px) { return std::max(1, static_cast<int>(std::lround(std::min(px, 65536.f) * kSizeSteps))); }
 
+// While its size changes (a pulse, a pop, a panel that grows), a sprite is drawn from
+// a texture made for a step of sizes, a twelfth of an octave apart, stretched: a new
+// texture a step rather than a frame. kSteadyFrames after the last change (in the
+// world's frames, whichever were drawn; the world reports that frame as a change) it
+// gets its exact texture back.
+constexpr float kStepsPerOctave = 12;
+constexpr int64_t kSteadyFrames = eng::World::kSizeSettleFrames;
+int step(float px) { return static_cast<int>(std::floor(std::log2(std::clamp(px, 1.f, 65536.f)) * kStepsPerOctave)); }
+float stepSize(int st) { return std::exp2((st + 1) / kStepsPerOctave); }
+
 uint32_t rgbOf(SDL_Color c) { return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b; }
 
 // The rectangle of texels, if any, inside which a texture is wholly opaque: found from
@@ -124,6 +134,7 @@ struct Renderer::Impl {
     enum Kind : uint8_t { Clip, NoClip, Clear, Fill, Copy, CopyEx };
     Kind kind;
     uint8_t blend, flip, hasSrc;  // blend: Fill blends; Copy of an opaque texture at full alpha does not
+    uint8_t whole;                // stretched or turned: a clip through it would move its texels
     uint8_t r, g, b, a;  // the draw colour (Clear, Fill) or the colour and alpha mods (Copy, CopyEx)
     uint64_t picture;    // what the texture shows (Copy, CopyEx)
     SDL_Rect src;        // the source texels, or the clip (Clip)
@@ -173,6 +184,7 @@ struct Renderer::Impl {
   struct Mark {
     uint64_t key;
     SDL_Rect box;
+    bool whole;
     bool operator<(const Mark& o) const { return key < o.key; }
   };
   std::vector<Mark> marks, lastMarks, sortedNow, sortedBefore;
@@ -251,6 +263,8 @@ struct Renderer::Impl {
                const SDL_Rect* opaque = nullptr, int tw = 0, int th = 0) {
     Cmd& c = record(Cmd::Copy, tex);
     c.picture = picture, c.r = mod.r, c.g = mod.g, c.b = mod.b, c.a = mod.a, c.dst = d;
+    c.whole = src ? src->w != std::lround(d.w) || src->h != std::lround(d.h)
+                  : tw <= 0 || tw != std::lround(d.w) || th != std::lround(d.h);
     // A texture whose visible part (inside the clip) is all opaque covers what lies
     // below: no blending.
     c.blend = 1;
@@ -322,7 +336,8 @@ struct Renderer::Impl {
   }
 
   // ---- sprites ----
-  // The texture of a sprite drawn w by h eighths of an output pixel, tinted `rgb`.
+  // The texture of a sprite drawn w by h eighths of an output pixel (or, while its size
+  // changes, -1 - its steps of size), tinted `rgb`.
   SpriteTex* spriteTexture(const eng::Sprite& sp, int w, int h, uint32_t rgb) {
     SpriteKey key{sp.get(), w, h, rgb};
     auto it = sprites.find(key);
@@ -338,7 +353,8 @@ struct Renderer::Impl {
     if (it == sprites.end()) {
       SpriteTex e;
       e.owner = sp;
-      rasterise(*sp, e, w / kSizeSteps / sp->size.x, h / kSizeSteps / sp->size.y, rgb);
+      float pw = w >= 0 ? w / kSizeSteps : stepSize(-1 - w), ph = h >= 0 ? h / kSizeSteps : stepSize(-1 - h);
+      rasterise(*sp, e, pw / sp->size.x, ph / sp->size.y, rgb);
       it = sprites.emplace(key, std::move(e)).first;
     }
     it->second.used = frame;
@@ -415,7 +431,8 @@ struct Renderer::Impl {
 
   // Draws a sprite so that its own rectangle lands on `rect` (output pixels), turned
   // by `angle` degrees clockwise about the rectangle's centre.
-  void drawSprite(const eng::Sprite& sp, Rect rect, float angle, bool flipX, bool flipY, Color col) {
+  void drawSprite(const eng::Sprite& sp, Rect rect, float angle, bool flipX, bool flipY, Color col,
+                  const GameObject& obj) {
     const eng::SpriteData& s = *sp;
     if (!finiteRect(rect) || !(s.size.x > 0) || !(s.size.y > 0) || !finite(s.size.x) || !finite(s.size.y)) return;
     if (rect.w < 0.25f || rect.h < 0.25f || rect.w > kMaxExtent || rect.h > kMaxExtent) return;
@@ -426,7 +443,9 @@ struct Renderer::Impl {
     // only the alpha stays a live modulation, and only below 255.
     uint32_t baked = opt.bakeTints ? rgbOf(c) : 0xffffff;
     SDL_Color mod = opt.bakeTints ? SDL_Color{255, 255, 255, c.a} : c;
-    SpriteTex* e = spriteTexture(sp, side(rect.w), side(rect.h), baked);
+    const bool steady = world->frameCount() - obj.sizeChangedFrame() >= kSteadyFrames;
+    SpriteTex* e = steady ? spriteTexture(sp, side(rect.w), side(rect.h), baked)
+                          : spriteTexture(sp, -1 - step(rect.w), -1 - step(rect.h), baked);
     if (!e) return;
     const float kx = rect.w / s.size.x, ky = rect.h / s.size.y;
     Rect dst{rect.x + (e->left + s.size.x / 2) * kx, rect.y + (s.size.y / 2 - e->top) * ky, e->width * kx,
@@ -439,7 +458,7 @@ struct Renderer::Impl {
     }
     if (dst.w > 8192 || dst.h > 8192) return;
     Cmd& cmd = record(Cmd::CopyEx, e->tex);
-    cmd.blend = 1;
+    cmd.blend = 1, cmd.whole = 1;
     cmd.picture = e->picture, cmd.r = mod.r, cmd.g = mod.g, cmd.b = mod.b, cmd.a = mod.a;
     cmd.dst = toSdl(dst);
     cmd.angle = angle;
@@ -459,7 +478,7 @@ struct Renderer::Impl {
     bool flip = det < 0;
     float ang = flip ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a);
     Vec2 c = worldToOut({m.tx, m.ty, 0});
-    drawSprite(sp, {c.x - wx / 2, c.y - wy / 2, wx, wy}, -ang * kDegPerRad, flip, false, sr.color);
+    drawSprite(sp, {c.x - wx / 2, c.y - wy / 2, wx, wy}, -ang * kDegPerRad, flip, false, sr.color, sr.gameObject());
   }
 
   // ---- lines ----
@@ -584,7 +603,7 @@ struct Renderer::Impl {
         to = {rect.x + (rect.w - sp->size.x * k) / 2, rect.y + (rect.h - sp->size.y * k) / 2, sp->size.x * k,
               sp->size.y * k};
       }
-      drawSprite(sp, to, 0, false, false, col);
+      drawSprite(sp, to, 0, false, false, col, img.gameObject());
     }
     if (cut) resetClip();
   }
@@ -736,6 +755,18 @@ struct Renderer::Impl {
       else if (i == now.size() || before[j].key < now[i].key) add(before[j++].box);
       else ++i, ++j;
     }
+    // A stretched or turned picture is drawn whole or not at all: SDL places its texels
+    // differently when a clip cuts it.
+    for (bool grew = dirty.w > 0; grew;) {
+      grew = false;
+      for (const Mark& m : marks) {
+        SDL_Rect both;
+        if (!m.whole || !SDL_IntersectRect(&m.box, &dirty, &both)) continue;
+        if (both.w == m.box.w && both.h == m.box.h) continue;
+        SDL_UnionRect(&dirty, &m.box, &dirty);
+        grew = true;
+      }
+    }
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(r, &ow, &oh);
     SDL_Rect all{0, 0, ow, oh};
@@ -769,7 +800,7 @@ struct Renderer::Impl {
                static_cast<int>(std::ceil(2 * hw)) + 1, static_cast<int>(std::ceil(2 * hh)) + 1};
         if (!SDL_IntersectRect(&box, &clip, &box)) box = {};
       }
-      marks.push_back({h.h, box});
+      marks.push_back({h.h, box, c.kind == Cmd::Copy || c.kind == Cmd::CopyEx ? c.whole != 0 : false});
     }
   }
 

@@ -23,12 +23,13 @@ struct Picture {
   std::vector<uint32_t> rgba;
 };
 
-Picture Capture(Game& g, const std::string& name) {
+Picture Capture(Game& g, const std::string& name, int drawEvery) {
   Picture p{name, g.driver->width(), g.driver->height(), {}};
   p.rgba.reserve(static_cast<size_t>(p.w) * p.h);
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) p.rgba.push_back(g.driver->pixel(x, y));
-  g.save("pictures_" + name + (g.driver->fullDrawing() ? "_full" : "") + ".png");
+  g.save("pictures_" + name + (g.driver->fullDrawing() ? "_full" : drawEvery > 1 ? "_every" + std::to_string(drawEvery) : "") +
+         ".png");
   return p;
 }
 
@@ -39,10 +40,10 @@ std::vector<Picture> PlayAndCapture(int drawEvery, bool fullDrawing = false) {
   g.driver->setFullDrawing(fullDrawing);
   std::vector<Picture> out;
   g.driver->wait(0.5);
-  out.push_back(Capture(g, "menu"));
+  out.push_back(Capture(g, "menu", drawEvery));
   g.tap("Canvas/menuPanel/PlayButton");
   g.driver->wait(1.0);
-  out.push_back(Capture(g, "board"));
+  out.push_back(Capture(g, "board", drawEvery));
 
   auto cols = g.columns();
   NodeController *a = nullptr, *b = nullptr;
@@ -52,14 +53,14 @@ std::vector<Picture> PlayAndCapture(int drawEvery, bool fullDrawing = false) {
   EXPECT_NE(a, nullptr);
   if (!a) return out;
   g.drag({a->transform().position(), b->transform().position()}, /*release=*/false);
-  out.push_back(Capture(g, "drag"));
+  out.push_back(Capture(g, "drag", drawEvery));
   g.driver->release();
   g.driver->wait(1.5);
 
   g.world.store().SetInt(keys::highestBaseID, 5);
   GameController::instance->StartCoroutine(UiManager::instance->ToggleNewBlockUnlocked(true, 1.0f));
   g.driver->wait(3.1);
-  out.push_back(Capture(g, "newblock"));
+  out.push_back(Capture(g, "newblock", drawEvery));
   return out;
 }
 
@@ -91,9 +92,8 @@ int MaxChannelDifference(const Picture& a, const Picture& b, int slack = 0) {
 }
 
 TEST(Pictures, TheFastWaysDrawWhatTheFullDrawingDraws) {
-  // Drawn the plain way every frame: every texture tinted while drawn and stretched to
-  // its target; against that, only changed frames, tints baked in, textures 1:1, and
-  // then only every seventh frame on top.
+  // Drawn in full every frame; against that, only the frames and the areas that
+  // changed, and then only every seventh frame on top.
   std::vector<Picture> full = PlayAndCapture(1, /*fullDrawing=*/true);
   std::vector<Picture> fast = PlayAndCapture(1);
   std::vector<Picture> seventh = PlayAndCapture(7);
@@ -102,10 +102,7 @@ TEST(Pictures, TheFastWaysDrawWhatTheFullDrawingDraws) {
   ASSERT_EQ(seventh.size(), 4u);
   for (size_t i = 0; i < full.size(); ++i) {
     SCOPED_TRACE(full[i].name);
-    // a stretched texture's far edge may lie a pixel further on; baked tints round
-    // like the renderer's modulation, up to the blend's rounding
-    EXPECT_LE(MaxChannelDifference(full[i], fast[i], 1), 8);
-    EXPECT_LE(MaxChannelDifference(fast[i], full[i], 1), 8);
+    EXPECT_EQ(MaxChannelDifference(full[i], fast[i]), 0);
     EXPECT_EQ(MaxChannelDifference(fast[i], seventh[i]), 0);
   }
 }
