@@ -20,7 +20,8 @@ FrameStep::Result FrameStep::run(double dt, bool repaint, bool show) {
     }
     owed_ = false;
   }
-  if (!res.presented) res.idle = w_.nextDue();
+  // Something moved, if less than a pixel: the next frame is due at once.
+  if (!res.presented && !w_.visibleChange()) res.idle = w_.nextDue();
   w_.endFrame();
   return res;
 }

@@ -108,7 +108,6 @@ void alignOf(eng::TextAlign a, float& ax, float& ay) {
 struct Renderer::Impl {
   explicit Impl(SDL_Renderer* rr) : r(rr), text(rr, kTextCapacity) { ttf = TTF_Init() == 0; }
   ~Impl() {
-    if (target) SDL_DestroyTexture(target);
     for (auto& [k, e] : sprites)
       if (e.tex) SDL_DestroyTexture(e.tex);
     sprites.clear();
@@ -188,8 +187,7 @@ struct Renderer::Impl {
     bool operator<(const Mark& o) const { return key < o.key; }
   };
   std::vector<Mark> marks, lastMarks, sortedNow, sortedBefore;
-  SDL_Texture* target = nullptr;  // the kept picture, when the output itself is not kept
-  int targetW = 0, targetH = 0;
+
   bool immediate = false;  // draw each call as it is recorded
   std::unordered_map<std::string, std::string> cleanText;  // sanitised strings by their raw text
 

@@ -31,8 +31,8 @@ class Renderer {
     bool bakeTints = true;      // sprite colours are baked into their textures
     bool oneToOne = true;       // textures within a pixel of their target's size go on 1:1
     // Only the area where this frame's calls differ from the last frame's is drawn
-    // again (the output must keep its picture from frame to frame: a surface, or see
-    // keepPicture).
+    // again: for an output that keeps its picture from frame to frame (a surface; not a
+    // window, whose picture is undefined after a present).
     bool partialRedraw = true;
   };
   void setOptions(const Options& o);

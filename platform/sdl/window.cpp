@@ -180,6 +180,9 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
 
   {
     Renderer draw(s.renderer);
+    Renderer::Options ro;
+    ro.partialRedraw = false;  // each present leaves the next frame's picture undefined
+    draw.setOptions(ro);
     FrameStep frame(w, draw, s.renderer);
     FramePacer pacer;
     PointerRouter pointer(w);
