@@ -61,7 +61,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   gm->isToturial = tutorialMode(w, opt);
 
   auto* audio = managerOn<AudioManager>(root, "AudioManager");
-  for (const char* name : {"firstclick", "secondclick", "thirdclick", "uiclick", "merge"}) {
+  for (const char* name : {"firstclick", "secondclick", "thirdclick", "uiclick", "merge", "refuse"}) {
     Sound s;
     s.name = name;
     s.clip = name;

@@ -18,9 +18,12 @@
 #include "meta/profile_manager.h"
 #include "meta/shop_controller.h"
 #include "scenes/art.h"
+#include "scenes/out_of_moves.h"
+#include "scenes/scene_parts.h"
 #include "scenes/layout.h"
 #include "scenes/palette.h"
 #include "scenes/ui_kit.h"
+#include "ui/confirm_panel.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/ping_pong_movement.h"
 #include "ui/script_controller.h"
@@ -39,6 +42,13 @@ GameObject* dialog(GameObject* panel, const char* name, Vec2 size, Vec2 pos = {0
   GameObject* d = kit::uiObject(panel, name, pos, size);
   kit::image(d, art::panel(size, layout::kDialogRadius, palette::kPanel, palette::kPanelBottom, palette::kPanelEdge));
   return d;
+}
+
+// A dialog's title, narrowed so that it keeps clear of the close button in the corner.
+eng::Text* dialogTitle(GameObject* d, Vec2 dialogSize, float y, std::string line, float font, Color color,
+                       float outline = 8) {
+  float width = dialogSize.x - 2 * (layout::kCloseInset + layout::kCloseButtonSize / 2 + layout::kTitleGap);
+  return kit::text(kit::uiObject(d, "Title", {0, y}, {width, 120}), std::move(line), font, color, outline);
 }
 
 // A full-screen panel with a dimmed backdrop that takes the pointer.
@@ -210,17 +220,20 @@ void buildPause(GameObject* canvas, UiManager* ui) {
               });
   kit::button(d, "RestartButton", {0, -10}, layout::kDialogButtonSize, "RESTART", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
-                if (UiManager* u = UiManager::instance.get()) u->RestartScene();
+                if (ConfirmPanel* c = ConfirmPanel::instance.get())
+                  c->Ask("Restart? Your board will be lost", [] {
+                    if (UiManager* u = UiManager::instance.get()) u->RestartScene();
+                  });
               });
   kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
               });
-  kit::button(d, "PrivacyButton", {-165, -320}, {300, 90}, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+  kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
               });
-  kit::button(d, "RateButton", {165, -320}, {300, 90}, "RATE US", palette::kButtonOrange,
+  kit::button(d, "RateButton", {165, -320}, layout::kSmallButtonSize, "RATE US", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });
@@ -233,6 +246,68 @@ void closeButton(GameObject* dialogObj, Vec2 dialogSize, void (*action)()) {
                   {dialogSize.x / 2 - layout::kCloseInset, dialogSize.y / 2 - layout::kCloseInset},
                   layout::kCloseButtonSize, art::closeIcon(layout::kCloseButtonSize), palette::kRuby,
                   Color::rgb(0xd6284e), Color::rgb(0x99163a), action);
+}
+
+// Out of moves: the score and the best block, a shuffle for a video (once a board) and
+// a fresh board.
+void buildOutOfMoves(GameObject* canvas) {
+  GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
+  auto* panel = failed->addComponent<OutOfMovesPanel>();
+  Vec2 size = layout::kOutOfMovesDialog;
+  GameObject* f = dialog(failed, "Dialog", size);
+  kit::text(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
+  kit::text(kit::uiObject(f, "Subtitle", {0, 300}, {700, 60}), "No chain left on this board", 44, palette::kTextSoft,
+            0);
+  const Vec2 card{340, 230};
+  for (float x : {-185.f, 185.f}) {
+    bool score = x < 0;
+    GameObject* c = kit::uiObject(f, score ? "ScoreCard" : "BestCard", {x, 120}, card);
+    kit::image(c, art::panel(card, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
+    kit::text(kit::uiObject(c, "Caption", {0, 75}, {300, 56}), score ? "SCORE" : "BEST BLOCK", 40,
+              palette::kTextSoft, 0);
+    if (score) {
+      panel->scoreText = kit::text(kit::uiObject(c, "Value", {0, -25}, {300, 110}), "0", 80, palette::kText, 7);
+    } else {
+      GameObject* badge = kit::uiObject(c, "Badge", {0, -28}, {130, 130});
+      panel->bestImg = kit::image(badge, art::badgeDisc(130), palette::kBlocks[3]);
+      panel->bestText = kit::text(kit::uiFill(badge, "Text"), "16", 54, palette::kLabel, 5);
+    }
+  }
+  panel->bestRef = referenceBlock(failed, "bestBlockRef", false);
+  eng::Button* shuffle = kit::button(f, "ShuffleButton", {0, -90}, {560, 150}, "SHUFFLE", palette::kButtonGreen,
+                                     palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
+                                       if (OutOfMoves* o = OutOfMoves::instance.get()) o->OfferShuffle();
+                                     });
+  if (eng::GameObject* label = shuffle->gameObject().find("Text")) label->transform().setAnchoredPosition({45, 8});
+  GameObject* video = kit::uiObject(&shuffle->gameObject(), "Video", {-170, 8}, {96, 96});
+  kit::image(video, art::videoIcon(96))->raycastTarget = false;
+  panel->shuffleButton = &shuffle->gameObject();
+  panel->note = kit::text(kit::uiObject(f, "Note", {0, -205}, {740, 56}), "", 38, palette::kTextSoft, 0);
+  kit::button(f, "TryAgainButton", {0, -350}, {460, 130}, "NEW BOARD", palette::kButtonOrange,
+              palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
+                if (UiManager* u = UiManager::instance.get()) u->RestartScene();
+              });
+  failed->setActive(false);
+}
+
+// A yes-or-no question over every other screen.
+void buildConfirm(GameObject* canvas) {
+  GameObject* p = overlayPanel(canvas, "confirmPanel");
+  auto* confirm = kit::uiObject(canvas, "ConfirmPanel", {0, 0}, {0, 0})->addComponent<ConfirmPanel>();
+  confirm->panel = p;
+  Vec2 size = layout::kConfirmDialog;
+  GameObject* d = dialog(p, "Dialog", size);
+  confirm->question = kit::text(kit::uiObject(d, "Title", {0, 110}, {700, 220}), "", 64, palette::kText, 6);
+  eng::Ref<ConfirmPanel> ref(confirm);
+  kit::button(d, "NoButton", {-185, -150}, {320, 140}, "NO", palette::kButtonGreen, palette::kButtonGreenBottom,
+              palette::kButtonGreenLip, [ref] {
+                if (ref) ref->Answer(false);
+              });
+  kit::button(d, "YesButton", {185, -150}, {320, 140}, "YES", palette::kButtonOrange, palette::kButtonOrangeBottom,
+              palette::kButtonOrangeLip, [ref] {
+                if (ref) ref->Answer(true);
+              });
+  p->setActive(false);
 }
 
 // The end-of-level screens: complete (next level, or a bonus through a video) and failed.
@@ -263,14 +338,7 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
               });
   done->setActive(false);
 
-  GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
-  GameObject* f = dialog(failed, "Dialog", layout::kFailedDialog);
-  kit::text(kit::uiObject(f, "Title", {0, 170}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
-  kit::button(f, "TryAgainButton", {0, -80}, layout::kDialogButtonSize, "TRY AGAIN", palette::kButtonGreen,
-              palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
-                if (UiManager* u = UiManager::instance.get()) u->RestartScene();
-              });
-  failed->setActive(false);
+  buildOutOfMoves(canvas);
 }
 
 void buildSettings(GameObject* canvas, UiManager* ui) {
@@ -285,7 +353,7 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
   sc->vibrationOff = art::vibrationIcon(icon, false);
   Vec2 size = layout::kSettingsDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 300}, {700, 120}), "SETTINGS", layout::kDialogTitleFont, palette::kText, 8);
+  dialogTitle(d, size, 300, "SETTINGS", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(false);
   });
@@ -315,11 +383,11 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
       });
     }
   }
-  kit::button(d, "PrivacyButton", {-165, -260}, {300, 100}, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+  kit::button(d, "PrivacyButton", {-165, -260}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
               });
-  kit::button(d, "RateButton", {165, -260}, {300, 100}, "RATE US", palette::kButtonOrange, palette::kButtonOrangeBottom,
+  kit::button(d, "RateButton", {165, -260}, layout::kSmallButtonSize, "RATE US", palette::kButtonOrange, palette::kButtonOrangeBottom,
               palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });
@@ -332,7 +400,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 420}, {760, 120}), "GEM SHOP", layout::kDialogTitleFont, palette::kText, 8);
+  dialogTitle(d, size, 420, "GEM SHOP", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
   });
@@ -381,7 +449,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 430}, {760, 120}), "DAILY GIFT", layout::kDialogTitleFont, palette::kGold, 8);
+  dialogTitle(d, size, 500, "DAILY GIFT", layout::kDialogTitleFont, palette::kGold);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleDailyReward(false);
   });
@@ -389,7 +457,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
     bool last = i == DailyRewardController::kDays - 1;
     int row = i / 3, col = i % 3;
     Vec2 tileSize = last ? Vec2{720, 180} : Vec2{220, 210};
-    Vec2 pos = last ? Vec2{0, -300} : Vec2{(col - 1) * 250.f, 250 - row * 240.f};
+    Vec2 pos = last ? Vec2{0, -200} : Vec2{(col - 1) * 250.f, 320 - row * 240.f};
     GameObject* tile = kit::uiObject(d, "Day" + std::to_string(i + 1), pos, tileSize);
     kit::image(tile, art::panel(tileSize, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
     // Today's tile glows gold under its content.
@@ -411,13 +479,12 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
     done->setActive(false);
     daily->dayTiles[static_cast<size_t>(i)] = tile;
   }
-  daily->statusText = kit::text(kit::uiObject(d, "Status", {0, -420}, {760, 60}), "", 40, palette::kTextSoft, 0);
+  daily->statusText = kit::text(kit::uiObject(d, "Status", {0, -340}, {760, 60}), "", 40, palette::kTextSoft, 0);
   eng::Ref<DailyRewardController> ref(daily);
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -530}, {420, 140}, "CLAIM", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -470}, {420, 140}, "CLAIM", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref] {
                                      if (ref) ref->Claim();
                                    });
-  claim->gameObject().transform().setAnchoredPosition({0, -size.y / 2});
   daily->claimButton = claim;
   daily->claimText = claim->gameObject().find("Text")->getComponent<eng::Text>();
 }
@@ -438,7 +505,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   lb->leaderBoardNodeController = referenceBlock(p, "displayBlock", false);
   Vec2 size = layout::kLeaderBoardDialog;
   GameObject* d = dialog(p, "Dialog", size, {0, -10});
-  kit::text(kit::uiObject(d, "Title", {0, 600}, {760, 120}), "LEADERBOARD", 88, palette::kGold, 8);
+  dialogTitle(d, size, 600, "LEADERBOARD", 88, palette::kGold);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleLeaderBoard(false);
   });
@@ -503,14 +570,14 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   }
   Vec2 size = layout::kProfileDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 540}, {760, 120}), "PROFILE", layout::kDialogTitleFont, palette::kText, 8);
+  dialogTitle(d, size, 540, "PROFILE", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(false);
   });
   kit::image(kit::uiObject(d, "Avatar", {0, 370}, {190, 190}), art::avatarFace(190, kAvatarColors[0]))->raycastTarget =
       false;
   pm->currentUserName = kit::text(kit::uiObject(d, "Name", {0, 220}, {760, 90}), "", 64, palette::kText, 6);
-  kit::button(d, "EditButton", {0, 120}, {260, 90}, "EDIT", palette::kButtonBlue, palette::kButtonBlueBottom,
+  kit::button(d, "EditButton", {0, 120}, {260, layout::kSmallButtonSize.y}, "EDIT", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(true);
               });
@@ -545,7 +612,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   // The name edit: a field, the avatar picker, save.
   Vec2 esize = layout::kProfileEditDialog;
   GameObject* e = dialog(edit, "Dialog", esize);
-  kit::text(kit::uiObject(e, "Title", {0, 360}, {760, 110}), "EDIT PROFILE", 84, palette::kText, 7);
+  dialogTitle(e, esize, 360, "EDIT PROFILE", 84, palette::kText, 7);
   closeButton(e, esize, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(false);
   });
@@ -588,7 +655,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;
   GameObject* d = dialog(p, "Dialog", layout::kDialogSize, {0, 20});
-  kit::text(kit::uiObject(d, "Title", {0, 320}, {760, 120}), "NEW BLOCK!", layout::kDialogTitleFont, palette::kGold, 8);
+  dialogTitle(d, layout::kDialogSize, 320, "NEW BLOCK!", layout::kDialogTitleFont, palette::kGold);
 
   // Three pictures (previous, new and next best) start stacked at their markers.
   const char* names[] = {"previous", "current", "next"};
@@ -697,6 +764,17 @@ void buildScreens(GameObject* canvas, UiManager* ui, ScriptController* scripts, 
   buildLeaderBoard(canvas, ui);
   buildProfile(canvas, ui, texts);
   buildNewBlock(canvas, ui, scripts, texts);
+  buildConfirm(canvas);
+  // The gift button's dot, once the gift screen it asks exists.
+  if (GameObject* gift = canvas->find("menuPanel/DailyRewardButton")) {
+    GameObject* dot = kit::uiObject(gift, "Dot", {layout::kMenuButtonSize * 0.36f, layout::kMenuButtonSize * 0.36f},
+                                    {layout::kGiftDotSize, layout::kGiftDotSize});
+    kit::image(dot, art::badgeDisc(layout::kGiftDotSize), palette::kRuby)->raycastTarget = false;
+    auto* marker = gift->addComponent<GiftDot>();
+    marker->dot = dot;
+    if (GameObject* daily = ui->dailyRewardPanel.get()) marker->daily = daily->getComponent<DailyRewardController>();
+    dot->setActive(false);
+  }
 }
 
 }  // namespace scenes

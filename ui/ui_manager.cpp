@@ -9,6 +9,7 @@
 #include "engine/numtext.h"
 #include "services/adverts.h"
 #include "services/analytics_controller.h"
+#include "ui/confirm_panel.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/script_controller.h"
 
@@ -51,6 +52,7 @@ GameTextUpdater* TextUpdater() {
 
 void UiManager::OnBack() {
   // Topmost first: the panels opened over others close before the ones below.
+  if (ConfirmPanel* c = ConfirmPanel::instance.get(); c && c->asking()) return c->Answer(false);
   if (On(profileEditPanel)) return ToggleProfileEditPanel(false);
   if (On(mainprofilePanel)) return ToggleMainProfilePanel(false);
   if (On(leaderBoardPanel)) return ToggleLeaderBoard(false);
@@ -69,6 +71,15 @@ void UiManager::OnBack() {
   if (On(pausePanel)) return TogglePausePanel(false);
   GameManager* gm = GameManager::instance.get();
   if (On(gameplayPanel) && gm && gm->gameState == GameStates::Running) TogglePausePanel(true);
+  if (On(menuPanel)) AskToQuit();
+}
+
+void UiManager::AskToQuit() {
+  eng::Ref<UiManager> self(this);
+  if (ConfirmPanel* c = ConfirmPanel::instance.get())
+    c->Ask("Quit the game? Your best block stays saved", [self] {
+      if (UiManager* u = self.get()) u->world().requestQuit();
+    });
 }
 
 void UiManager::ToggleNewBlockPanelRV(bool status) {

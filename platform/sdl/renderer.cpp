@@ -95,6 +95,7 @@ struct Renderer::Impl {
     size_t seq;
     eng::Component* c;
     size_t group;
+    const eng::ClipRect2D* clip = nullptr;  // the nearest clipping ancestor, if any
   };
   struct UiItem {
     GameObject* obj;
@@ -111,6 +112,7 @@ struct Renderer::Impl {
     bool live = true;
     float scale = 1;
     long group = -1;
+    const eng::ClipRect2D* clip = nullptr;
   };
 
   SDL_Renderer* r;
@@ -149,10 +151,18 @@ struct Renderer::Impl {
     SDL_RenderSetClipRect(r, &c);
   }
   void resetClip() { SDL_RenderSetClipRect(r, &areaClip); }
+  // A world item's clip: its clipping ancestor's rectangle, or just the play area.
+  void clipTo(const eng::ClipRect2D* c) {
+    if (!c) return resetClip();
+    Vec3 o = c->transform().position();
+    Vec2 a = worldToOut({o.x + c->min.x, o.y + c->max.y, 0}), b = worldToOut({o.x + c->max.x, o.y + c->min.y, 0});
+    setClip({a.x, a.y, b.x - a.x, b.y - a.y});
+  }
 
   // ---- gathering ----
   void walk(GameObject& o, Walk ctx) {
     if (o.pendingDestroy() || !o.activeSelf()) return;
+    if (auto* cr = o.getComponent<eng::ClipRect2D>(); cr && cr->isActiveAndEnabled()) ctx.clip = cr;
     if (auto* cv = o.getComponent<eng::Canvas>()) {
       bool wasWorld = ctx.group >= 0 && groups[ctx.group].canvas && groups[ctx.group].canvas->worldSpace;
       ctx.canvas = cv;
@@ -164,7 +174,7 @@ struct Renderer::Impl {
         g.order = cv->sortingOrder;
         g.canvas = cv;
         ctx.group = static_cast<long>(groups.size() - 1);
-        if (cv->worldSpace) worldItems.push_back({cv->sortingOrder, 2, seq++, cv, groups.size() - 1});
+        if (cv->worldSpace) worldItems.push_back({cv->sortingOrder, 2, seq++, cv, groups.size() - 1, ctx.clip});
         else screenGroups.push_back(groups.size() - 1);
       }
     } else if (ctx.canvas) {
@@ -174,9 +184,10 @@ struct Renderer::Impl {
       eng::Component* c = up.get();
       if (!c->enabled() || !c->isActiveAndEnabled()) continue;
       if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(c)) {
-        if (sr->rendering && sr->sprite) worldItems.push_back({sr->sortingOrder, 0, seq++, sr, 0});
+        if (sr->rendering && sr->sprite) worldItems.push_back({sr->sortingOrder, 0, seq++, sr, 0, ctx.clip});
       } else if (auto* lr = dynamic_cast<eng::LineRenderer*>(c)) {
-        if (lr->rendering && lr->positions.size() >= 2) worldItems.push_back({lr->sortingOrder, 1, seq++, lr, 0});
+        if (lr->rendering && lr->positions.size() >= 2)
+          worldItems.push_back({lr->sortingOrder, 1, seq++, lr, 0, ctx.clip});
       } else if (ctx.canvas && ctx.live && ctx.group >= 0) {
         if (auto* g = dynamic_cast<eng::Graphic*>(c)) {
           groups[ctx.group].items.push_back({&o, g, ctx.scale});
@@ -577,10 +588,12 @@ struct Renderer::Impl {
         return a.order != b.order ? a.order < b.order : a.kind < b.kind;
       });
       for (const WorldItem& it : worldItems) {
+        clipTo(it.clip);
         if (it.kind == 0) drawSpriteRenderer(*static_cast<eng::SpriteRenderer*>(it.c));
         else if (it.kind == 1) drawLine(*static_cast<eng::LineRenderer*>(it.c));
         else drawGroup(groups[it.group]);
       }
+      resetClip();
     }
     std::stable_sort(screenGroups.begin(), screenGroups.end(),
                      [this](size_t a, size_t b) { return groups[a].order < groups[b].order; });
