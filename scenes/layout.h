@@ -91,7 +91,7 @@ inline constexpr float kDialogTitleFont = 96;
 inline constexpr float kCloseButtonSize = 110;
 inline constexpr float kCloseInset = 70;           // from the card's top-right corner to the close button's centre
 inline constexpr float kTitleGap = 10;             // kept free between a title and the close button
-inline constexpr eng::Vec2 kDialogSize{900, 800};  // the new-block panel
+inline constexpr eng::Vec2 kDialogSize{900, 960};  // the new-block panel
 inline constexpr eng::Vec2 kPauseDialog{760, 900};
 inline constexpr eng::Vec2 kLevelDialog{800, 900};
 inline constexpr eng::Vec2 kSettingsDialog{780, 820};

@@ -278,8 +278,8 @@ void buildOutOfMoves(GameObject* canvas) {
                                      palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                        if (OutOfMoves* o = OutOfMoves::instance.get()) o->OfferShuffle();
                                      });
-  if (eng::GameObject* label = shuffle->gameObject().find("Text")) label->transform().setAnchoredPosition({45, 8});
-  GameObject* video = kit::uiObject(&shuffle->gameObject(), "Video", {-170, 8}, {96, 96});
+  if (eng::GameObject* label = shuffle->gameObject().find("Text")) label->transform().setAnchoredPosition({55, 8});
+  GameObject* video = kit::uiObject(&shuffle->gameObject(), "Video", {-185, 8}, {96, 96});
   kit::image(video, art::videoIcon(96))->raycastTarget = false;
   panel->shuffleButton = &shuffle->gameObject();
   panel->note = kit::text(kit::uiObject(f, "Note", {0, -205}, {740, 56}), "", 38, palette::kTextSoft, 0);
@@ -655,7 +655,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;
   GameObject* d = dialog(p, "Dialog", layout::kDialogSize, {0, 20});
-  dialogTitle(d, layout::kDialogSize, 320, "NEW BLOCK!", layout::kDialogTitleFont, palette::kGold);
+  dialogTitle(d, layout::kDialogSize, 390, "NEW BLOCK!", layout::kDialogTitleFont, palette::kGold);
 
   // Three pictures (previous, new and next best) start stacked at their markers.
   const char* names[] = {"previous", "current", "next"};
@@ -665,9 +665,9 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   eng::Ref<NodeController>* refs[] = {&nb->previousHighNode, &nb->currentHighNode, &nb->nextHighNode};
   constexpr float kPic = 200;
   for (int i = 0; i < 3; ++i) {
-    GameObject* m = kit::uiObject(d, std::string(names[i]) + "Marker", {0, 70}, {kPic, kPic});
+    GameObject* m = kit::uiObject(d, std::string(names[i]) + "Marker", {0, 150}, {kPic, kPic});
     *markers[i] = m;
-    GameObject* pic = kit::uiObject(d, std::string(names[i]) + "HighBlock", {0, 70}, {kPic, kPic});
+    GameObject* pic = kit::uiObject(d, std::string(names[i]) + "HighBlock", {0, 150}, {kPic, kPic});
     *pics[i] = kit::image(pic, art::badgeDisc(kPic), palette::kBlocks[i]);
     *labels[i] = kit::text(kit::uiFill(pic, "Text"), "", 80, palette::kLabel, 7);
     *refs[i] = referenceBlock(d, (std::string(names[i]) + "Ref").c_str(), false);
@@ -682,7 +682,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
 
   // The reward meter: a bar of zones (2x at the ends, 5x in the middle) and a needle
   // swinging 300 units each way; a zone spans the needle positions of one reading.
-  GameObject* bar = kit::uiObject(d, "Meter", {0, -100}, {660, 60});
+  GameObject* bar = kit::uiObject(d, "Meter", {0, -30}, {660, 60});
   kit::image(bar, art::panel({660, 60}, 30, palette::kCounter, palette::kCounter, palette::kPanelEdge));
   const char* zones[] = {"2x", "3x", "4x", "5x", "4x", "3x", "2x"};
   const float zoneX[] = {-288, -200, -100, 0, 100, 200, 288};
@@ -708,7 +708,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   nb->meterValue = meter;
   ui->pingPongMovement = meter;
 
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -235}, {460, 140}, "", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {460, 140}, "", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                      if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanelRV(true);
                                    });
@@ -724,7 +724,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-178, 8}, {70, 70});
   kit::image(gemIcon, art::gem(70))->raycastTarget = false;
 
-  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -470}, {380, 100}, "NO, THANKS", palette::kPanelEdge,
+  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "NO, THANKS", palette::kPanelEdge,
                                       palette::kPanel, palette::kPanelBottom, [] {
                                         if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanel(false);
                                       });
@@ -736,7 +736,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   nb->closeButton = d->find("CloseButton");
 
   // The gem burst of the reward, flying from the claim button to the gem counter.
-  GameObject* burst = kit::uiObject(p, "GemBurst", {0, -215}, {10, 10});
+  GameObject* burst = kit::uiObject(p, "GemBurst", {0, -155}, {10, 10});
   auto* anim = burst->addComponent<CollectAnim>();
   anim->itemTemplate = [](eng::World&, GameObject* parent) {
     GameObject* g = kit::uiObject(parent, "Gem", {0, 0}, {72, 72});
