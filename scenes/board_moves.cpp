@@ -14,7 +14,7 @@ namespace moves {
 namespace {
 
 constexpr float kAdjacent = 0.17f;  // a little inside the chain step's 0.18
-constexpr long kSearchBudget = 40000;  // chains looked at by one search
+constexpr long kSearchBudget = 50000;  // chains looked at by one search, over all its starts
 
 bool Near(NodeController* a, NodeController* b) {
   return eng::distance2D(a->transform().position(), b->transform().position()) < kAdjacent;
@@ -65,11 +65,14 @@ bool BiggerResult(const std::vector<NodeController*>& all, const std::vector<int
 std::vector<NodeController*> Search(const std::vector<NodeController*>& blocks, const std::vector<int>& order,
                                     int limit, Better better, long budget) {
   std::vector<int> best;
+  // Each start gets its share, so one crowded corner cannot use up the search.
+  const long share = order.empty() ? budget : std::max(budget / static_cast<long>(order.size()), 1L);
   for (int start : order) {
     std::vector<int> path{start};
     std::vector<bool> used(blocks.size(), false);
     used[start] = true;
-    Extend(blocks, path, used, best, limit, better, budget);
+    long left = share;
+    Extend(blocks, path, used, best, limit, better, left);
     if (better == Longer && static_cast<int>(best.size()) >= limit) break;
   }
   std::vector<NodeController*> out;
