@@ -93,6 +93,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   popSprite->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
   popSprite->gameObject().transform().localScale = {layout::kPopUpScale, layout::kPopUpScale, 1};
   popSprite->gameObject().addComponent<KeepOnScreen>();
+  popSprite->gameObject().addComponent<PopIn>();
   popSprite->gameObject().setActive(false);
   pops->popUpToEnable = &popSprite->gameObject();
   scripts->popUpController = pops;

@@ -13,7 +13,7 @@ class IdleHint : public eng::Component {
   static eng::Ref<IdleHint> instance;
   float idleSeconds = 5;     // without input before the hint shows
   float pulseSeconds = 1.1f;  // one breath of the pulse
-  float pulseScale = 0.09f;   // how much the blocks grow at the top of a breath
+  float pulseScale = 0.12f;   // how much the blocks grow at the top of a breath
 
   void Awake() override;
   // Counts idle time, picks the chain, pulses it; stops on a touch.

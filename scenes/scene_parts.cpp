@@ -50,6 +50,12 @@ void LineRim::Update() {
   own->rendering = src->rendering && src->isActiveAndEnabled();
 }
 
+void PopIn::OnEnable() {
+  eng::GameObject* g = &gameObject();
+  world().tweens().kill(g, true);  // a scale left mid-burst by an earlier pop-up
+  world().tweens().punchScale(g, {punch, punch, 0}, seconds, 1, 0);
+}
+
 void KeepOnScreen::Update() {
   auto* r = gameObject().getComponent<eng::SpriteRenderer>();
   eng::Camera* cam = world().mainCamera();

@@ -48,6 +48,15 @@ class KeepOnScreen : public eng::Component {
   void Update() override;
 };
 
+// Makes the praise pop-up burst in: a quick overshoot of its scale each time it shows.
+class PopIn : public eng::Component {
+ public:
+  float punch = 0.45f;     // scale pushed out by this much at the start
+  float seconds = 0.35f;   // the burst's length
+  // Starts the burst.
+  void OnEnable() override;
+};
+
 // Plays the "merge" sound whenever the score grows (a chain has merged).
 class MergeSound : public eng::Component {
  public:
