@@ -265,28 +265,25 @@ TEST(Refill, NewBlocksComeFromBehindTheFrameAndNeverOverlap) {
     b.setParent(nullptr);
     w.destroy(&b);
   }
+  // Frame by frame: the column's blocks keep a block apart, nothing shows above the frame.
+  auto watch = [&](int frames) {
+    bool apart = true, hidden = true;
+    for (int i = 0; i < frames; ++i) {
+      p.g->driver->frame();
+      apart = apart && noOverlap();
+      hidden = hidden && strip() == settled;
+    }
+    EXPECT_TRUE(apart);
+    EXPECT_TRUE(hidden);
+  };
   GameController::instance->Spawning();
-  bool apart = true, hidden = true;
-  for (int i = 0; i < 60; ++i) {
-    p.g->driver->frame();
-    apart = apart && noOverlap();
-    hidden = hidden && strip() == settled;
-  }
-  EXPECT_TRUE(apart);
-  EXPECT_TRUE(hidden);
+  watch(60);
   EXPECT_EQ(p.g->columns()[2].size(), 5u);
   // The first fill of a new board too: the column comes down whole, clipped at the frame.
   UiManager::instance->RestartScene();
   p.g->driver->wait(0.3);
   p.g->tap("Canvas/menuPanel/PlayButton");
-  apart = hidden = true;
-  for (int i = 0; i < 40; ++i) {
-    p.g->driver->frame();
-    apart = apart && noOverlap();
-    hidden = hidden && strip() == settled;
-  }
-  EXPECT_TRUE(apart);
-  EXPECT_TRUE(hidden);
+  watch(40);
 }
 
 TEST(MenuHabits, GiftDotTutorialBubbleAndBackAskingToQuit) {
