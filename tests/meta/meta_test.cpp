@@ -1,7 +1,11 @@
 // Leaderboards, profile, shop, the daily reward and the spin decoration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "board/color_container.h"
 #include "core/keys.h"
@@ -54,49 +58,92 @@ struct Boards : ::testing::Test {
   }
 };
 
-TEST_F(Boards, ThePlayerStandsOnTheFourthRowAmongHigherAndLowerBlocks) {
-  std::set<std::string> ranks;
-  for (int opening = 0; opening < 20; ++opening) {
-    panel->setActive(true);
-    for (auto* items : {&lb->leagueItems, &lb->countryItems}) {
-      auto& rows = *items;
-      EXPECT_EQ(TextAt(rows[3].get(), "Name"), "YOU");
-      EXPECT_EQ(TextAt(rows[3].get(), "Highest Block/Text"), "16");
-      EXPECT_EQ(TextAt(rows[4].get(), "Highest Block/Text"), "8");
-      EXPECT_EQ(TextAt(rows[5].get(), "Highest Block/Text"), "4");
-      EXPECT_FLOAT_EQ(rows[3]->transform().localScale.x, 1.03f);
-      int above = std::stoi(TextAt(rows[2].get(), "TotalBlock No"));
-      EXPECT_GE(above, 1);  // rows above the player hold higher blocks
-      // the numbers count down by one a row, past zero with a minus sign
-      for (int i = 1; i < 7; ++i)
-        EXPECT_EQ(std::stoi(TextAt(rows[i].get(), "TotalBlock No")), above + 2 - i);
-    }
-    int league = std::stoi(lb->leagueRankText->text), country = std::stoi(lb->countryRankText->text);
-    EXPECT_GE(league, 8200);
-    EXPECT_LE(league, 12999);
-    EXPECT_GE(country, 29200);
-    EXPECT_LE(country, 32999);
-    ranks.insert(lb->leagueRankText->text);
-    EXPECT_TRUE(lb->leagueContent->activeSelf());
-    EXPECT_FALSE(lb->countryContent->activeSelf());
-    panel->setActive(false);
-  }
-  EXPECT_GT(ranks.size(), 1u);  // each opening draws anew
+// A block label ("16", "131K", "2aa") as a number that orders like the block's value.
+double LabelOrder(const std::string& label) {
+  static const std::vector<std::string> suffixes{"", "K", "M", "B", "T", "Q", "Qu", "S"};
+  size_t digits = 0;
+  while (digits < label.size() && std::isdigit(static_cast<unsigned char>(label[digits]))) ++digits;
+  std::string suffix = label.substr(digits);
+  double rank = -1;
+  for (size_t i = 0; i < suffixes.size(); ++i)
+    if (suffixes[i] == suffix) rank = static_cast<double>(i);
+  if (rank < 0 && suffix.size() == 2) rank = static_cast<double>(suffixes.size()) + (suffix[0] - 'a') * 26 + (suffix[1] - 'a');
+  EXPECT_TRUE(digits > 0 && rank >= 0) << label;
+  return rank * 1000 + std::stod(label.substr(0, digits));
 }
 
-TEST_F(Boards, TabsSwitchBoardsAndHighlightThePressedTab) {
-  panel->setActive(true);
-  eng::GameObject* tab = panel->createChild("CountryTab");
-  eng::GameObject* mark = tab->createChild("SelectionImage");
-  mark->setActive(false);
-  eng::GameObject* other = panel->createChild("LeagueMark");
-  lb->btnSelectionImgs = {mark, other};
-  w.ui().setSelected(tab);
-  lb->OnCountryBtn();
-  EXPECT_TRUE(lb->countryContent->activeSelf());
-  EXPECT_FALSE(lb->leagueContent->activeSelf());
-  EXPECT_TRUE(mark->activeSelf());
-  EXPECT_FALSE(other->activeSelf());
+TEST_F(Boards, EveryRowReadsInOrderFromTheTopForAnyBestBlock) {
+  struct Case { int best; const char* you; const char* below1; const char* below2; } cases[] = {
+      {0, "2", "2", "2"},  // nothing below the smallest block
+      {4, "16", "8", "4"},
+      {75, "37S", "18S", "9S"},
+  };
+  for (const Case& c : cases) {
+    w.store().SetInt(keys::highestBaseID, c.best);
+    std::set<std::string> ranks;
+    for (int opening = 0; opening < 40; ++opening) {
+      panel->setActive(true);
+      for (auto* items : {&lb->leagueItems, &lb->countryItems}) {
+        auto& rows = *items;
+        bool league = items == &lb->leagueItems;
+        EXPECT_EQ(TextAt(rows[3].get(), "Name"), "YOU");
+        EXPECT_EQ(TextAt(rows[3].get(), "Highest Block/Text"), c.you);
+        EXPECT_EQ(TextAt(rows[4].get(), "Highest Block/Text"), c.below1);
+        EXPECT_EQ(TextAt(rows[5].get(), "Highest Block/Text"), c.below2);
+        EXPECT_FLOAT_EQ(rows[3]->transform().localScale.x, 1.03f);
+        // the rows above hold higher blocks: 2^(H+4) and up on the league board, 2^(H+1) on the country board
+        lb->leaderBoardNodeController->UpdateMenuNodeCharacteristic(c.best + (league ? 3 : 0));
+        EXPECT_GE(LabelOrder(TextAt(rows[2].get(), "Highest Block/Text")),
+                  LabelOrder(lb->leaderBoardNodeController->valueText->text));
+        int top = std::stoi(TextAt(rows[0].get(), "TotalBlock No"));
+        EXPECT_TRUE(league ? top >= 6 && top <= 9 : top >= 3 && top <= 5) << top;
+        for (size_t i = 0; i < rows.size(); ++i) {
+          int count = std::stoi(TextAt(rows[i].get(), "TotalBlock No"));
+          EXPECT_EQ(count, std::max(0, top - static_cast<int>(i))) << c.best << " row " << i;
+          if (i == 0) continue;
+          double above = LabelOrder(TextAt(rows[i - 1].get(), "Highest Block/Text"));
+          double here = LabelOrder(TextAt(rows[i].get(), "Highest Block/Text"));
+          if (c.best > 0 || i < 3) EXPECT_LT(here, above) << c.best << " row " << i;
+          else EXPECT_LE(here, above) << c.best << " row " << i;
+        }
+      }
+      int league = std::stoi(lb->leagueRankText->text), country = std::stoi(lb->countryRankText->text);
+      EXPECT_GE(league, 8200);
+      EXPECT_LE(league, 12999);
+      EXPECT_GE(country, 29200);
+      EXPECT_LE(country, 32999);
+      ranks.insert(lb->leagueRankText->text);
+      panel->setActive(false);
+    }
+    EXPECT_GT(ranks.size(), 1u);  // each opening draws anew
+  }
+}
+
+TEST_F(Boards, EachOpeningShowsTheLeagueBoardUnderItsHighlightedTab) {
+  eng::GameObject* leagueTab = panel->createChild("LeagueTab");
+  eng::GameObject* countryTab = panel->createChild("CountryTab");
+  lb->btnSelectionImgs = {leagueTab->createChild("SelectionImage"), countryTab->createChild("SelectionImage")};
+  auto shown = [&] {
+    bool league = lb->leagueContent->activeSelf(), country = lb->countryContent->activeSelf();
+    bool lm = lb->btnSelectionImgs[0]->activeSelf(), cm = lb->btnSelectionImgs[1]->activeSelf();
+    EXPECT_NE(league, country);
+    EXPECT_EQ(league, lm);  // the highlight always names the board shown
+    EXPECT_EQ(country, cm);
+    return league ? "league" : "country";
+  };
+  for (int opening = 0; opening < 3; ++opening) {
+    panel->setActive(true);
+    EXPECT_STREQ(shown(), "league");
+    w.ui().setSelected(countryTab);
+    lb->OnCountryBtn();
+    EXPECT_STREQ(shown(), "country");
+    if (opening == 1) {
+      w.ui().setSelected(leagueTab);
+      lb->OnLeagueBtn();
+      EXPECT_STREQ(shown(), "league");
+    }
+    panel->setActive(false);
+  }
 }
 
 TEST(Profile, NamesRanksAvatarsAndAnEmptySavedName) {
