@@ -269,6 +269,55 @@ TEST(DailyReward, OncePerDayStreaksAndAClockSetBack) {
   EXPECT_EQ(SystemDayClock::DayNumber(2026, 12, 22), 20809);
 }
 
+TEST(DailyReward, AClockSeenAheadWithoutAClaimLeavesNoLock) {
+  eng::World w;
+  w.create("economy")->addComponent<EconomyManager>();
+  eng::GameObject* p = w.create("dailyRewardPanel");
+  p->setActive(false);
+  auto* daily = p->addComponent<DailyRewardController>();
+  auto clock = std::make_shared<FixedDay>();
+  daily->clock = clock;
+  for (int i = 0; i < DailyRewardController::kDays; ++i) {
+    eng::GameObject* tile = p->createChild("Day");
+    tile->createChild("Done");
+    tile->createChild("Today");
+    daily->dayTiles[static_cast<size_t>(i)] = tile;
+  }
+  daily->claimButton = p->createChild("ClaimButton")->addComponent<eng::Button>();
+  daily->claimText = p->createChild("ClaimText")->addComponent<eng::Text>();
+  auto ticks = [&] {
+    std::string t;
+    for (auto& tile : daily->dayTiles) t += tile->find("Done")->activeSelf() ? 'x' : tile->find("Today")->activeSelf() ? 'o' : '.';
+    return t;
+  };
+  auto open = [&](int64_t day) {
+    clock->day = day;
+    p->setActive(true);
+    std::string t = ticks();
+    p->setActive(false);
+    return t;
+  };
+  for (int64_t d = 20000; d < 20002; ++d) {
+    clock->day = d;
+    daily->Claim();  // days one and two
+  }
+  EXPECT_EQ(open(20001), "xx.....");
+  EXPECT_EQ(daily->claimText->text, "Claimed");
+  EXPECT_EQ(open(20005), "o......");  // three days ahead: a missed day would start again
+  EXPECT_EQ(open(20002), "xxo....");  // set right: today is open and the streak goes on
+  EXPECT_TRUE(daily->claimButton->interactable);
+  EXPECT_EQ(daily->claimText->text, "Claim " + std::to_string(daily->rewards[2]));
+  clock->day = 20002;
+  daily->Claim();
+  EXPECT_EQ(w.store().GetInt(keys::dailyStreak), 3);
+  // a claim made on a clock set ahead does lock until that day has passed
+  clock->day = 20006;
+  daily->Claim();
+  EXPECT_EQ(open(20003), "x......");
+  EXPECT_FALSE(daily->claimButton->interactable);
+  EXPECT_EQ(open(20007), "xo.....");
+}
+
 TEST(RotateSample, TurnsOnceWithZZeroedAndRestored) {
   for (float duration : {1.f, 0.f}) {
     eng::World w(2);
