@@ -344,10 +344,11 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   shop->gemsText = kit::text(kit::uiObject(have, "Text", {40, 0}, {240, 100}), "0", 56, palette::kText, 5);
   texts->gemsTextFromShop = shop->gemsText;
 
+  // Longer watches give more gems a video, so every item is worth a look.
   struct Item {
-    int gems, price;
+    int gems, videos;
   };
-  const Item items[] = {{100, 0}, {300, 49}, {800, 99}};
+  const Item items[] = {{50, 1}, {150, 2}, {300, 3}};
   for (int i = 0; i < 3; ++i) {
     float y = 130 - i * 200.f;
     GameObject* row = kit::uiObject(d, "Item" + std::to_string(i), {0, y}, {720, 170});
@@ -355,22 +356,22 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     kit::image(kit::uiObject(row, "Gem", {-280, 0}, {110, 110}), art::gem(110))->raycastTarget = false;
     kit::text(kit::uiObject(row, "Amount", {-120, 22}, {220, 80}), "+" + std::to_string(items[i].gems), 60,
               palette::kGem, 5, eng::TextAlign::Left);
-    eng::Text* price = kit::text(kit::uiObject(row, "Price", {-120, -38}, {220, 60}), "", 36, palette::kTextSoft, 0,
+    eng::Text* price = kit::text(kit::uiObject(row, "Price", {-120, -38}, {260, 60}), "", 36, palette::kTextSoft, 0,
                                  eng::TextAlign::Left);
-    shop->itemPrices.push_back(items[i].price);
+    shop->itemPrices.push_back(0);
     shop->itemPricesTxts.push_back(price);
     shop->rewardToGive.push_back(items[i].gems);
+    shop->videosToWatch.push_back(items[i].videos);
     eng::Ref<ShopController> ref(shop);
-    int gems = items[i].gems;
     eng::Button* b = kit::iconButton(row, "WatchButton", {230, 0}, 130, art::videoIcon(130), palette::kButtonGreen,
-                                     palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref, gems] {
-                                       if (ref) ref->AddGemsThroughReward(gems);
+                                     palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref, i] {
+                                       if (ref) ref->WatchVideoForItem(i);
                                      });
     b->gameObject().rect.sizeDelta = {200, 130};
     b->gameObject().getComponent<eng::Image>()->sprite =
         art::button({200, 130}, palette::kButtonGreen, palette::kButtonGreenBottom, palette::kButtonGreenLip);
   }
-  kit::text(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "Watch a short video to get the gems", 40,
+  kit::text(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "Watch short videos to earn gems", 40,
             palette::kTextSoft, 0);
 }
 

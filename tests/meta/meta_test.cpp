@@ -225,6 +225,52 @@ TEST(Shop, GemsOnlyForAWatchedAdvertAndPricesInRupees) {
   _Ads::instance.reset();
 }
 
+TEST(Shop, VideoItemsNameTheirVideosAndPayWhenTheLastIsWatched) {
+  _Ads::instance.reset();
+  eng::World w;
+  w.create("economy")->addComponent<EconomyManager>();
+  eng::GameObject* adsObj = w.create("ads");
+  adsObj->setActive(false);
+  auto* net = adsObj->addComponent<ScriptedAdverts>();
+  net->rewarded = true;
+  adsObj->addComponent<_Ads>()->adverts = net;
+  adsObj->setActive(true);
+  eng::GameObject* s = w.create("shop");
+  auto* shop = s->addComponent<ShopController>();
+  shop->gemsText = s->createChild("gems")->addComponent<eng::Text>();
+  shop->itemPrices = {0, 0, 99};
+  shop->rewardToGive = {50, 150, 300};
+  shop->videosToWatch = {1, 2};  // the third item keeps a price
+  for (int i = 0; i < 3; ++i) shop->itemPricesTxts.emplace_back(s->createChild("price")->addComponent<eng::Text>());
+  w.frame();
+  auto label = [&](int i) { return shop->itemPricesTxts[static_cast<size_t>(i)]->text; };
+  auto gems = [&] { return w.store().GetInt(keys::totalGems); };
+  EXPECT_EQ(label(0), "1 VIDEO");
+  EXPECT_EQ(label(1), "2 VIDEOS");
+  EXPECT_EQ(label(2), "Rs. 99.00");
+
+  struct Watch { int item; bool earned; int gems; const char* label; } watches[] = {
+      {1, true, 0, "1 OF 2 WATCHED"},
+      {1, false, 0, "1 OF 2 WATCHED"},  // closed early: no progress
+      {0, true, 50, "1 OF 2 WATCHED"},  // another item's video does not count towards it
+      {1, true, 200, "2 VIDEOS"},       // the last video pays and starts the item again
+      {2, true, 200, "2 VIDEOS"},       // a priced item is not sold for videos
+  };
+  for (const Watch& v : watches) {
+    int shows = net->rewardedShows;
+    shop->WatchVideoForItem(v.item);
+    if (net->rewardedShows > shows) net->closeRewarded(v.earned);
+    EXPECT_EQ(gems(), v.gems) << v.item;
+    EXPECT_EQ(label(1), v.label) << v.item;
+  }
+  EXPECT_EQ(shop->gemsText->text, "200");
+  net->rewarded = false;  // no inventory: nothing moves
+  shop->WatchVideoForItem(1);
+  EXPECT_EQ(shop->VideosWatched(1), 0);
+  EXPECT_EQ(gems(), 200);
+  _Ads::instance.reset();
+}
+
 struct FixedDay : DayClock {
   int64_t day = 20000;
   int64_t Today() override { return day; }
