@@ -81,7 +81,8 @@ class InputField : public Component {
   std::vector<std::function<void(const std::string&)>> onValueChanged;
 
   void Update() override;
-  // Appends typed text, cut at the limit; invalid UTF-8 is dropped.
+  // Appends typed text, cut at the limit; invalid UTF-8, control characters and
+  // emoji are dropped.
   void insert(std::string_view typed);
   // Deletes the last character.
   void backspace();
