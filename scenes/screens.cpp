@@ -508,12 +508,15 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(false);
   });
-  kit::image(kit::uiObject(d, "Avatar", {0, 370}, {190, 190}), art::avatarFace(190, kAvatarColors[0]))->raycastTarget =
-      false;
+  GameObject* shownAvatar = kit::uiObject(d, "Avatar", {0, 370}, {190, 190});
+  kit::image(shownAvatar, art::avatarFace(190, kAvatarColors[0]))->raycastTarget = false;
+  pm->currentAvatar = shownAvatar;
   pm->currentUserName = kit::text(kit::uiObject(d, "Name", {0, 220}, {760, 90}), "", 64, palette::kText, 6);
+  eng::Ref<ProfileManager> ref(pm);
   kit::button(d, "EditButton", {0, 120}, {260, 90}, "EDIT", palette::kButtonBlue, palette::kButtonBlueBottom,
-              palette::kButtonBlueLip, [] {
+              palette::kButtonBlueLip, [ref] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(true);
+                if (ref) ref->OpenNameEdit();
               });
   struct Stat {
     const char* caption;
@@ -561,8 +564,8 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   input->placeholder = hint;
   pm->nameField = typed;
   pm->namePlaceHolder = hint;
+  pm->nameInput = input;
   kit::text(kit::uiObject(e, "AvatarCaption", {0, 70}, {760, 60}), "PICK AN AVATAR", 42, palette::kTextSoft, 0);
-  eng::Ref<ProfileManager> ref(pm);
   for (int i = 0; i < 4; ++i) {
     GameObject* a = kit::uiObject(e, "Avatar" + std::to_string(i), {(i - 1.5f) * 180, -70}, {150, 150});
     kit::image(a, art::badgeDisc(150));

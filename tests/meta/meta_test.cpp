@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,49 +148,124 @@ TEST_F(Boards, EachOpeningShowsTheLeagueBoardUnderItsHighlightedTab) {
   }
 }
 
-TEST(Profile, NamesRanksAvatarsAndAnEmptySavedName) {
-  eng::World w(4);
-  eng::GameObject* p = w.create("profile");
-  p->setActive(false);
-  auto* pm = p->addComponent<ProfileManager>();
-  pm->currentUserName = p->createChild("name")->addComponent<eng::Text>();
-  pm->namePlaceHolder = p->createChild("placeholder")->addComponent<eng::Text>();
-  pm->nameField = p->createChild("typed")->addComponent<eng::Text>();
-  pm->countryRank = p->createChild("cr")->addComponent<eng::Text>();
-  pm->globalRank = p->createChild("gr")->addComponent<eng::Text>();
-  for (int i = 0; i < 3; ++i) {
-    eng::GameObject* a = p->createChild("avatar");
-    a->addComponent<eng::Image>();
-    a->createChild("MainAvatar Image")->addComponent<eng::Image>();
-    a->createChild("MainAvatar Selection")->setActive(false);
-    pm->allAvatars.emplace_back(a);
-    pm->avatarBgColors.push_back({0.1f * i, 0, 0, 1});
-    pm->avatarSprites.push_back(nullptr);
+// A profile with its texts, a name field of 12 characters and three avatars.
+struct ProfileFixture {
+  eng::World& w;
+  ProfileManager* pm = nullptr;
+  explicit ProfileFixture(eng::World& world) : w(world) {
+    eng::GameObject* p = w.create("profile");
+    p->setActive(false);
+    pm = p->addComponent<ProfileManager>();
+    pm->currentUserName = p->createChild("name")->addComponent<eng::Text>();
+    pm->namePlaceHolder = p->createChild("placeholder")->addComponent<eng::Text>();
+    pm->nameField = p->createChild("typed")->addComponent<eng::Text>();
+    pm->nameInput = p->createChild("field")->addComponent<eng::InputField>();
+    pm->nameInput->characterLimit = 12;
+    pm->currentAvatar = p->createChild("shownAvatar");
+    pm->currentAvatar->addComponent<eng::Image>();
+    pm->countryRank = p->createChild("cr")->addComponent<eng::Text>();
+    pm->globalRank = p->createChild("gr")->addComponent<eng::Text>();
+    for (int i = 0; i < 3; ++i) {
+      eng::GameObject* a = p->createChild("avatar");
+      a->addComponent<eng::Image>();
+      a->createChild("MainAvatar Image")->addComponent<eng::Image>();
+      a->createChild("MainAvatar Selection")->setActive(false);
+      pm->allAvatars.emplace_back(a);
+      pm->avatarBgColors.push_back({0.1f * i, 0, 0, 1});
+      auto sprite = std::make_shared<eng::SpriteData>();
+      sprite->name = "face" + std::to_string(i);
+      pm->avatarSprites.push_back(sprite);
+    }
+    p->setActive(true);
+    w.frame();
   }
-  p->setActive(true);
-  w.frame();
+  void pick(int i) {
+    w.ui().setSelected(pm->allAvatars[static_cast<size_t>(i)].get());
+    pm->OnAvatarClick();
+  }
+  int marked() const {
+    int m = -1;
+    for (size_t i = 0; i < pm->allAvatars.size(); ++i)
+      if (pm->allAvatars[i]->find("MainAvatar Selection")->activeSelf()) m = static_cast<int>(i);
+    return m;
+  }
+  std::string shownAvatar() const { return pm->currentAvatar->getComponent<eng::Image>()->sprite->name; }
+};
+
+TEST(Profile, NamesRanksAndAvatars) {
+  eng::World w(4);
+  ProfileFixture f(w);
+  ProfileManager* pm = f.pm;
   EXPECT_EQ(pm->currentUserName->text, "ooo");
   EXPECT_EQ(pm->namePlaceHolder->text, "ooo");
   int cr = std::stoi(pm->countryRank->text);
   EXPECT_TRUE(cr >= 29200 && cr <= 32999);
   EXPECT_EQ(pm->allAvatars[2]->getComponent<eng::Image>()->color, pm->avatarBgColors[2]);
-
-  for (int pick : {1, 1, 2}) {
-    w.ui().setSelected(pm->allAvatars[pick].get());
-    pm->OnAvatarClick();
-  }
+  EXPECT_EQ(f.marked(), 0);  // nothing stored: the first avatar
+  EXPECT_EQ(f.shownAvatar(), "face0");
+  for (int pick : {1, 1, 2}) f.pick(pick);
   EXPECT_FLOAT_EQ(pm->allAvatars[1]->transform().localScale.x, 1);
   EXPECT_FLOAT_EQ(pm->allAvatars[2]->transform().localScale.x, 1.3f);
-  EXPECT_TRUE(pm->allAvatars[2]->find("MainAvatar Selection")->activeSelf());
-  EXPECT_FALSE(pm->allAvatars[1]->find("MainAvatar Selection")->activeSelf());
+  EXPECT_EQ(f.marked(), 2);
+}
 
-  pm->nameField->text = "";
-  pm->SaveSettings();
-  EXPECT_TRUE(w.store().HasKey(keys::currentUserName));
-  EXPECT_EQ(w.store().GetString(keys::currentUserName, "x"), "");
-  EXPECT_EQ(pm->currentUserName->text, "");
-  EXPECT_EQ(pm->namePlaceHolder->text, "");
-  EXPECT_EQ(w.store().GetInt(keys::currentAvatar, -1), 0);
+TEST(Profile, SaveKeepsWhatThePlayerMeant) {
+  const std::string longName(5000, 'n');
+  struct Case {
+    const char* stored;  // nullptr: none yet
+    const char* typed;   // nullptr: the field left as it opened
+    std::string saved;
+  } cases[] = {
+      {"Guest123", nullptr, "Guest123"},
+      {"Guest123", "", "Guest123"},
+      {"Guest123", "   ", "Guest123"},
+      {"Guest123", "\xe3\x80\x80\xe2\x80\x8b", "Guest123"},  // an ideographic space and a zero-width space
+      {"Guest123", "Zo\xc3\xab", "Zo\xc3\xab"},
+      {"Guest123", " Ana ", " Ana "},
+      {nullptr, nullptr, "ooo"},  // the shown default is not stored as a name
+      {longName.c_str(), nullptr, longName},  // the field holds only 12 characters of it
+  };
+  for (const Case& c : cases) {
+    eng::World w(4);
+    if (c.stored) w.store().SetString(keys::currentUserName, c.stored);
+    ProfileFixture f(w);
+    f.pm->OpenNameEdit();
+    EXPECT_EQ(f.pm->nameInput->text, std::string(c.stored ? c.stored : "ooo").substr(0, 12));
+    EXPECT_EQ(f.pm->nameField->text, f.pm->nameInput->text);
+    if (c.typed) f.pm->nameInput->setText(c.typed);
+    f.pm->SaveSettings();
+    EXPECT_EQ(w.store().GetString(keys::currentUserName, "ooo"), c.saved) << (c.typed ? c.typed : "(untouched)");
+    EXPECT_EQ(f.pm->currentUserName->text, c.saved);
+    EXPECT_EQ(f.pm->namePlaceHolder->text, c.saved);
+    EXPECT_EQ(w.store().HasKey(keys::currentUserName), c.stored != nullptr);
+  }
+}
+
+TEST(Profile, ThePickedAvatarIsStoredAndShownNextTime) {
+  eng::World w(4);
+  {
+    ProfileFixture f(w);
+    f.pm->OpenNameEdit();
+    f.pick(2);
+    f.pm->SaveSettings();
+    EXPECT_EQ(w.store().GetInt(keys::currentAvatar, -1), 2);
+    EXPECT_EQ(f.shownAvatar(), "face2");
+    f.pm->OpenNameEdit();
+    f.pick(1);  // picked, then the edit is left without saving
+  }
+  {
+    ProfileFixture f(w);  // the next load of the profile
+    EXPECT_EQ(f.marked(), 2);
+    EXPECT_EQ(f.shownAvatar(), "face2");
+    f.pm->OpenNameEdit();
+    EXPECT_EQ(f.marked(), 2);
+  }
+  for (int stored : {0, -1, 3, std::numeric_limits<int>::min()}) {  // 0 as stored files hold it; others out of range
+    w.store().SetInt(keys::currentAvatar, stored);
+    ProfileFixture f(w);
+    EXPECT_EQ(f.marked(), 0) << stored;
+    EXPECT_EQ(f.shownAvatar(), "face0") << stored;
+  }
 }
 
 TEST(Shop, GemsOnlyForAWatchedAdvertAndPricesInRupees) {
