@@ -46,14 +46,18 @@ TEST(SceneProgress, TheStoredScoreSurvivesARestartAndTheNextMergeAddsToIt) {
   EXPECT_EQ(store->GetString(keys::totalCrowns), "1.03K");
 }
 
-TEST(SceneProgress, ANamePasteIsCutAtTheLimitAndStoredAsTyped) {
+TEST(SceneProgress, ANamePasteIsCutAtTheLimitAndAnEmptiedFieldKeepsTheName) {
   auto store = std::make_shared<eng::MemoryStore>();
   Game g(store, true);
   g.driver->wait(0.3);
+  const std::string guest = store->GetString(keys::currentUserName);
   g.tap("Canvas/menuPanel/ProfileButton");
   g.tap("Canvas/mainprofilePanel/Dialog/EditButton");
   g.tap("Canvas/profileEditPanel/Dialog/NameField");
   ASSERT_NE(g.world.ui().focusedField(), nullptr);
+  EXPECT_EQ(g.world.ui().focusedField()->text, guest);  // the field opens with the current name
+  for (size_t i = 0; i < guest.size(); ++i) g.world.typeBackspace();
+  g.driver->frames(1);
   g.world.typeText(std::string(1000, 'x') + "\xff");
   g.driver->frames(2);
   g.save("scene_name_edit.png");
@@ -61,14 +65,13 @@ TEST(SceneProgress, ANamePasteIsCutAtTheLimitAndStoredAsTyped) {
   EXPECT_EQ(store->GetString(keys::currentUserName), std::string(20, 'x'));
   EXPECT_FALSE(UiManager::instance->profileEditPanel->activeSelf());
 
-  // an emptied field stores an empty name
+  // an emptied field keeps the name
   g.tap("Canvas/mainprofilePanel/Dialog/EditButton");
   g.tap("Canvas/profileEditPanel/Dialog/NameField");
   for (int i = 0; i < 25; ++i) g.world.typeBackspace();
   g.driver->frames(2);
   g.tap("Canvas/profileEditPanel/Dialog/SaveButton");
-  EXPECT_TRUE(store->HasKey(keys::currentUserName));
-  EXPECT_EQ(store->GetString(keys::currentUserName, "ooo"), "");
+  EXPECT_EQ(store->GetString(keys::currentUserName, "ooo"), std::string(20, 'x'));
 }
 
 }  // namespace
