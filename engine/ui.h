@@ -52,6 +52,7 @@ class Text : public Graphic {
   TextAlign alignment = TextAlign::Center;
   Color outline{0, 0, 0, 0};  // alpha 0: no outline
   float outlineWidth = 0;
+  float minShrink = 0.3f;  // a text too wide shrinks down to this share of its size; one line then ends in "…"
 };
 
 class Button : public Component {

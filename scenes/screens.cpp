@@ -512,6 +512,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   kit::image(shownAvatar, art::avatarFace(190, kAvatarColors[0]))->raycastTarget = false;
   pm->currentAvatar = shownAvatar;
   pm->currentUserName = kit::text(kit::uiObject(d, "Name", {0, 220}, {760, 90}), "", 64, palette::kText, 6);
+  pm->currentUserName->minShrink = layout::kNameMinShrink;
   eng::Ref<ProfileManager> ref(pm);
   kit::button(d, "EditButton", {0, 120}, {260, 90}, "EDIT", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [ref] {
@@ -562,6 +563,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
                               palette::kMascotInk.withAlpha(0.45f), 0);
   input->textComponent = typed;
   input->placeholder = hint;
+  typed->minShrink = hint->minShrink = layout::kNameMinShrink;
   pm->nameField = typed;
   pm->namePlaceHolder = hint;
   pm->nameInput = input;

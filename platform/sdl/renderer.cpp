@@ -481,6 +481,7 @@ struct Renderer::Impl {
     float ax = 0.5f, ay = 0.5f;
     alignOf(t.alignment, ax, ay);
     st.halign = ax;
+    st.minShrink = t.minShrink;
     std::string s = detail::sanitizeUtf8(t.text);
 
     int tw = 0, th = 0;
@@ -493,6 +494,8 @@ struct Renderer::Impl {
         st.outlinePx = detail::scaledOutline(st.outlinePx, px, st.px);
         st.px = px;
       }
+      // a line too wide even at the smallest readable size ends in an ellipsis
+      if (!multi) s = text.ellipsize(s, st, static_cast<int>(std::floor(rect.w + 0.5f)));
       SDL_Color fill = sdlColor(col), edge = sdlColor(t.outline);
       fill.a = 255;
       if (const detail::TextTexture* tt = text.texture(s, st, fill, edge)) {
