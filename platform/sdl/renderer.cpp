@@ -513,7 +513,8 @@ struct Renderer::Impl {
     }
     if (caret && std::fmod(world->time(), 1.0) < 0.5) {
       float h = st.px * 1.1f, wpx = std::max(2.f, st.px * 0.08f);
-      float x = s.empty() ? box.x : box.x + box.w + 1;
+      // after the last letter typed: the left end of a line that reads right to left
+      float x = s.empty() ? box.x : detail::TextCache::readsRightToLeft(s) ? box.x - 1 - wpx : box.x + box.w + 1;
       float y = s.empty() ? rect.y + (rect.h - h) * ay : box.y + (box.h - h) / 2;
       SDL_Color c = sdlColor(col);
       SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);

@@ -245,6 +245,17 @@ int scriptFace(char32_t c) {
 
 }  // namespace
 
+bool TextCache::readsRightToLeft(const std::string& line) {
+  for (size_t i = 0; i < line.size();) {
+    char32_t cp;
+    size_t n = eng::unicode::decode(line, i, cp);
+    Bidi b = n ? bidiOf(cp) : Bidi::N;
+    if (b == Bidi::L || b == Bidi::R) return b == Bidi::R;
+    i += n ? n : 1;
+  }
+  return false;
+}
+
 std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold) {
   struct Char {
     size_t at, len;
@@ -269,12 +280,7 @@ std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold)
   if (cs.empty()) return out;
 
   // Paragraph direction: the first strong character's.
-  Bidi para = Bidi::L;
-  for (const Char& c : cs)
-    if (c.cls == Bidi::L || c.cls == Bidi::R) {
-      para = c.cls;
-      break;
-    }
+  const Bidi para = readsRightToLeft(line) ? Bidi::R : Bidi::L;
   // Marks take their base's class; digits after left-to-right text read as it.
   Bidi prev = para, strong = para;
   for (Char& c : cs) {

@@ -79,6 +79,8 @@ class TextCache {
   int fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight);
   // Rasterises a block into coverage masks (one rasterisation).
   bool mask(const std::string& s, const TextStyle& st, TextMask& out);
+  // Whether a line reads right to left (its first letter with a direction does).
+  static bool readsRightToLeft(const std::string& line);
   // One line (no '\n') split into runs, in drawing order, measured at px.
   std::vector<TextRun> runs(const std::string& line, int px, bool bold);
   // A line as it fits maxW: itself, or its longest start followed by an ellipsis

@@ -187,4 +187,45 @@ TEST(TextDrawing, AStoredNameOfFiveThousandLettersDrawsCutNotBlank) {
   EXPECT_GT(ink, 500);
 }
 
+TEST(TextDrawing, TheCaretFollowsTheLastLetterOfEitherDirection) {
+  for (bool rtl : {false, true}) {
+    eng::World w;
+    eng::GameObject* cv = w.create("Canvas");
+    cv->addComponent<eng::Canvas>();
+    eng::GameObject* g = cv->createChild("field");
+    g->rect.sizeDelta = {700, 120};
+    auto* field = g->addComponent<eng::InputField>();
+    auto* t = g->createChild("Text")->addComponent<eng::Text>();
+    t->gameObject().rect.sizeDelta = {700, 120};
+    t->fontSize = 60;
+    t->color = {1, 1, 1, 1};
+    field->textComponent = t;
+    field->setText(rtl ? kSara : "Sara");
+    headless::Driver d(w, 540, 960);
+    auto ink = [&] {
+      std::vector<int> cols(540, 0);
+      for (int y = 440; y < 520; ++y)
+        for (int x = 0; x < 540; ++x) cols[static_cast<size_t>(x)] += (d.pixel(x, y) >> 24) > 128;
+      return cols;
+    };
+    d.frame();
+    auto plain = ink();
+    w.ui().setFocus(field);
+    d.frame();
+    auto withCaret = ink();
+    int first = 540, last = -1, caret = -1;
+    for (int x = 0; x < 540; ++x) {
+      if (plain[static_cast<size_t>(x)]) first = std::min(first, x), last = std::max(last, x);
+      if (withCaret[static_cast<size_t>(x)] > plain[static_cast<size_t>(x)] + 10) caret = x;
+    }
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    ASSERT_GE(caret, 0);
+    if (rtl) {
+      EXPECT_LT(caret, first);
+    } else {
+      EXPECT_GT(caret, last);
+    }
+  }
+}
+
 }  // namespace
