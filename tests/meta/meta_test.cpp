@@ -268,21 +268,31 @@ TEST(Profile, ThePickedAvatarIsStoredAndShownNextTime) {
   }
 }
 
-TEST(Shop, GemsOnlyForAWatchedAdvertAndPricesInRupees) {
-  _Ads::instance.reset();
+// A shop with three price labels over scripted adverts that have a rewarded advert.
+struct Shop : ::testing::Test {
   eng::World w;
-  w.create("economy")->addComponent<EconomyManager>();
-  eng::GameObject* adsObj = w.create("ads");
-  adsObj->setActive(false);
-  auto* net = adsObj->addComponent<ScriptedAdverts>();
-  net->rewarded = true;
-  adsObj->addComponent<_Ads>()->adverts = net;
-  adsObj->setActive(true);
-  eng::GameObject* s = w.create("shop");
-  auto* shop = s->addComponent<ShopController>();
-  shop->gemsText = s->createChild("gems")->addComponent<eng::Text>();
+  ScriptedAdverts* net = nullptr;
+  ShopController* shop = nullptr;
+  eng::GameObject* s = nullptr;
+  void SetUp() override {
+    _Ads::instance.reset();
+    w.create("economy")->addComponent<EconomyManager>();
+    eng::GameObject* adsObj = w.create("ads");
+    adsObj->setActive(false);
+    net = adsObj->addComponent<ScriptedAdverts>();
+    net->rewarded = true;
+    adsObj->addComponent<_Ads>()->adverts = net;
+    adsObj->setActive(true);
+    s = w.create("shop");
+    shop = s->addComponent<ShopController>();
+    shop->gemsText = s->createChild("gems")->addComponent<eng::Text>();
+    for (int i = 0; i < 3; ++i) shop->itemPricesTxts.emplace_back(s->createChild("price")->addComponent<eng::Text>());
+  }
+  void TearDown() override { _Ads::instance.reset(); }
+};
+
+TEST_F(Shop, GemsOnlyForAWatchedAdvertAndPricesInRupees) {
   shop->itemPrices = {100, 1500, 0};
-  for (int i = 0; i < 3; ++i) shop->itemPricesTxts.emplace_back(s->createChild("price")->addComponent<eng::Text>());
   w.frame();
   EXPECT_EQ(shop->itemPricesTxts[0]->text, "Rs. 100.00");
   EXPECT_EQ(shop->itemPricesTxts[1]->text, "Rs. 1,500.00");
@@ -299,26 +309,12 @@ TEST(Shop, GemsOnlyForAWatchedAdvertAndPricesInRupees) {
   net->rewarded = false;
   shop->AddGemsThroughReward(50);
   EXPECT_EQ(w.store().GetInt(keys::totalGems), 50);
-  _Ads::instance.reset();
 }
 
-TEST(Shop, VideoItemsNameTheirVideosAndPayWhenTheLastIsWatched) {
-  _Ads::instance.reset();
-  eng::World w;
-  w.create("economy")->addComponent<EconomyManager>();
-  eng::GameObject* adsObj = w.create("ads");
-  adsObj->setActive(false);
-  auto* net = adsObj->addComponent<ScriptedAdverts>();
-  net->rewarded = true;
-  adsObj->addComponent<_Ads>()->adverts = net;
-  adsObj->setActive(true);
-  eng::GameObject* s = w.create("shop");
-  auto* shop = s->addComponent<ShopController>();
-  shop->gemsText = s->createChild("gems")->addComponent<eng::Text>();
+TEST_F(Shop, VideoItemsNameTheirVideosAndPayWhenTheLastIsWatched) {
   shop->itemPrices = {0, 0, 99};
   shop->rewardToGive = {50, 150, 300};
   shop->videosToWatch = {1, 2};  // the third item keeps a price
-  for (int i = 0; i < 3; ++i) shop->itemPricesTxts.emplace_back(s->createChild("price")->addComponent<eng::Text>());
   w.frame();
   auto label = [&](int i) { return shop->itemPricesTxts[static_cast<size_t>(i)]->text; };
   auto gems = [&] { return w.store().GetInt(keys::totalGems); };
@@ -345,7 +341,6 @@ TEST(Shop, VideoItemsNameTheirVideosAndPayWhenTheLastIsWatched) {
   shop->WatchVideoForItem(1);
   EXPECT_EQ(shop->VideosWatched(1), 0);
   EXPECT_EQ(gems(), 200);
-  _Ads::instance.reset();
 }
 
 struct FixedDay : DayClock {

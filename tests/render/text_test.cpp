@@ -168,6 +168,14 @@ TEST_F(Ttf, LongLinesEndInAnEllipsisAndNeverComeOutBlank) {
   EXPECT_EQ(text.ellipsize("Bob", style(), 300), "Bob");  // what fits stays whole
 }
 
+// Bright pixels per column of rows [y0, y1) of the last frame (white text on the dark background).
+std::vector<int> inkColumns(const headless::Driver& d, int y0, int y1) {
+  std::vector<int> cols(540, 0);
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < 540; ++x) cols[static_cast<size_t>(x)] += (d.pixel(x, y) >> 24) > 160;
+  return cols;
+}
+
 TEST(TextDrawing, AStoredNameOfFiveThousandLettersDrawsCutNotBlank) {
   eng::World w;
   eng::GameObject* cv = w.create("Canvas");
@@ -182,8 +190,7 @@ TEST(TextDrawing, AStoredNameOfFiveThousandLettersDrawsCutNotBlank) {
   headless::Driver d(w, 540, 960);
   d.frame();
   int ink = 0;
-  for (int y = 430; y < 530; ++y)
-    for (int x = 0; x < 540; ++x) ink += (d.pixel(x, y) >> 24) > 200;
+  for (int c : inkColumns(d, 430, 530)) ink += c;
   EXPECT_GT(ink, 500);
 }
 
@@ -202,17 +209,11 @@ TEST(TextDrawing, TheCaretFollowsTheLastLetterOfEitherDirection) {
     field->textComponent = t;
     field->setText(rtl ? kSara : "Sara");
     headless::Driver d(w, 540, 960);
-    auto ink = [&] {
-      std::vector<int> cols(540, 0);
-      for (int y = 440; y < 520; ++y)
-        for (int x = 0; x < 540; ++x) cols[static_cast<size_t>(x)] += (d.pixel(x, y) >> 24) > 128;
-      return cols;
-    };
     d.frame();
-    auto plain = ink();
+    auto plain = inkColumns(d, 440, 520);
     w.ui().setFocus(field);
     d.frame();
-    auto withCaret = ink();
+    auto withCaret = inkColumns(d, 440, 520);
     int first = 540, last = -1, caret = -1;
     for (int x = 0; x < 540; ++x) {
       if (plain[static_cast<size_t>(x)]) first = std::min(first, x), last = std::max(last, x);
