@@ -348,15 +348,30 @@ struct FixedDay : DayClock {
   int64_t Today() override { return day; }
 };
 
-TEST(DailyReward, OncePerDayStreaksAndAClockSetBack) {
+// The daily gift's panel with its seven tiles, on a clock the test sets.
+struct DailyReward : ::testing::Test {
   eng::World w;
-  w.create("economy")->addComponent<EconomyManager>();
-  eng::GameObject* p = w.create("dailyRewardPanel");
-  p->setActive(false);
-  auto* daily = p->addComponent<DailyRewardController>();
-  auto clock = std::make_shared<FixedDay>();
-  daily->clock = clock;
-  daily->claimButton = p->createChild("ClaimButton")->addComponent<eng::Button>();
+  eng::GameObject* p = nullptr;
+  DailyRewardController* daily = nullptr;
+  std::shared_ptr<FixedDay> clock = std::make_shared<FixedDay>();
+  void SetUp() override {
+    w.create("economy")->addComponent<EconomyManager>();
+    p = w.create("dailyRewardPanel");
+    p->setActive(false);
+    daily = p->addComponent<DailyRewardController>();
+    daily->clock = clock;
+    for (int i = 0; i < DailyRewardController::kDays; ++i) {
+      eng::GameObject* tile = p->createChild("Day");
+      tile->createChild("Done");
+      tile->createChild("Today");
+      daily->dayTiles[static_cast<size_t>(i)] = tile;
+    }
+    daily->claimButton = p->createChild("ClaimButton")->addComponent<eng::Button>();
+    daily->claimText = p->createChild("ClaimText")->addComponent<eng::Text>();
+  }
+};
+
+TEST_F(DailyReward, OncePerDayStreaksAndAClockSetBack) {
   p->setActive(true);
   auto gems = [&] { return w.store().GetInt(keys::totalGems); };
 
@@ -387,22 +402,7 @@ TEST(DailyReward, OncePerDayStreaksAndAClockSetBack) {
   EXPECT_EQ(SystemDayClock::DayNumber(2026, 12, 22), 20809);
 }
 
-TEST(DailyReward, AClockSeenAheadWithoutAClaimLeavesNoLock) {
-  eng::World w;
-  w.create("economy")->addComponent<EconomyManager>();
-  eng::GameObject* p = w.create("dailyRewardPanel");
-  p->setActive(false);
-  auto* daily = p->addComponent<DailyRewardController>();
-  auto clock = std::make_shared<FixedDay>();
-  daily->clock = clock;
-  for (int i = 0; i < DailyRewardController::kDays; ++i) {
-    eng::GameObject* tile = p->createChild("Day");
-    tile->createChild("Done");
-    tile->createChild("Today");
-    daily->dayTiles[static_cast<size_t>(i)] = tile;
-  }
-  daily->claimButton = p->createChild("ClaimButton")->addComponent<eng::Button>();
-  daily->claimText = p->createChild("ClaimText")->addComponent<eng::Text>();
+TEST_F(DailyReward, AClockSeenAheadWithoutAClaimLeavesNoLock) {
   auto ticks = [&] {
     std::string t;
     for (auto& tile : daily->dayTiles) t += tile->find("Done")->activeSelf() ? 'x' : tile->find("Today")->activeSelf() ? 'o' : '.';
