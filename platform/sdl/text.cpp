@@ -159,6 +159,8 @@ void TextCache::trimFonts() {
   }
 }
 
+// ---- script runs and direction ----
+
 namespace {
 
 // Direction and script for the shaper, per run (the fonts are shared by every run).
@@ -166,12 +168,6 @@ void shapeAs(TTF_Font* f, const TextRun& r) {
   TTF_SetFontDirection(f, r.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   TTF_SetFontScriptName(f, r.script ? r.script : "Zyyy");
 }
-
-}  // namespace
-
-// ---- script runs and direction ----
-
-namespace {
 
 // Where a character's direction comes from, after the Unicode bidirectional classes
 // that matter for one line without embeddings: strong left (L), strong right (R),
@@ -352,8 +348,9 @@ std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold)
   // is reversed.
   for (const Char& c : cs) {
     bool rtl = c.level % 2 == 1;
-    if (!out.empty() && out.back().level == c.level && out.back().face == c.face &&
-        (out.back().script == c.script || (out.back().script && c.script && !std::strcmp(out.back().script, c.script)))) {
+    const TextRun* last = out.empty() ? nullptr : &out.back();
+    if (last && last->level == c.level && last->face == c.face &&
+        (last->script == c.script || (last->script && c.script && !std::strcmp(last->script, c.script)))) {
       out.back().text.append(line, c.at, c.len);
       continue;
     }
@@ -385,7 +382,6 @@ std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold)
   return out;
 }
 
-
 bool TextCache::layout(const std::string& s, const TextStyle& st, Layout& out) {
   out = {};
   if (s.empty()) return false;
@@ -410,9 +406,12 @@ bool TextCache::layout(const std::string& s, const TextStyle& st, Layout& out) {
 }
 
 bool TextCache::measure(const std::string& s, const TextStyle& st, int& w, int& h) {
-  w = h = 0;
   Layout l;
-  if (!layout(s, st, l)) return false;
+  return layout(s, st, l) && extent(l, st, w, h);
+}
+
+bool TextCache::extent(const Layout& l, const TextStyle& st, int& w, int& h) {
+  w = h = 0;
   int widest = 0;
   for (const auto& line : l.lines) {
     int lw = 0;
@@ -504,10 +503,9 @@ int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH
 bool TextCache::mask(const std::string& s, const TextStyle& st, TextMask& out) {
   out = {};
   int mw = 0, mh = 0;
-  if (!measure(s, st, mw, mh)) return false;
-  if (mw > kMaxSide || mh > kMaxSide || static_cast<long>(mw) * mh > kMaxArea) return false;
   Layout l;
-  if (!layout(s, st, l)) return false;
+  if (!layout(s, st, l) || !extent(l, st, mw, mh)) return false;
+  if (mw > kMaxSide || mh > kMaxSide || static_cast<long>(mw) * mh > kMaxArea) return false;
   const int o = std::max(0, st.outlinePx);
   ++rasters_;
 

@@ -103,6 +103,8 @@ class TextCache {
     int ascent = 0, height = 0, skip = 0;
   };
   bool layout(const std::string& s, const TextStyle& st, Layout& out);
+  // The size of a laid-out block; false when it has no visible extent.
+  static bool extent(const Layout& l, const TextStyle& st, int& w, int& h);
   TTF_Font* font(int face, int px, bool bold, int outlinePx);
   void trimFonts();
 

@@ -69,7 +69,8 @@ double LabelOrder(const std::string& label) {
   double rank = -1;
   for (size_t i = 0; i < suffixes.size(); ++i)
     if (suffixes[i] == suffix) rank = static_cast<double>(i);
-  if (rank < 0 && suffix.size() == 2) rank = static_cast<double>(suffixes.size()) + (suffix[0] - 'a') * 26 + (suffix[1] - 'a');
+  if (rank < 0 && suffix.size() == 2)
+    rank = static_cast<double>(suffixes.size()) + (suffix[0] - 'a') * 26 + (suffix[1] - 'a');
   EXPECT_TRUE(digits > 0 && rank >= 0) << label;
   return rank * 1000 + std::stod(label.substr(0, digits));
 }
@@ -405,7 +406,8 @@ TEST_F(DailyReward, OncePerDayStreaksAndAClockSetBack) {
 TEST_F(DailyReward, AClockSeenAheadWithoutAClaimLeavesNoLock) {
   auto ticks = [&] {
     std::string t;
-    for (auto& tile : daily->dayTiles) t += tile->find("Done")->activeSelf() ? 'x' : tile->find("Today")->activeSelf() ? 'o' : '.';
+    for (auto& tile : daily->dayTiles)
+      t += tile->find("Done")->activeSelf() ? 'x' : tile->find("Today")->activeSelf() ? 'o' : '.';
     return t;
   };
   auto open = [&](int64_t day) {
