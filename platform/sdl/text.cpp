@@ -426,8 +426,7 @@ bool TextCache::extent(const Layout& l, const TextStyle& st, int& w, int& h) {
 }
 
 std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int maxW) {
-  int w = 0, h = 0;
-  if (maxW <= 0 || !measure(s, st, w, h) || w <= maxW) return s;
+  if (maxW <= 0 || s.empty()) return s;
   std::string key = s;
   key += '\0';
   appendInt(key, st.px);
@@ -435,6 +434,9 @@ std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int 
   appendInt(key, maxW);
   key += static_cast<char>(st.bold ? 1 : 0);
   if (auto it = cuts_.find(key); it != cuts_.end()) return it->second;
+  if (cuts_.size() > 1024) cuts_.clear();
+  int w = 0, h = 0;
+  if (!measure(s, st, w, h) || w <= maxW) return cuts_[key] = s;
 
   // Character starts where a cut may fall: never between a mark and its base.
   std::vector<size_t> cuts;
@@ -462,9 +464,7 @@ std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int 
       hi = mid;
     }
   }
-  if (cuts_.size() > 1024) cuts_.clear();
-  cuts_[key] = best;
-  return best;
+  return cuts_[key] = best;
 }
 
 int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight) {

@@ -92,6 +92,9 @@ TEST_F(Ttf, EachScriptGetsAFontThatDrawsIt) {
 }
 
 TEST_F(Ttf, RightToLeftNamesReadFromTheRightAndArabicJoins) {
+  int major = 0, minor = 0, patch = 0;
+  TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+  ASSERT_GT(major, 0) << "SDL_ttf without HarfBuzz cannot shape these scripts";
   for (auto [first, second] : {std::pair{kSara, kAhmad}, std::pair{kDavid, kCohen}}) {
     auto line = columns(first + " " + second);
     auto a = columns(first), b = columns(second);
