@@ -59,8 +59,13 @@ TEST(Soak, TenMinutesOfAutoplay) {
   driver.frames(kMinute);
   long afterOne = ResidentBytes(), heapAfterOne = HeapInUse();
   int highestAfterOne = w.store().GetInt(keys::highestBaseID, 4);
+  // The resident size counts from the end of the second minute: by then the bot has
+  // been through the panels and the label sizes a game shows early on, and the
+  // allocator keeps what drawing them first used, however the game went.
+  long afterTwo = 0;
   for (int minute = 2; minute <= 10; ++minute) {
     driver.frames(kMinute);
+    if (minute == 2) afterTwo = ResidentBytes();
     std::printf("minute %d: resident %ld KB, heap %ld KB, objects %d\n", minute, ResidentBytes() / 1024,
                 HeapInUse() / 1024, w.objectCount());
   }
@@ -75,7 +80,7 @@ TEST(Soak, TenMinutesOfAutoplay) {
   }
   if (!Sanitized()) {
     EXPECT_LT(heapAfterTen - heapAfterOne, 3L << 20) << "heap grew from " << heapAfterOne << " to " << heapAfterTen;
-    EXPECT_LT(afterTen - afterOne, 8L << 20) << "resident grew from " << afterOne << " to " << afterTen;
+    EXPECT_LT(afterTen - afterTwo, 8L << 20) << "resident grew from " << afterTwo << " to " << afterTen;
   }
   RecordProperty("drags", bot->drags());
   RecordProperty("rss_growth_kb", static_cast<int>((afterTen - afterOne) / 1024));
