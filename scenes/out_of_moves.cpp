@@ -32,6 +32,11 @@ void OutOfMoves::OnDisable() { SetButtonScale(1); }
 void OutOfMoves::SetButtonScale(float k) {
   for (const char* name : {"SwapButton", "BombButton"})
     if (eng::GameObject* b = PowerButton(name)) b->transform().localScale = {k, k, 1};
+  // The mascot says it too, while play runs (the power-ups bring their own line).
+  GameManager* gm = GameManager::instance.get();
+  bool say = stuckWithGems_ && gm && gm->gameState == GameStates::Running;
+  if (!stuckLine_) stuckLine_ = world().findPath("Canvas/gameplayPanel/stuckHint");
+  if (eng::GameObject* line = stuckLine_.get(); line && line->activeSelf() != say) line->setActive(say);
 }
 
 void OutOfMoves::Update() {

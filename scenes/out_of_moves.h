@@ -36,6 +36,7 @@ class OutOfMoves : public eng::Component {
   double phase_ = 0;
   bool stuckWithGems_ = false;
   bool shuffleUsed_ = false;
+  eng::Ref<eng::GameObject> stuckLine_;  // the mascot's line about the power-ups
 };
 
 // The out-of-moves panel: the score and the best block, the shuffle while it is still

@@ -206,6 +206,7 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   };
   ui->swappingPanel = banner("swappingPanel", "Tap two blocks\nto swap them");
   ui->bustBlockPanel = banner("bustBlockPanel", "Tap a block\nto blow it up");
+  banner("stuckHint", "No moves left!\nTry a swap or a bomb");
   game->setActive(false);
 }
 

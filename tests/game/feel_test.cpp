@@ -75,9 +75,11 @@ TEST(StuckBoard, WithGemsForAPowerUpTheButtonsPulseWithoutThemTheLevelEnds) {
     for (int i = 0; i < 90; ++i) {
       p.g->driver->frame();
       smallest = std::min(smallest, p.swapScale());
+      if (p.swapScale() > largest && p.swapScale() > 1.09f) p.g->save("feel_stuck_pulse.png");
       largest = std::max(largest, p.swapScale());
     }
     EXPECT_EQ(OutOfMoves::instance->pointingAtPowerUps(), c.pulses);
+    EXPECT_EQ(p.panelUp("Canvas/gameplayPanel/stuckHint"), c.pulses);
     EXPECT_EQ(largest > 1.05f && smallest < 1.02f, c.pulses) << smallest << " " << largest;
     p.g->driver->wait(2.0);
     EXPECT_EQ(GameManager::instance->gameState, c.fails ? GameStates::LevelFailed : GameStates::Running);
@@ -88,6 +90,7 @@ TEST(StuckBoard, WithGemsForAPowerUpTheButtonsPulseWithoutThemTheLevelEnds) {
       p.g->driver->wait(0.6);
       EXPECT_FALSE(OutOfMoves::instance->pointingAtPowerUps());
       EXPECT_FLOAT_EQ(p.swapScale(), 1);
+      EXPECT_FALSE(p.panelUp("Canvas/gameplayPanel/stuckHint"));
     }
   }
 }
