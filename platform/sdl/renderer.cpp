@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <numbers>
 #include <set>
 #include <tuple>
@@ -128,6 +129,7 @@ struct Renderer::Impl {
   float gx = 1, gy = 1;    // SDL coordinates per output pixel
   Rect area;               // play area, output pixels
   SDL_Rect areaClip{};     // the same in SDL coordinates
+  std::optional<Rect> itemClip;  // the clip of the world item being drawn, output pixels
   eng::Camera* cam = nullptr;
   float pxPerWorld = 0;
   std::vector<WorldItem> worldItems;
@@ -143,20 +145,30 @@ struct Renderer::Impl {
     return {s.x * f, s.y * f};
   }
   void setClip(const Rect& o) {
-    float x0 = std::max(o.x, area.x), y0 = std::max(o.y, area.y);
-    float x1 = std::min(o.x + o.w, area.x + area.w), y1 = std::min(o.y + o.h, area.y + area.h);
+    const Rect& in = itemClip ? *itemClip : area;
+    float x0 = std::max(o.x, in.x), y0 = std::max(o.y, in.y);
+    float x1 = std::min(o.x + o.w, in.x + in.w), y1 = std::min(o.y + o.h, in.y + in.h);
     SDL_Rect c{static_cast<int>(std::floor(x0 * gx)), static_cast<int>(std::floor(y0 * gy)), 0, 0};
     c.w = std::max(0, static_cast<int>(std::ceil(x1 * gx)) - c.x);
     c.h = std::max(0, static_cast<int>(std::ceil(y1 * gy)) - c.y);
     SDL_RenderSetClipRect(r, &c);
   }
-  void resetClip() { SDL_RenderSetClipRect(r, &areaClip); }
-  // A world item's clip: its clipping ancestor's rectangle, or just the play area.
+  void resetClip() {
+    if (itemClip) setClip(*itemClip);
+    else SDL_RenderSetClipRect(r, &areaClip);
+  }
+  // A world item's clip: its clipping ancestor's rectangle, or just the play area. The
+  // cuts made while drawing the item (a text's box, a filled image) stay inside it.
   void clipTo(const eng::ClipRect2D* c) {
-    if (!c) return resetClip();
-    Vec3 o = c->transform().position();
-    Vec2 a = worldToOut({o.x + c->min.x, o.y + c->max.y, 0}), b = worldToOut({o.x + c->max.x, o.y + c->min.y, 0});
-    setClip({a.x, a.y, b.x - a.x, b.y - a.y});
+    itemClip.reset();
+    if (c) {
+      Vec3 o = c->transform().position();
+      Vec2 a = worldToOut({o.x + c->min.x, o.y + c->max.y, 0}), b = worldToOut({o.x + c->max.x, o.y + c->min.y, 0});
+      float x0 = std::max(a.x, area.x), y0 = std::max(a.y, area.y);
+      float x1 = std::min(b.x, area.x + area.w), y1 = std::min(b.y, area.y + area.h);
+      itemClip = Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};  // within the play area
+    }
+    resetClip();
   }
 
   // ---- gathering ----
@@ -575,6 +587,7 @@ struct Renderer::Impl {
     areaClip = {static_cast<int>(std::floor(area.x * gx)), static_cast<int>(std::floor(area.y * gy)),
                 static_cast<int>(std::ceil((area.x + area.w) * gx)) - static_cast<int>(std::floor(area.x * gx)),
                 static_cast<int>(std::ceil((area.y + area.h) * gy)) - static_cast<int>(std::floor(area.y * gy))};
+    itemClip.reset();
     resetClip();
 
     pxPerWorld = cam && cam->orthographicSize > 0 ? area.h / (2 * cam->orthographicSize) : 0;
@@ -597,7 +610,7 @@ struct Renderer::Impl {
         else if (it.kind == 1) drawLine(*static_cast<eng::LineRenderer*>(it.c));
         else drawGroup(groups[it.group]);
       }
-      resetClip();
+      clipTo(nullptr);
     }
     std::stable_sort(screenGroups.begin(), screenGroups.end(),
                      [this](size_t a, size_t b) { return groups[a].order < groups[b].order; });
