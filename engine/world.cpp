@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -307,7 +308,23 @@ CircleCollider2D* World::overlapPoint(Vec2 p) const {
   return best;
 }
 
+bool isWebLink(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (scheme != "http" && scheme != "https") return false;
+  const std::string_view rest = url.substr(colon + 1);
+  if (rest.size() < 3 || rest.substr(0, 2) != "//") return false;
+  return std::all_of(rest.begin(), rest.end(), [](char ch) { return ch > ' ' && ch < 0x7f; });
+}
+
 void World::openUrl(const std::string& url) {
+  if (!isWebLink(url)) {
+    constexpr std::size_t kShown = 80;  // enough to recognise it; the rest is cut
+    log("Not a web link, not opened: " + url.substr(0, kShown) + (url.size() > kShown ? "..." : ""));
+    return;
+  }
   log("Open link: " + url);
   if (!platform_ || !platform_->openUrl(url)) log("Could not open the link " + url);
 }

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera.h"
@@ -49,6 +50,10 @@ class Platform {
 // A factory that builds a fresh copy of an object tree under `parent` (nullptr: a
 // new root) and returns its root: how scene data describes templates.
 using Template = std::function<GameObject*(World&, GameObject* parent)>;
+
+// True for an absolute http: or https: link ("https://host/..."): the scheme in any
+// case, then "//" and more, all printable ASCII without spaces.
+bool isWebLink(std::string_view url);
 
 class World {
  public:
@@ -134,7 +139,8 @@ class World {
   }
 
   // --- the application ---
-  // Opens a link through the platform; logs when there is none.
+  // Opens a web link through the platform; logs when there is none. Anything but an
+  // http: or https: link (see isWebLink) is logged and not opened.
   void openUrl(const std::string& url);
   // A boolean remote-configuration flag; false when absent.
   bool remoteConfigBool(const std::string& key) const;
