@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/window.h"
+#include "platform/store/folder_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scenes/scenes.h"
 
@@ -26,11 +27,15 @@ int usageError(const std::string& line) {
   return 2;
 }
 
-// The settings: --data-dir or the player's folder; a headless run without --data-dir
-// keeps them in memory so that it neither reads nor changes the player's game.
-std::shared_ptr<eng::SettingsStore> openStore(const app::Options& opt, eng::World& w) {
+// The data folder: --data-dir or the player's folder. A headless run without --data-dir
+// has none and keeps its settings in memory, so that it neither reads nor changes the
+// player's game.
+std::string dataFolder(const app::Options& opt) {
+  return !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
+}
+
+std::shared_ptr<eng::SettingsStore> openStore(const std::string& folder, eng::World& w) {
   auto log = [&w](std::string line) { w.log(std::move(line)); };
-  std::string folder = !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
   if (folder.empty()) return std::make_shared<eng::MemoryStore>();
   w.setDataFolder(folder);  // analytics.jsonl lives beside the settings
   return store::SqliteStore::open(folder, log);
@@ -185,13 +190,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // One copy of the game per data folder: two would overwrite each other's progress.
+  const std::string folder = dataFolder(opt);
+  store::FolderLock lock;
+  if (!folder.empty() && lock.acquire(folder) == store::FolderLock::State::Busy) {
+    std::fprintf(stderr, "chainmerge: the data folder %s is in use by another copy of the game\n", folder.c_str());
+    return 2;
+  }
+
   uint32_t seed = opt.seed ? *opt.seed
                   : opt.headless
                       ? 1u
                       : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
   eng::World w(seed);
   w.echoLog = !opt.headless;
-  w.setStore(openStore(opt, w));
+  w.setStore(openStore(folder, w));
   applySets(opt, w.store());
 
   scenes::Options so;
