@@ -31,7 +31,9 @@ first = subprocess.Popen([exe, "--headless", "--data-dir", data, "--set", "coins
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     deadline = time.time() + 60
-    while not held() and time.time() < deadline and first.poll() is None:
+    # held, and its settings open (the -wal file is there while they are)
+    while not (held() and os.path.exists(os.path.join(data, "settings.db-wal"))) and time.time() < deadline \
+            and first.poll() is None:
         time.sleep(0.05)
     check(held(), "the first copy never took the lock on " + data)
 

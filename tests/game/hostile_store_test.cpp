@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,6 +34,8 @@ enum class Kind { Int, Float, String };
 struct Key {
   std::string name;
   Kind kind;
+  // How a test's parameter reads in its failure messages.
+  friend std::ostream& operator<<(std::ostream& out, const Key& k) { return out << k.name; }
 };
 
 // Every key the game reads or writes, in the kind the game uses it.
