@@ -119,6 +119,11 @@ void writeLargeDatabase(const std::string& path) {
   for (int i = 0; i < 300; ++i) r.store->SetString("key" + std::to_string(i), std::string(200, 'v'));
 }
 
+// Creates the database at `db` with what `sql` makes in it.
+void makeTable(const std::string& db, const char* sql) {
+  RawDb(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).exec(sql);
+}
+
 std::string randomBytes(size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::string out(n, '\0');
@@ -147,10 +152,17 @@ TEST(SqliteStore, UnreadableFileIsMovedAsideAndPlayStartsFromDefaults) {
        },
        false},
       {"another program's table",
+       [](const std::string& db) { makeTable(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00')"); },
+       false},
+      // Numeric affinity would turn a saved text such as "007" into a number.
+      {"a value column of INTEGER affinity",
        [](const std::string& db) {
-         RawDb other(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-         other.exec("CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00')");
+         makeTable(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER);"
+                       "INSERT INTO settings VALUES('coins', 'int', 7)");
        },
+       false},
+      {"a value column of NUMERIC affinity",
+       [](const std::string& db) { makeTable(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT, value NUMBER)"); },
        false},
   };
   for (const Case& c : cases) {
@@ -241,19 +253,6 @@ TEST(SqliteStore, AnythingButAFileInPlaceOfTheDatabaseOrItsCompanionsIsMovedAsid
          fs::create_directory(db + "-shm");
        },
        {"", "-shm"}, false},
-      {"the value column has INTEGER affinity",
-       [](const std::string& db) {
-         RawDb other(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-         other.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER);"
-                    "INSERT INTO settings VALUES('coins', 'int', 7)");
-       },
-       {""}, false},
-      {"the value column has NUMERIC affinity",
-       [](const std::string& db) {
-         RawDb other(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-         other.exec("CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NUMBER)");
-       },
-       {""}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,15 +286,12 @@ TEST(SqliteStore, NumbersReadBackWhateverTheValueColumnsAffinity) {
     SCOPED_TRACE(type);
     TempDir dir;
     const std::string db = dir / "settings.db";
-    {
-      RawDb other(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-      const std::string sql = std::string("CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value ") +
-                              type + ");"
-                              "INSERT INTO settings VALUES('coins', 'int', 12), ('debt', 'int', '-2147483648'),"
-                              "('volume', 'float', 0.75), ('ratio', 'float', '0.5'), ('name', 'string', '007'),"
-                              "('whole', 'int', 3.0), ('big', 'int', '99999999999'), ('word', 'int', 'twelve')";
-      other.exec(sql.c_str());
-    }
+    const std::string sql = std::string("CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value ") +
+                            type + ");"
+                            "INSERT INTO settings VALUES('coins', 'int', 12), ('debt', 'int', '-2147483648'),"
+                            "('volume', 'float', 0.75), ('ratio', 'float', '0.5'), ('name', 'string', '007'),"
+                            "('whole', 'int', 3.0), ('big', 'int', '99999999999'), ('word', 'int', 'twelve')";
+    makeTable(db, sql.c_str());
     Log log;
     auto s = SqliteStore::open(dir.path(), log.sink());
     ASSERT_TRUE(isDatabase(s));
