@@ -87,7 +87,7 @@ void applySets(const app::Options& opt, const app::Script& script, eng::World& w
   for (const auto& [key, value] : script.storeEntries()) setValue(w.store(), key, value);
   for (const auto& [key, value] : opt.sets) {
     if (!app::keyKind(key))
-      w.warn("--set: the game reads no setting named '" + app::shown(key) + "'; stored " + describe(value) +
+      w.warn("The game reads no setting named '" + app::shown(key) + "'; --set stored " + describe(value) +
              " under it");
     setValue(w.store(), key, value);
   }
@@ -135,11 +135,11 @@ class WindowHost : public app::ScriptHost {
 
 // Loads the first scene and, with --autoplay, adds the bot (kept across scene loads).
 bool startGame(const app::Options& opt, eng::World& w, uint32_t seed) {
-  w.loadSceneNow(opt.scene);
-  if (w.activeScene() != opt.scene) {
+  if (!w.hasScene(opt.scene)) {
     std::fprintf(stderr, "chainmerge: option --scene: there is no scene %d\n", opt.scene);
     return false;
   }
+  w.loadSceneNow(opt.scene);
   if (opt.autoplay) {
     eng::GameObject* bot = w.create("AutoPlayer");
     w.dontDestroyOnLoad(bot);
@@ -192,7 +192,7 @@ int runHeadless(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
     auto state = runner.advance(w, host);
     if (state == app::ScriptRunner::State::Failed) {
       std::fprintf(stderr, "%s\n", runner.error().c_str());
-      status = 2;
+      status = runner.outputFailed() ? 1 : 2;
       break;
     }
     if (state == app::ScriptRunner::State::Quit || (scripted && state == app::ScriptRunner::State::Finished)) break;
@@ -218,7 +218,7 @@ int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
     runner.takeFrameTime();  // the window keeps its own clock
     if (state == app::ScriptRunner::State::Failed && status == 0) {
       std::fprintf(stderr, "%s\n", runner.error().c_str());
-      status = 2;
+      status = runner.outputFailed() ? 1 : 2;
       world.requestQuit();
     } else if (state == app::ScriptRunner::State::Quit || (opt.frames && world.frameCount() >= *opt.frames)) {
       world.applicationQuit();

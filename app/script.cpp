@@ -418,10 +418,11 @@ bool ScriptRunner::run(const Step& s, eng::World& w, ScriptHost& host) {
       w.applicationPause(false);
       break;
     case StepKind::Shot:
-      if (!host.shot(w, s.text, why)) return fail(s, shown(why));
-      break;
     case StepKind::Dump:
-      if (!host.dump(w, s.text, why)) return fail(s, shown(why));
+      if (!(s.kind == StepKind::Shot ? host.shot(w, s.text, why) : host.dump(w, s.text, why))) {
+        outputFailed_ = true;
+        return fail(s, shown(why));
+      }
       break;
     case StepKind::Quit:
       state_ = State::Quit;

@@ -97,6 +97,8 @@ class ScriptRunner {
   std::optional<double> takeFrameTime() { return std::exchange(frameTime_, std::nullopt); }
   // One line saying which step failed and why (state Failed).
   const std::string& error() const { return error_; }
+  // The step that failed was a `shot` or `dump` that could not be written.
+  bool outputFailed() const { return outputFailed_; }
 
  private:
   enum class Hold { None, Frames, Time, TapRelease, TapSeen };
@@ -112,6 +114,7 @@ class ScriptRunner {
   double untilTime_ = 0;
   std::optional<double> frameTime_;
   std::string error_;
+  bool outputFailed_ = false;
 };
 
 }  // namespace app

@@ -105,6 +105,7 @@ class World {
   void loadSceneNow(int buildIndex);
   int activeScene() const { return activeScene_; }
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
 
   // --- services ---
   Random& random() { return random_; }
