@@ -25,9 +25,9 @@ World::~World() {
 // ---------------------------------------------------------------- frame loop
 
 void World::step(double dt) {
-  if (inputTap_) inputTap_({InputEvent::Kind::Frame, {}, {}, dt});
   if (!(dt >= 0)) dt = 0;
   dt = std::min(dt, kMaxDelta);
+  if (inputTap_) inputTap_({InputEvent::Kind::Frame, {}, {}, dt});
   ++frame_;
   delta_ = dt;
   time_ += dt;

@@ -172,10 +172,10 @@ bool chooseDisplay(std::string& why) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return true;  // the hint stays: the window opens on this driver
     }
-    std::string where = name == "x11" ? " on DISPLAY=" + env("DISPLAY")
-                        : name == "wayland" ? " on WAYLAND_DISPLAY=" + env("WAYLAND_DISPLAY")
-                                            : " with the " + name + " driver";
-    errors += (errors.empty() ? "" : ", ") + where.substr(1) + " (" + SDL_GetError() + ")";
+    const std::string display = env(name == "x11" ? "DISPLAY" : name == "wayland" ? "WAYLAND_DISPLAY" : "");
+    std::string where = !display.empty() ? "on " + std::string(name == "x11" ? "DISPLAY=" : "WAYLAND_DISPLAY=") + display
+                                         : "with SDL's " + name + " driver";
+    errors += (errors.empty() ? "" : ", ") + where + " (" + SDL_GetError() + ")";
   }
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   why = "cannot open a window " + errors + "; use --headless to run without one";
