@@ -149,10 +149,19 @@ try:
     rc, _, err = run(exe, ["--headless", "--script", rec, "--dump", replay])
     check(rc == 0 and err == "", "the replay: exit status %d, stderr %r" % (rc, err))
     r = load_json(replay)
-    for key in d:
-        if key != "log":  # the window's log has its audio line
-            check(d[key] == r[key], "the replay's %s differs: %s, not %s" % (key, json.dumps(r[key])[:300],
-                                                                           json.dumps(d[key])[:300]))
+
+    def same_run(dump):
+        """A dump as two runs of one session share it: block ids count from a process's first dump, and the
+        window's log has its audio line."""
+        dump = dict(dump, chain=len(dump["chain"]))
+        dump["columns"] = [dict(c, blocks=[dict(b, id=0) for b in c["blocks"]]) for c in dump["columns"]]
+        dump.pop("log")
+        return dump
+
+    a, b = same_run(d), same_run(r)
+    for key in a:
+        check(a[key] == b[key], "the replay's %s differs: %s, not %s" % (key, json.dumps(b[key])[:300],
+                                                                       json.dumps(a[key])[:300]))
     check(r["chain"] or r["score"] > 0, "the drag over %s and %s made no chain" % (pair[0]["label"], pair[1]["label"]))
     img = Png(png)
     check((img.width, img.height) == (540, 960), "the exit picture is %dx%d" % (img.width, img.height))
