@@ -158,8 +158,8 @@ bool chooseDisplay(std::string& why) {
       return false;
     }
   } else {
+    if (!env("DISPLAY").empty()) drivers.push_back("x11");  // first: Wayland desktops mostly run X11 programs too
     if (!env("WAYLAND_DISPLAY").empty()) drivers.push_back("wayland");
-    if (!env("DISPLAY").empty()) drivers.push_back("x11");
     if (drivers.empty()) {
       why = "there is no display to open the window on (DISPLAY is not set); use --headless to run without one";
       return false;

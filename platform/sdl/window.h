@@ -17,8 +17,8 @@ struct WindowOptions {
 };
 
 // Finds a video driver that shows windows on a real display and has SDL use it: the
-// drivers SDL_VIDEODRIVER names, or else Wayland when WAYLAND_DISPLAY is set and X11
-// when DISPLAY is. SDL's offscreen and dummy drivers never count: nobody would see the
+// drivers SDL_VIDEODRIVER names, or else X11 when DISPLAY is set and Wayland when
+// WAYLAND_DISPLAY is. SDL's offscreen and dummy drivers never count: nobody would see the
 // window. False, with one line saying why in `why`, when there is no such display.
 bool chooseDisplay(std::string& why);
 
