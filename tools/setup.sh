@@ -16,6 +16,7 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-m
           libsdl2-image-dev libasound2-dev libsqlite3-dev sqlite3 libtweeny-dev nlohmann-json3-dev
           libfmt-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
           xdotool xauth)
+packages+=(fonts-noto-core fonts-wqy-microhei)  # fallback fonts: Arabic, Hebrew, CJK
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
