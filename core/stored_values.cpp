@@ -19,7 +19,7 @@ int Get(eng::World& w, const IntRange& r) {
   const int v = s.GetInt(r.key, r.def);
   const int in = Clamp(r, v);
   if (in != v) {
-    w.log("settings: the stored " + std::string(r.key) + " " + std::to_string(v) + " is outside " +
+    w.warn("settings: the stored " + std::string(r.key) + " " + std::to_string(v) + " is outside " +
           std::to_string(r.lo) + " to " + std::to_string(r.hi) + "; it is now " + std::to_string(in));
     s.SetInt(r.key, in);
   }

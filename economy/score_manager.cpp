@@ -66,12 +66,12 @@ void ScoreManager::Init() {
   // and "Infinity" keep the score at the largest double; below 0 it is 0.
   const std::optional<double> parsed = exact ? exact : eng::parseDoubleSaturating(stored);
   if (!parsed) {
-    world().log("The stored score \"" + stored + "\" is not a number; the score starts from 0");
+    world().warn("The stored score \"" + stored + "\" is not a number; the score starts from 0");
     score = 0;
   } else {
     score = std::clamp(*parsed, 0.0, kMaxScore);
     if (!exact || score != *exact)
-      world().log("The stored score \"" + stored + "\" is out of range; the score is " + eng::formatRoundTrip(score));
+      world().warn("The stored score \"" + stored + "\" is out of range; the score is " + eng::formatRoundTrip(score));
   }
   StoreCrowns(world(), stored);
   UpdateScore(0);
