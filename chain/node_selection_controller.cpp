@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "board/game_controller.h"
 #include "board/node_controller.h"
@@ -10,6 +11,7 @@
 #include "chain/drag_feel.h"
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
+#include "core/stored_values.h"
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 #include "economy/score_manager.h"
@@ -176,7 +178,8 @@ void NodeSelectionController::FormulaOfPop() {
   }
   totalNodeSelect = static_cast<int>(n);
   exp = static_cast<int>(std::log2(static_cast<float>(n)));
-  previewBaseId_ = exp + head->baseId;
+  // No merge goes past the largest block a double can hold.
+  previewBaseId_ = static_cast<int>(std::min<int64_t>(int64_t{exp} + head->baseId, stored::kMaxFrontId - 1));
   previewValue_ = ConsoleApplication1::helper::BlockValue(previewBaseId_ + 1);
   if (demo) {
     demo->gameObject().setActive(true);

@@ -2,7 +2,7 @@
 
 #include "board/number_labels.h"
 #include "core/game_manager.h"
-#include "core/keys.h"
+#include "core/stored_values.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void SetInteractable(eng::GameObject* g, bool on) {
 
 void NewBlockUiController::OnEnable() {
   RestPositions();
-  int h = GameManager::instance ? GameManager::instance->GetHighestID() : world().store().GetInt(keys::highestBaseID, 4);
+  int h = GameManager::instance ? GameManager::instance->GetHighestID() : stored::Get(world(), stored::highestBaseID);
   GiveIdentity(previousHighNode.get(), h - 2);
   GiveIdentity(currentHighNode.get(), h - 1);
   GiveIdentity(nextHighNode.get(), h);

@@ -128,10 +128,10 @@ eng::Routine UiManager::WaitBeforeClearScreen(int noOfCoins, float duration, boo
     noOfCoins *= multiplier;
   }
   EconomyManager* economy = EconomyManager::instance.get();
-  int before = economy ? economy->GetCurrentGems() : 0;
-  int after = before + noOfCoins;
+  const int before = economy ? economy->GetCurrentGems() : 0;
   // The gems are stored before the count-up, so nothing is lost if it is cut short.
   if (economy) economy->SetTotalGems(noOfCoins);
+  const int after = economy ? economy->GetCurrentGems() : noOfCoins;
   if (CollectAnim* coins = collectAnim.get()) coins->ShowAnim();
   while (elapsed < duration) {
     if (GameTextUpdater* t = TextUpdater(); t && t->gemsText) {
