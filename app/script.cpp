@@ -24,6 +24,7 @@ constexpr StepName kSteps[] = {
     {"move", StepKind::Move},     {"release", StepKind::Release}, {"tap", StepKind::Tap},
     {"click", StepKind::Click},   {"pause", StepKind::Pause},   {"resume", StepKind::Resume},
     {"shot", StepKind::Shot},     {"dump", StepKind::Dump},     {"quit", StepKind::Quit},
+    {"back", StepKind::Back},
 };
 
 std::string_view trim(std::string_view s) {
@@ -119,6 +120,7 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
       case StepKind::Release:
       case StepKind::Pause:
       case StepKind::Resume:
+      case StepKind::Back:
       case StepKind::Quit:
         if (!args.empty()) return bad("'" + name + "' takes nothing");
         break;
@@ -228,6 +230,9 @@ bool ScriptRunner::run(const Step& s, eng::World& w, ScriptHost& host) {
       break;
     case StepKind::Resume:
       w.applicationPause(false);
+      break;
+    case StepKind::Back:
+      w.pressBack();
       break;
     case StepKind::Shot:
       if (!host.shot(w, s.text, why)) return fail(s, why);

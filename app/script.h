@@ -1,10 +1,11 @@
 // Scripts for the command line: one step a line, run between frames.
 //
 //   wait SECONDS   frames N   press X Y   move X Y   release   tap X Y   click OBJECT/PATH
-//   pause   resume   shot FILE   dump FILE   quit          (# starts a comment)
+//   pause   resume   back   shot FILE   dump FILE   quit   (# starts a comment)
 //
 // Coordinates are window pixels. `tap` is press, one frame, release, one frame, so the
-// tap has been seen when the next step runs; `click` taps the centre of a button.
+// tap has been seen when the next step runs; `click` taps the centre of a button;
+// `back` is the back key (Escape), as the window delivers it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ class World;
 
 namespace app {
 
-enum class StepKind { Wait, Frames, Press, Move, Release, Tap, Click, Pause, Resume, Shot, Dump, Quit };
+enum class StepKind { Wait, Frames, Press, Move, Release, Tap, Click, Pause, Resume, Back, Shot, Dump, Quit };
 
 struct Step {
   StepKind kind = StepKind::Quit;

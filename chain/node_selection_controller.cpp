@@ -49,10 +49,42 @@ void NodeSelectionController::OnDisable() {
   merging_ = false;
 }
 
+void NodeSelectionController::OnDestroy() {
+  if (paidPowerUp_ != PowerUps::none) CancelPowerUp();
+}
+
+bool NodeSelectionController::BoardLanded() {
+  GameController* board = GameController::instance.get();
+  if (!board) return false;
+  for (auto& column : board->characterSpawners)
+    if (column && !column->FirstFillLanded()) return false;
+  return true;
+}
+
+void NodeSelectionController::CancelChain() {
+  for (auto& ref : allSelectedNodes)
+    if (NodeController* block = ref.get())
+      if (eng::LineRenderer* seg = block->nodeLineRenderer.get()) {
+        seg->setPositionCount(0);
+        seg->rendering = false;
+      }
+  allSelectedNodes.clear();
+  isPress = false;
+  chainLive_ = false;
+  totalNodeSelect = 0;
+  if (lineRenderer) lineRenderer->setPositionCount(0);
+  FormulaOfPop();  // hides the preview
+}
+
 void NodeSelectionController::Cast() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->gameState != GameStates::Running) return;
+  if (!gm) return;
   const eng::Pointer& pointer = world().pointer();
+  bool reachable = world().ui().pointerReachesWorld();
+  // Whatever takes the board away (a panel that stops play, anything of the UI under
+  // the finger) cancels the chain under way; it is never merged later.
+  if (chainLive_ && (gm->gameState != GameStates::Running || !reachable)) CancelChain();
+  if (gm->gameState != GameStates::Running) return;
 
   // Input lock while a merge runs: presses and releases are ignored until PopingDelay
   // ends. isPress was cleared at the release, and only a press that goes down after
@@ -62,7 +94,11 @@ void NodeSelectionController::Cast() {
     return;
   }
 
-  if (pointer.down) isPress = true;
+  // Only a press that reaches the board, once it has landed, starts a chain.
+  if (pointer.down && reachable && BoardLanded()) {
+    isPress = true;
+    chainLive_ = true;
+  }
   if (isPress) {
     NodeController* hit = nullptr;
     if (eng::Camera* camera = world().mainCamera()) {
@@ -100,6 +136,7 @@ void NodeSelectionController::Cast() {
 
   if (pointer.up) {
     isPress = false;
+    chainLive_ = false;
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
     merging_ = true;  // cleared when PopingDelay ends
