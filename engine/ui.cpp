@@ -182,7 +182,6 @@ void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos) {
   // Whoever is on top under the finger owns it this frame; with no finger there is
   // nothing to own (a finger that is up reaches nothing).
   GameObject* top = down || held || up ? pick(w, pos) : nullptr;
-  owner_ = top;
   if (down) {
     GameObject* g = top;
     overUi_ = g != nullptr;

@@ -115,8 +115,6 @@ class UiEvents {
   // Feeds this frame's pointer: decides its owner; a press on a button arms it, a
   // release over the same interactable button clicks it.
   void process(World& w, bool down, bool held, bool up, Vec2 pos);
-  // The UI object that has this frame's pointer under it, or nullptr.
-  GameObject* pointerOwner() const { return owner_.get(); }
   // This frame's pointer is left to the world below the UI: nothing of the UI lies
   // under it, and the gesture it belongs to did not start on the UI.
   bool pointerReachesWorld() const { return reachesWorld_; }
@@ -135,7 +133,6 @@ class UiEvents {
   Ref<GameObject> selected_;
   Ref<Button> armed_;
   Ref<InputField> focused_;
-  Ref<GameObject> owner_;
   bool overUi_ = false;       // the gesture under way started on the UI
   bool reachesWorld_ = true;  // this frame's pointer is left to the world
 };
