@@ -265,6 +265,8 @@ TEST_F(Overlay, BackDuringTheRewardAdvertsPaysExactlyOnce) {
   g->driver->wait(0.5);
   EXPECT_EQ(Gems(), 1020);
   EXPECT_TRUE(Active("Canvas/newBlockUnlockedPanel"));
+  EXPECT_TRUE(Panel().meterValue->enabled()) << "the meter swings on";
+  EXPECT_EQ(Panel().claimBtnTxtMultiplier->text, std::to_string(5 - Panel().meterValue->GetMeterValue()) + "x");
   EXPECT_EQ(State(), GameStates::Loading);
 
   // Claimed again and watched through: 20 times the multiplier on the button at the
