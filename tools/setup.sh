@@ -9,6 +9,7 @@ shift || true
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libsdl2-image-dev libsqlite3-dev sqlite3 libtweeny-dev nlohmann-json3-dev libfmt-dev
           fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth)
+packages+=(fonts-noto-core fonts-wqy-microhei)  # fallback fonts: Arabic, Hebrew, CJK
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
