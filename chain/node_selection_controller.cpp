@@ -61,6 +61,14 @@ bool NodeSelectionController::BoardLanded() {
   return true;
 }
 
+bool NodeSelectionController::BoardCovered(eng::World& w) {
+  GameController* board = GameController::instance.get();
+  eng::GameObject* grid = board ? board->gridObject.get() : nullptr;
+  eng::Camera* camera = w.mainCamera();
+  if (!grid || !camera) return false;
+  return !w.ui().reachesWorld(w, camera->WorldToScreenPoint(grid->transform().position()));
+}
+
 void NodeSelectionController::CancelChain() {
   for (auto& ref : allSelectedNodes)
     if (NodeController* block = ref.get())
@@ -80,10 +88,12 @@ void NodeSelectionController::Cast() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
   const eng::Pointer& pointer = world().pointer();
+  // The finger is the board's only where nothing of the UI takes it this frame.
   bool reachable = world().ui().pointerReachesWorld();
-  // Whatever takes the board away (a panel that stops play, anything of the UI under
-  // the finger) cancels the chain under way; it is never merged later.
-  if (chainLive_ && (gm->gameState != GameStates::Running || !reachable)) CancelChain();
+  // Whatever takes the board away (a panel that stops play, a panel or an advert over
+  // it) cancels the chain under way; it is never merged later.
+  bool covered = (chainLive_ || pointer.down) && BoardCovered(world());
+  if (chainLive_ && (gm->gameState != GameStates::Running || covered)) CancelChain();
   if (gm->gameState != GameStates::Running) return;
 
   // Input lock while a merge runs: presses and releases are ignored until PopingDelay
@@ -95,11 +105,12 @@ void NodeSelectionController::Cast() {
   }
 
   // Only a press that reaches the board, once it has landed, starts a chain.
-  if (pointer.down && reachable && BoardLanded()) {
+  if (pointer.down && reachable && !covered && BoardLanded()) {
     isPress = true;
     chainLive_ = true;
   }
-  if (isPress) {
+  // A finger that strays onto the bars grows nothing there; the chain waits for it.
+  if (isPress && reachable) {
     NodeController* hit = nullptr;
     if (eng::Camera* camera = world().mainCamera()) {
       eng::Vec3 point = camera->ScreenToWorldPoint(pointer.position);

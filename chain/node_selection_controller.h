@@ -84,6 +84,8 @@ class NodeSelectionController : public eng::Component {
   void CancelPowerUp();
   // Every column's first fill has landed in its slots (the board takes presses).
   static bool BoardLanded();
+  // Something of the UI (a panel, an advert) lies over the middle of the board.
+  static bool BoardCovered(eng::World& w);
 
  private:
   // Appends a block to the chain with its line, pulse and click.

@@ -200,11 +200,7 @@ bool boardCalm(eng::World& w) {
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->gameState != GameStates::Running || w.pointer().held) return false;
   if (NodeSelectionController* sel = NodeSelectionController::instance.get(); sel && sel->merging()) return false;
-  GameController* gc = GameController::instance.get();
-  eng::GameObject* grid = gc ? gc->gridObject.get() : nullptr;
-  eng::Camera* cam = w.mainCamera();
-  if (!grid || !cam) return false;
-  return w.ui().reachesWorld(w, cam->WorldToScreenPoint(grid->transform().position()));
+  return GameController::instance && !NodeSelectionController::BoardCovered(w);
 }
 
 }  // namespace

@@ -146,6 +146,21 @@ TEST_F(Overlay, NothingUnderAnOverlayIsPlayedAndAChainUnderWayIsDropped) {
   }
 }
 
+TEST_F(Overlay, AFingerStrayingOntoTheBarKeepsItsChainAndPressesNothing) {
+  Start();
+  double score = Score();
+  g->drag({At({0, 0}), At({1, 0})}, false);
+  eng::GameObject* swap = g->world.findPath("Canvas/gameplayPanel/mainUiPanel/SwapButton");
+  g->driver->move(eng::UiGeometry::screenRect(*swap, g->world.viewport().playArea).center());
+  g->driver->frames(2);
+  EXPECT_EQ(NodeSelectionController::instance->allSelectedNodes.size(), 2u);
+  g->driver->release();
+  g->driver->wait(0.4);
+  EXPECT_GT(Score(), score);
+  EXPECT_EQ(Gems(), 1000);
+  EXPECT_EQ(State(), GameStates::Running);
+}
+
 TEST_F(Overlay, NoPressBeforeTheFirstFillHasLanded) {
   store->SetInt(keys::totalGems, 1000);
   g = std::make_unique<scenetest::Game>(store, true);
