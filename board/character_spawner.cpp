@@ -45,11 +45,13 @@ void CharacterSpawner::StartSpawning() {
   if (store.GetInt(keys::isFirstInit, 0) == 0) isFirstInit = true;
 
   spawnNumbers = totalNumberOfCharactors - gameObject().childCount();
+  firstFill_ = 0;
   if (spawnNumbers <= 0) return;
   eng::Ref<CharacterSpawner> self(this);
   for (int i = 0; i < spawnNumbers; ++i) {
     eng::GameObject* block = CreateBlock();
     if (block) {
+      ++firstFill_;
       // The whole column comes down together from one column height above its slots,
       // each block a slot apart, so none covers another on the way.
       block->transform().localPosition = {0, firstPosition + kSlotSpacing * static_cast<float>(totalNumberOfCharactors), 0};

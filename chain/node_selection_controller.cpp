@@ -52,13 +52,55 @@ void NodeSelectionController::OnDisable() {
   merging_ = false;
 }
 
+void NodeSelectionController::OnDestroy() {
+  if (paidPowerUp_ != PowerUps::none) CancelPowerUp();
+}
+
+bool NodeSelectionController::BoardLanded() {
+  GameController* board = GameController::instance.get();
+  if (!board) return false;
+  for (auto& column : board->characterSpawners)
+    if (column && !column->FirstFillLanded()) return false;
+  return true;
+}
+
+bool NodeSelectionController::BoardCovered(eng::World& w) {
+  GameController* board = GameController::instance.get();
+  eng::GameObject* grid = board ? board->gridObject.get() : nullptr;
+  eng::Camera* camera = w.mainCamera();
+  if (!grid || !camera) return false;
+  return !w.ui().reachesWorld(w, camera->WorldToScreenPoint(grid->transform().position()));
+}
+
+void NodeSelectionController::CancelChain() {
+  for (auto& ref : allSelectedNodes)
+    if (NodeController* block = ref.get())
+      if (eng::LineRenderer* seg = block->nodeLineRenderer.get()) {
+        seg->setPositionCount(0);
+        seg->rendering = false;
+      }
+  allSelectedNodes.clear();
+  isPress = false;
+  chainLive_ = false;
+  totalNodeSelect = 0;
+  if (lineRenderer) lineRenderer->setPositionCount(0);
+  FormulaOfPop();  // hides the preview
+}
+
 void NodeSelectionController::Cast() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->gameState != GameStates::Running) {
+  if (!gm) return;
+  const eng::Pointer& pointer = world().pointer();
+  // The finger is the board's only where nothing of the UI takes it this frame.
+  bool reachable = world().ui().pointerReachesWorld();
+  // Whatever takes the board away (a panel that stops play, a panel or an advert over
+  // it) cancels the chain under way; it is never merged later.
+  bool covered = (chainLive_ || pointer.down) && BoardCovered(world());
+  if (chainLive_ && (gm->gameState != GameStates::Running || covered)) CancelChain();
+  if (gm->gameState != GameStates::Running) {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     return;
   }
-  const eng::Pointer& pointer = world().pointer();
 
   // Input lock while a merge runs: presses and releases are ignored until PopingDelay
   // ends. isPress was cleared at the release, and only a press that goes down after
@@ -69,8 +111,10 @@ void NodeSelectionController::Cast() {
     return;
   }
 
-  if (pointer.down) {
+  // Only a press that reaches the board, once it has landed, starts a chain.
+  if (pointer.down && reachable && !covered && BoardLanded()) {
     isPress = true;
+    chainLive_ = true;
     hasLastPoint_ = false;
     refused_ = nullptr;
   }
@@ -80,11 +124,17 @@ void NodeSelectionController::Cast() {
     if (eng::Camera* camera = world().mainCamera()) {
       finger = camera->ScreenToWorldPoint(pointer.position).xy();
       fingerKnown = true;
-      // Every point the finger passed since the last frame, so a fast swipe keeps the
-      // cells it crossed, in order.
-      for (eng::Vec2 p : drag::SegmentSamples(hasLastPoint_ ? lastPoint_ : finger, finger)) StepAt(p);
-      lastPoint_ = finger;
-      hasLastPoint_ = true;
+      if (reachable) {
+        // Every point the finger passed since the last frame, so a fast swipe keeps the
+        // cells it crossed, in order.
+        for (eng::Vec2 p : drag::SegmentSamples(hasLastPoint_ ? lastPoint_ : finger, finger)) StepAt(p);
+        lastPoint_ = finger;
+        hasLastPoint_ = true;
+      } else {
+        // A finger that strays onto the bars grows nothing there; the chain waits for
+        // it, and takes up again from where the finger comes back.
+        hasLastPoint_ = false;
+      }
     }
   }
   drag::FingerLine(fingerLine.get(),
@@ -95,6 +145,7 @@ void NodeSelectionController::Cast() {
 
   if (pointer.up) {
     isPress = false;
+    chainLive_ = false;
     hasLastPoint_ = false;
     drag::FingerLine(fingerLine.get(), nullptr, {});
     totalNodeSelect = 0;

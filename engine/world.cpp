@@ -35,7 +35,7 @@ void World::step(double dt) {
 
   // 1. input
   feed_.apply(pointer_);
-  ui_.process(*this, pointer_.down, pointer_.up, pointer_.position);
+  ui_.process(*this, pointer_.down, pointer_.held, pointer_.up, pointer_.position);
   if (InputField* f = ui_.focusedField()) {
     if (!typed_.empty()) f->insert(typed_);
     for (int i = 0; i < backspaces_; ++i) f->backspace();
@@ -44,7 +44,8 @@ void World::step(double dt) {
   backspaces_ = 0;
   if (backPending_) {
     backPending_ = false;
-    if (onBack) onBack();
+    // Back goes to the topmost canvas that takes it; what no canvas takes, to onBack.
+    if (!ui_.dispatchBack(*this) && onBack) onBack();
   }
 
   // 2. fixed steps: as many as the game clock has passed, at most kMaxFixedSteps.

@@ -4,7 +4,8 @@
 //
 // One frame, in this order (World::step, then the back end draws, then endFrame):
 //   1. input      pointer events collected since the last frame are latched; the UI
-//                 events run (button presses and clicks); the back action fires
+//                 events run (the pointer's owner, button presses and clicks); the
+//                 back action goes to the topmost canvas that takes it, else onBack
 //   2. fixed      FixedUpdate and the routines waiting for a fixed step, once per
 //                 0.02 s of game time (at most kMaxFixedSteps a frame)
 //   3. start      Start of every live component that has not started
@@ -109,6 +110,8 @@ class World {
   // Loads a scene now (only between frames: start-up and tests).
   void loadSceneNow(int buildIndex);
   int activeScene() const { return activeScene_; }
+  // A scene load has been asked for and runs at the end of this frame.
+  bool sceneLoadPending() const { return pendingScene_ >= 0; }
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
 
@@ -153,6 +156,7 @@ class World {
   void requestQuit() { quitRequested_ = true; }
   // The back action (Escape, the phone's back key); fired in the next input phase.
   void pressBack();
+  // Takes the back action that no canvas took (see Canvas::onBack).
   std::function<void()> onBack;
   // Text typed since the last frame, for the focused input field.
   void typeText(std::string_view utf8);

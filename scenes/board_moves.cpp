@@ -6,8 +6,8 @@
 
 #include "board/character_spawner.h"
 #include "board/game_controller.h"
+#include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
-#include "engine/ui.h"
 
 namespace moves {
 
@@ -84,26 +84,7 @@ std::vector<NodeController*> Search(const std::vector<NodeController*>& blocks, 
 
 bool BoardInPlay(eng::World& w) {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->gameState != GameStates::Running) return false;
-  // A panel over the board is a full-screen child of a screen canvas that takes the
-  // pointer (the dimmed backdrop of every dialog, the menu, an advert).
-  bool covered = false;
-  w.visit(
-      [&covered](eng::GameObject& g) {
-        if (covered || !g.activeInHierarchy()) return;
-        auto* canvas = g.getComponent<eng::Canvas>();
-        if (!canvas || canvas->worldSpace || !canvas->isActiveAndEnabled()) return;
-        for (int i = 0; i < g.childCount() && !covered; ++i) {
-          eng::GameObject* c = g.child(i);
-          if (!c || !c->activeInHierarchy()) continue;
-          bool fills = c->rect.anchorMin.x == 0 && c->rect.anchorMin.y == 0 && c->rect.anchorMax.x == 1 &&
-                       c->rect.anchorMax.y == 1;
-          auto* img = c->getComponent<eng::Image>();
-          covered = fills && img && img->isActiveAndEnabled() && img->raycastTarget;
-        }
-      },
-      false);
-  return !covered;
+  return gm && gm->gameState == GameStates::Running && !NodeSelectionController::BoardCovered(w);
 }
 
 std::vector<NodeController*> SettledBlocks() {

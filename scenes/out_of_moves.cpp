@@ -48,7 +48,12 @@ void OutOfMoves::Update() {
   if (world().time() < nextCheck_) return;
   nextCheck_ = world().time() + checkEvery;
   GameManager* gm = GameManager::instance.get();
-  bool looking = gm && gm->gameState == GameStates::Running && !gm->isToturial;
+  // Only this scene's own board, and only in play: not a board that a scene load is
+  // about to replace (the menu's, in the frame Play is pressed), nor one whose new
+  // best is about to open its panel.
+  UiManager* ui = UiManager::instance.get();
+  bool looking = gm && gm->gameState == GameStates::Running && !gm->isToturial && !world().sceneLoadPending() &&
+                 !(ui && ui->NewBlockPending());
   NodeSelectionController* sel = NodeSelectionController::instance.get();
   if (sel && (sel->merging() || !sel->allSelectedNodes.empty())) looking = false;
   std::vector<NodeController*> blocks = looking ? moves::SettledBlocks() : std::vector<NodeController*>{};
