@@ -129,6 +129,13 @@ void TapIfShown(Game& g, const std::string& path) {
   if (o && o->activeInHierarchy()) g.tap(path);
 }
 
+// A wide spawn window can deal a board without a move, which ends the level; the
+// session plays on with the pair it made.
+void PlayOn() {
+  if (GameManager::instance && GameManager::instance->gameState == GameStates::LevelFailed)
+    GameManager::instance->gameState = GameStates::Running;
+}
+
 // The session: the menu's screens with their buttons, play, a merge, the new-block
 // panel, pause, the bomb, the board-wide operations, a level complete and a restart.
 void PlaySession(Game& g) {
@@ -155,16 +162,15 @@ void PlaySession(Game& g) {
   g.driver->wait(1.5);
   auto [a, b] = Pair(g);
   ASSERT_TRUE(a && b) << "no blocks on the board";
-  // A wide spawn window can deal a board without a move, which ends the level; the
-  // session plays on with the pair it made.
   ASSERT_TRUE(GameManager::instance);
-  if (GameManager::instance->gameState == GameStates::LevelFailed) GameManager::instance->gameState = GameStates::Running;
+  PlayOn();
   Chain(g, a, b);
   g.driver->wait(1.5);
   ASSERT_TRUE(ScoreManager::instance);
   EXPECT_GT(ScoreManager::instance->score, 0) << "the chain merged";
 
-  // The new-block panel, as a new best opens it, and its reward.
+  // The new-block panel, as a new best opens it, and its reward (it waits for play).
+  PlayOn();
   if (UiManager* ui = UiManager::instance.get()) ui->StartCoroutine(ui->ToggleNewBlockUnlocked(true, 0.1f));
   g.driver->wait(2.0);
   EXPECT_TRUE(g.world.findPath("Canvas/newBlockUnlockedPanel")->activeInHierarchy());
