@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "board/game_controller.h"
 #include "board/node_controller.h"
 #include "board/number_labels.h"
+#include "chain/drag_feel.h"
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
+#include "core/stored_values.h"
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 #include "economy/score_manager.h"
@@ -49,61 +52,141 @@ void NodeSelectionController::OnDisable() {
   merging_ = false;
 }
 
+void NodeSelectionController::OnDestroy() {
+  if (paidPowerUp_ != PowerUps::none) CancelPowerUp();
+}
+
+bool NodeSelectionController::BoardLanded() {
+  GameController* board = GameController::instance.get();
+  if (!board) return false;
+  for (auto& column : board->characterSpawners)
+    if (column && !column->FirstFillLanded()) return false;
+  return true;
+}
+
+bool NodeSelectionController::BoardCovered(eng::World& w) {
+  GameController* board = GameController::instance.get();
+  eng::GameObject* grid = board ? board->gridObject.get() : nullptr;
+  eng::Camera* camera = w.mainCamera();
+  if (!grid || !camera) return false;
+  return !w.ui().reachesWorld(w, camera->WorldToScreenPoint(grid->transform().position()));
+}
+
+void NodeSelectionController::CancelChain() {
+  for (auto& ref : allSelectedNodes)
+    if (NodeController* block = ref.get())
+      if (eng::LineRenderer* seg = block->nodeLineRenderer.get()) {
+        seg->setPositionCount(0);
+        seg->rendering = false;
+      }
+  allSelectedNodes.clear();
+  isPress = false;
+  chainLive_ = false;
+  totalNodeSelect = 0;
+  if (lineRenderer) lineRenderer->setPositionCount(0);
+  FormulaOfPop();  // hides the preview
+}
+
 void NodeSelectionController::Cast() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->gameState != GameStates::Running) return;
+  if (!gm) return;
   const eng::Pointer& pointer = world().pointer();
+  // The finger is the board's only where nothing of the UI takes it this frame.
+  bool reachable = world().ui().pointerReachesWorld();
+  // Whatever takes the board away (a panel that stops play, a panel or an advert over
+  // it) cancels the chain under way; it is never merged later.
+  bool covered = (chainLive_ || pointer.down) && BoardCovered(world());
+  if (chainLive_ && (gm->gameState != GameStates::Running || covered)) CancelChain();
+  if (gm->gameState != GameStates::Running) {
+    drag::FingerLine(fingerLine.get(), nullptr, {});
+    return;
+  }
 
   // Input lock while a merge runs: presses and releases are ignored until PopingDelay
   // ends. isPress was cleared at the release, and only a press that goes down after
   // the merge sets it again, so a finger still held from during the merge starts nothing.
   if (merging_) {
+    drag::FingerLine(fingerLine.get(), nullptr, {});
     FormulaOfPop();
     return;
   }
 
-  if (pointer.down) isPress = true;
+  // Only a press that reaches the board, once it has landed, starts a chain.
+  if (pointer.down && reachable && !covered && BoardLanded()) {
+    isPress = true;
+    chainLive_ = true;
+    hasLastPoint_ = false;
+    refused_ = nullptr;
+  }
+  eng::Vec2 finger;
+  bool fingerKnown = false;
   if (isPress) {
-    NodeController* hit = nullptr;
     if (eng::Camera* camera = world().mainCamera()) {
-      eng::Vec3 point = camera->ScreenToWorldPoint(pointer.position);
-      if (eng::CircleCollider2D* collider = world().overlapPoint(point.xy()))
-        hit = collider->gameObject().getComponent<NodeController>();
-    }
-    if (hit) {
-      auto found = std::find_if(allSelectedNodes.begin(), allSelectedNodes.end(),
-                                [hit](const eng::Ref<NodeController>& n) { return n.get() == hit; });
-      size_t n = allSelectedNodes.size();
-      NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
-      if (found == allSelectedNodes.end()) {
-        bool accept = false;
-        if (n == 0) {
-          accept = true;
-        } else if (head && Distance(*head, *hit) < kNeighbourDistance) {
-          accept = head->value == hit->value || (n >= 2 && head->value == hit->value * 0.5);
-        }
-        if (accept) Accept(*hit);
-      } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
-                 Distance(*head, *hit) < kNeighbourDistance && last.get() != &hit->gameObject()) {
-        ResetOverridePath(hit, 1);
-        // The new head's segment pointed at the block just removed; clear it now rather
-        // than leave it drawn until the chain grows again from here.
-        if (eng::LineRenderer* seg = hit->nodeLineRenderer.get()) {
-          seg->setPositionCount(0);
-          seg->rendering = false;
-        }
+      finger = camera->ScreenToWorldPoint(pointer.position).xy();
+      fingerKnown = true;
+      if (reachable) {
+        // Every point the finger passed since the last frame, so a fast swipe keeps the
+        // cells it crossed, in order.
+        for (eng::Vec2 p : drag::SegmentSamples(hasLastPoint_ ? lastPoint_ : finger, finger)) StepAt(p);
+        lastPoint_ = finger;
+        hasLastPoint_ = true;
+      } else {
+        // A finger that strays onto the bars grows nothing there; the chain waits for
+        // it, and takes up again from where the finger comes back.
+        hasLastPoint_ = false;
       }
     }
   }
+  drag::FingerLine(fingerLine.get(),
+                   isPress && fingerKnown && !allSelectedNodes.empty() ? allSelectedNodes.back().get() : nullptr,
+                   finger);
 
   FormulaOfPop();
 
   if (pointer.up) {
     isPress = false;
+    chainLive_ = false;
+    hasLastPoint_ = false;
+    drag::FingerLine(fingerLine.get(), nullptr, {});
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
     merging_ = true;  // cleared when PopingDelay ends
     StartCoroutine(PopingDelay());
+  }
+}
+
+void NodeSelectionController::StepAt(eng::Vec2 point) {
+  NodeController* hit = nullptr;
+  if (eng::CircleCollider2D* collider = world().overlapPoint(point))
+    hit = collider->gameObject().getComponent<NodeController>();
+  if (hit != refused_.get()) refused_ = nullptr;
+  if (!hit) return;
+  auto found = std::find_if(allSelectedNodes.begin(), allSelectedNodes.end(),
+                            [hit](const eng::Ref<NodeController>& n) { return n.get() == hit; });
+  size_t n = allSelectedNodes.size();
+  NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
+  if (found == allSelectedNodes.end()) {
+    bool accept = false;
+    if (n == 0) {
+      accept = true;
+    } else if (head && Distance(*head, *hit) < kNeighbourDistance) {
+      accept = head->value == hit->value || (n >= 2 && head->value == hit->value * 0.5);
+    }
+    if (accept) {
+      Accept(*hit);
+    } else if (!refused_) {
+      refused_ = hit;
+      drag::Refuse(world(), *hit);
+    }
+  } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
+             Distance(*head, *hit) < kNeighbourDistance && last.get() != &hit->gameObject()) {
+    ResetOverridePath(hit, 1);
+    // The new head's segment pointed at the block just removed; clear it now rather
+    // than leave it drawn until the chain grows again from here.
+    if (eng::LineRenderer* seg = hit->nodeLineRenderer.get()) {
+      seg->setPositionCount(0);
+      seg->rendering = false;
+    }
   }
 }
 
@@ -146,7 +229,8 @@ void NodeSelectionController::FormulaOfPop() {
   }
   totalNodeSelect = static_cast<int>(n);
   exp = static_cast<int>(std::log2(static_cast<float>(n)));
-  previewBaseId_ = exp + head->baseId;
+  // No merge goes past the largest block a double can hold.
+  previewBaseId_ = static_cast<int>(std::min<int64_t>(int64_t{exp} + head->baseId, stored::kMaxFrontId - 1));
   previewValue_ = ConsoleApplication1::helper::BlockValue(previewBaseId_ + 1);
   if (demo) {
     demo->gameObject().setActive(true);

@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/camera.h"
 #include "engine/routine.h"
 #include "engine/sprite.h"
@@ -20,6 +21,7 @@ class NodeSelectionController : public eng::Component {
   std::vector<eng::Ref<NodeController>> nodesForLineColors;
   eng::Ref<NodeController> demoNode;  // scene: the preview block
   eng::Ref<eng::LineRenderer> lineRenderer;
+  eng::Ref<eng::LineRenderer> fingerLine;  // scene: from the chain's head to the finger
   int totalNodeSelect = 0;
   int exp = 0;
   int targetNode = 0;  // not read
@@ -37,6 +39,8 @@ class NodeSelectionController : public eng::Component {
   void Update() override;
   // Frees the input lock of a merge dropped with this object.
   void OnDisable() override;
+  // A power-up paid for and never used is refunded when the board goes.
+  void OnDestroy() override;
 
   // The chain step: reads the pointer, grows or shortens the chain, hands it on at release.
   void Cast();
@@ -73,15 +77,34 @@ class NodeSelectionController : public eng::Component {
 
   // A merge routine is running; presses are ignored until it ends.
   bool merging() const { return merging_; }
+  // Drops the chain under way: blocks unselected, segments, line and preview cleared.
+  void CancelChain();
+  // The power-up mode has been paid for (100 gems) and waits for its blocks.
+  void PowerUpPaid(PowerUps mode) { paidPowerUp_ = mode; }
+  // Ends a paid power-up mode that was not used: the gems come back, play resumes.
+  void CancelPowerUp();
+  // Every column's first fill has landed in its slots (the board takes presses).
+  static bool BoardLanded();
+  // Something of the UI (a panel, an advert) lies over the middle of the board.
+  static bool BoardCovered(eng::World& w);
 
  private:
   // Appends a block to the chain with its line, pulse and click.
   void Accept(NodeController& block);
+  // Grows, shortens or refuses the chain with the block at one world point of the drag.
+  void StepAt(eng::Vec2 point);
   // One frame of a power-up's picking: up to `most` blocks under the finger (with the
   // selection highlight if asked), the preview, and `effect` on release.
   void PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)());
 
   bool merging_ = false;
+  bool chainLive_ = false;               // a chain step press reached the board and is not released
+  PowerUps paidPowerUp_ = PowerUps::none;  // the mode paid for and not used yet
+  // The drag's world point of the last frame: the next frame tests the segment from it.
+  eng::Vec2 lastPoint_;
+  bool hasLastPoint_ = false;
+  // The block last refused under the finger: it shakes once per visit.
+  eng::Ref<NodeController> refused_;
   // The preview's numbers (also shown on demoNode), used by the merge's final step.
   int previewBaseId_ = 0;
   double previewValue_ = 0;

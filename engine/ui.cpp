@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/unicode.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -21,21 +22,6 @@ void Button::click() {
 
 namespace {
 
-// Length in bytes of the valid UTF-8 sequence at s[i], or 0 when it is not valid.
-size_t utf8Len(std::string_view s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
-  unsigned cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
-  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-  if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
-      (cp >= 0xd800 && cp <= 0xdfff))
-    return 0;
-  return n;
-}
-
 size_t countChars(std::string_view s) {
   size_t n = 0;
   for (size_t i = 0; i < s.size(); ++i)
@@ -48,14 +34,19 @@ size_t countChars(std::string_view s) {
 void InputField::insert(std::string_view typed) {
   std::string before = text;
   size_t have = countChars(text);
+  bool afterEmoji = false;
   for (size_t i = 0; i < typed.size();) {
-    size_t n = utf8Len(typed, i);
+    char32_t cp;
+    size_t n = unicode::decode(typed, i, cp);
     if (n == 0) {
       ++i;  // drop a byte that is not valid UTF-8
       continue;
     }
-    bool control = n == 1 && static_cast<unsigned char>(typed[i]) < 0x20;
-    if (!control) {
+    // Control characters are refused, and so are emoji (with the joiners that glue
+    // them into sequences): no font here draws them.
+    bool emoji = unicode::isEmoji(cp) || (afterEmoji && cp == 0x200d);
+    afterEmoji = emoji;
+    if (!unicode::isControl(cp) && !emoji) {
       if (characterLimit > 0 && have >= static_cast<size_t>(characterLimit)) break;
       text.append(typed.substr(i, n));
       ++have;
@@ -185,9 +176,12 @@ void UiEvents::setFocus(InputField* f) {
   if (f) f->focused = true;
 }
 
-void UiEvents::process(World& w, bool down, bool up, Vec2 pos) {
+void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos) {
+  // Whoever is on top under the finger owns it this frame; with no finger there is
+  // nothing to own (a finger that is up reaches nothing).
+  GameObject* top = down || held || up ? pick(w, pos) : nullptr;
   if (down) {
-    GameObject* g = pick(w, pos);
+    GameObject* g = top;
     overUi_ = g != nullptr;
     Button* b = upFind<Button>(g);
     if (b) {
@@ -202,17 +196,36 @@ void UiEvents::process(World& w, bool down, bool up, Vec2 pos) {
   }
   if (Button* a = armed_.get()) {
     // the pressed look follows the finger on and off the button
-    a->pressed = !up && upFind<Button>(pick(w, pos)) == a;
+    a->pressed = !up && upFind<Button>(top) == a;
   }
+  reachesWorld_ = top == nullptr && !overUi_;
   if (up) {
     Button* a = armed_.get();
     armed_.reset();
     overUi_ = false;
     if (a) {
       a->pressed = false;
-      if (a->interactable && a->isActiveAndEnabled() && upFind<Button>(pick(w, pos)) == a) a->click();
+      if (a->interactable && a->isActiveAndEnabled() && upFind<Button>(top) == a) a->click();
     }
   }
+}
+
+bool UiEvents::dispatchBack(World& w) {
+  // The canvases that take back, in drawing order; the last drawn is offered it first.
+  std::vector<Ref<Canvas>> takers;
+  w.visit(
+      [&](GameObject& g) {
+        Canvas* c = g.getComponent<Canvas>();
+        if (c && !c->worldSpace && c->onBack && c->isActiveAndEnabled()) takers.emplace_back(c);
+      },
+      false);
+  std::stable_sort(takers.begin(), takers.end(),
+                   [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto it = takers.rbegin(); it != takers.rend(); ++it) {
+    Canvas* c = it->get();
+    if (c && c->onBack && c->onBack()) return true;
+  }
+  return false;
 }
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 
 #include "engine/physics.h"
@@ -28,13 +28,14 @@ World::~World() {
 void World::step(double dt) {
   if (!(dt >= 0)) dt = 0;
   dt = std::min(dt, kMaxDelta);
+  if (inputTap_) inputTap_({InputEvent::Kind::Frame, {}, {}, dt});
   ++frame_;
   delta_ = dt;
   time_ += dt;
 
   // 1. input
   feed_.apply(pointer_);
-  ui_.process(*this, pointer_.down, pointer_.up, pointer_.position);
+  ui_.process(*this, pointer_.down, pointer_.held, pointer_.up, pointer_.position);
   if (InputField* f = ui_.focusedField()) {
     if (!typed_.empty()) f->insert(typed_);
     for (int i = 0; i < backspaces_; ++i) f->backspace();
@@ -43,7 +44,8 @@ void World::step(double dt) {
   backspaces_ = 0;
   if (backPending_) {
     backPending_ = false;
-    if (onBack) onBack();
+    // Back goes to the topmost canvas that takes it; what no canvas takes, to onBack.
+    if (!ui_.dispatchBack(*this) && onBack) onBack();
   }
 
   // 2. fixed steps: as many as the game clock has passed, at most kMaxFixedSteps.
@@ -322,7 +324,7 @@ void World::registerScene(int buildIndex, SceneBuilder builder) { scenes_[buildI
 
 void World::loadScene(int buildIndex) {
   if (!scenes_.count(buildIndex)) {
-    log("Scene " + std::to_string(buildIndex) + " is not registered");
+    warn("Scene " + std::to_string(buildIndex) + " is not registered");
     return;
   }
   pendingScene_ = buildIndex;
@@ -331,7 +333,7 @@ void World::loadScene(int buildIndex) {
 void World::loadSceneNow(int buildIndex) {
   auto it = scenes_.find(buildIndex);
   if (it == scenes_.end()) {
-    log("Scene " + std::to_string(buildIndex) + " is not registered");
+    warn("Scene " + std::to_string(buildIndex) + " is not registered");
     return;
   }
   std::vector<GameObject*> doomed;
@@ -373,9 +375,25 @@ CircleCollider2D* World::overlapPoint(Vec2 p) const {
   return best;
 }
 
+bool isWebLink(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (scheme != "http" && scheme != "https") return false;
+  const std::string_view rest = url.substr(colon + 1);
+  if (rest.size() < 3 || rest.substr(0, 2) != "//") return false;
+  return std::all_of(rest.begin(), rest.end(), [](char ch) { return ch > ' ' && ch < 0x7f; });
+}
+
 void World::openUrl(const std::string& url) {
+  if (!isWebLink(url)) {
+    constexpr std::size_t kShown = 80;  // enough to recognise it; the rest is cut
+    warn("Not a web link, not opened: " + url.substr(0, kShown) + (url.size() > kShown ? "..." : ""));
+    return;
+  }
   log("Open link: " + url);
-  if (!platform_ || !platform_->openUrl(url)) log("Could not open the link " + url);
+  if (!platform_ || !platform_->openUrl(url)) warn("Could not open the link " + url);
 }
 
 bool World::remoteConfigBool(const std::string& key) const {
@@ -384,6 +402,7 @@ bool World::remoteConfigBool(const std::string& key) const {
 }
 
 void World::applicationPause(bool paused) {
+  if (inputTap_) inputTap_({paused ? InputEvent::Kind::Pause : InputEvent::Kind::Resume, {}, {}, 0});
   std::shared_ptr<SettingsStore> s = store_;
   {
     StoreBatch batch(*s);  // what the components save here is one transaction
@@ -402,8 +421,31 @@ void World::applicationQuit() {
   quitRequested_ = true;
 }
 
-void World::log(std::string line) {
-  if (echoLog) std::fprintf(stderr, "%s\n", line.c_str());
+void World::pressBack() {
+  if (inputTap_) inputTap_({InputEvent::Kind::Back, {}, {}, 0});
+  backPending_ = true;
+}
+
+void World::typeText(std::string_view utf8) {
+  if (inputTap_) inputTap_({InputEvent::Kind::Text, {}, std::string(utf8), 0});
+  typed_ += utf8;
+}
+
+void World::typeBackspace() {
+  if (inputTap_) inputTap_({InputEvent::Kind::Backspace, {}, {}, 0});
+  ++backspaces_;
+}
+
+void World::setInputTap(InputTap tap) {
+  inputTap_ = tap;
+  feed_.tap = std::move(tap);
+}
+
+void World::log(std::string line) { addLogLine(false, std::move(line)); }
+void World::warn(std::string line) { addLogLine(true, std::move(line)); }
+
+void World::addLogLine(bool warning, std::string line) {
+  if (logSink) logSink(warning, line);
   log_.push_back(std::move(line));
   while (log_.size() > kLogKeep) log_.pop_front();
 }

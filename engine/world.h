@@ -4,7 +4,8 @@
 //
 // One frame, in this order (World::step, then the back end draws, then endFrame):
 //   1. input      pointer events collected since the last frame are latched; the UI
-//                 events run (button presses and clicks); the back action fires
+//                 events run (the pointer's owner, button presses and clicks); the
+//                 back action goes to the topmost canvas that takes it, else onBack
 //   2. fixed      FixedUpdate and the routines waiting for a fixed step, once per
 //                 0.02 s of game time (at most kMaxFixedSteps a frame)
 //   3. start      Start of every live component that has not started
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera.h"
@@ -50,6 +52,10 @@ class Platform {
 // A factory that builds a fresh copy of an object tree under `parent` (nullptr: a
 // new root) and returns its root: how scene data describes templates.
 using Template = std::function<GameObject*(World&, GameObject* parent)>;
+
+// True for an absolute http: or https: link ("https://host/..."): the scheme in any
+// case, then "//" and more, all printable ASCII without spaces.
+bool isWebLink(std::string_view url);
 
 class World {
  public:
@@ -123,7 +129,10 @@ class World {
   // Loads a scene now (only between frames: start-up and tests).
   void loadSceneNow(int buildIndex);
   int activeScene() const { return activeScene_; }
+  // A scene load has been asked for and runs at the end of this frame.
+  bool sceneLoadPending() const { return pendingScene_ >= 0; }
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
 
   // --- services ---
   Random& random() { return random_; }
@@ -153,7 +162,8 @@ class World {
   }
 
   // --- the application ---
-  // Opens a link through the platform; logs when there is none.
+  // Opens a web link through the platform; logs when there is none. Anything but an
+  // http: or https: link (see isWebLink) is logged and not opened.
   void openUrl(const std::string& url);
   // A boolean remote-configuration flag; false when absent.
   bool remoteConfigBool(const std::string& key) const;
@@ -164,17 +174,24 @@ class World {
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
   // The back action (Escape, the phone's back key); fired in the next input phase.
-  void pressBack() { backPending_ = true; }
+  void pressBack();
+  // Takes the back action that no canvas took (see Canvas::onBack).
   std::function<void()> onBack;
   // Text typed since the last frame, for the focused input field.
-  void typeText(std::string_view utf8) { typed_ += utf8; }
-  void typeBackspace() { ++backspaces_; }
+  void typeText(std::string_view utf8);
+  void typeBackspace();
+  // Hears all input from outside (pointer, back, typing, pause and resume) as it comes,
+  // and the start of every frame with its time step; empty: nothing listens.
+  void setInputTap(InputTap tap);
 
   // --- the log ---
-  // Writes a line to the log (kept in memory, and echoed when echoLog is set).
+  // Writes a line to the log: kept in memory (dumps show the latest) and handed to
+  // logSink, which the program uses to echo it. warn() is for something that went
+  // wrong, with what the game does instead.
   void log(std::string line);
+  void warn(std::string line);
   const std::deque<std::string>& logLines() const { return log_; }
-  bool echoLog = false;
+  std::function<void(bool warning, const std::string& line)> logSink;
   static constexpr size_t kLogKeep = 2000;
 
   // --- routines and delayed calls (used through Component) ---
@@ -231,6 +248,7 @@ class World {
   uint64_t visibleHash() const;
   void hashObject(const GameObject& o, VisibleHash& h) const;
   void runFixed();
+  void addLogLine(bool warning, std::string line);
   void runRoutines(WaitKind kind);
   void resume(RoutineRec& r);
   void sweepRoutines();
@@ -254,6 +272,7 @@ class World {
   bool quitRequested_ = false, backPending_ = false;
   std::string typed_;
   int backspaces_ = 0;
+  InputTap inputTap_;
   std::deque<std::string> log_;
 
   std::vector<std::unique_ptr<GameObject>> roots_;

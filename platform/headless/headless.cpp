@@ -76,8 +76,8 @@ Driver::~Driver() {
   stopSdl();
 }
 
-void Driver::frame() {
-  world_.step(kFrameTime);
+void Driver::frame(double dt) {
+  world_.step(dt);
   stale_ = stale_ || world_.visibleChange() || drawAll_;
   bool draw = ++frameCounter_ % drawInterval_ == 0 && stale_;
   if (draw && impl_->renderer) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <numbers>
 #include <tuple>
 #include <unordered_map>
@@ -149,6 +150,7 @@ struct Renderer::Impl {
     size_t seq;
     eng::Component* c;
     size_t group;
+    const eng::ClipRect2D* clip = nullptr;  // the nearest clipping ancestor, if any
   };
   struct UiItem {
     GameObject* obj;
@@ -165,6 +167,7 @@ struct Renderer::Impl {
     bool live = true;
     float scale = 1;
     long group = -1;
+    const eng::ClipRect2D* clip = nullptr;
   };
 
   SDL_Renderer* r;
@@ -189,7 +192,13 @@ struct Renderer::Impl {
   std::vector<Mark> marks, lastMarks, sortedNow, sortedBefore;
 
   bool immediate = false;  // draw each call as it is recorded
-  std::unordered_map<std::string, std::string> cleanText;  // sanitised strings by their raw text
+  // Sanitised strings by their raw text, with the last ellipsis cut made of them.
+  struct CleanText {
+    std::string clean, cut;
+    std::tuple<int, int, bool, int> cutFor{};  // the pixel size, outline, weight and width it was cut for
+    bool cutValid = false;
+  };
+  std::unordered_map<std::string, CleanText> cleanText;
 
   // this frame
   eng::World* world = nullptr;
@@ -197,6 +206,7 @@ struct Renderer::Impl {
   float gx = 1, gy = 1;    // SDL coordinates per output pixel
   Rect area;               // play area, output pixels
   SDL_Rect areaClip{};     // the same in SDL coordinates
+  std::optional<Rect> itemClip;  // the clip of the world item being drawn, output pixels
   eng::Camera* cam = nullptr;
   float pxPerWorld = 0;
   std::vector<WorldItem> worldItems;
@@ -246,7 +256,7 @@ struct Renderer::Impl {
     if (immediate) run(cmds.back(), cmdTex.back());
   }
   SDL_Rect clipNow{0, 0, 1 << 20, 1 << 20};  // the clip of the calls recorded next
-  void clipTo(const SDL_Rect* clip) {
+  void recordClip(const SDL_Rect* clip) {
     Cmd& c = record(clip ? Cmd::Clip : Cmd::NoClip);
     if (clip) c.src = *clip;
     clipNow = clip ? *clip : SDL_Rect{0, 0, 1 << 20, 1 << 20};
@@ -285,18 +295,36 @@ struct Renderer::Impl {
     return {s.x * f, s.y * f};
   }
   void setClip(const Rect& o) {
-    float x0 = std::max(o.x, area.x), y0 = std::max(o.y, area.y);
-    float x1 = std::min(o.x + o.w, area.x + area.w), y1 = std::min(o.y + o.h, area.y + area.h);
+    const Rect& in = itemClip ? *itemClip : area;
+    float x0 = std::max(o.x, in.x), y0 = std::max(o.y, in.y);
+    float x1 = std::min(o.x + o.w, in.x + in.w), y1 = std::min(o.y + o.h, in.y + in.h);
     SDL_Rect c{static_cast<int>(std::floor(x0 * gx)), static_cast<int>(std::floor(y0 * gy)), 0, 0};
     c.w = std::max(0, static_cast<int>(std::ceil(x1 * gx)) - c.x);
     c.h = std::max(0, static_cast<int>(std::ceil(y1 * gy)) - c.y);
-    clipTo(&c);
+    recordClip(&c);
   }
-  void resetClip() { clipTo(&areaClip); }
+  void resetClip() {
+    if (itemClip) setClip(*itemClip);
+    else recordClip(&areaClip);
+  }
+  // A world item's clip: its clipping ancestor's rectangle, or just the play area. The
+  // cuts made while drawing the item (a text's box, a filled image) stay inside it.
+  void clipTo(const eng::ClipRect2D* c) {
+    itemClip.reset();
+    if (c) {
+      Vec3 o = c->transform().position();
+      Vec2 a = worldToOut({o.x + c->min.x, o.y + c->max.y, 0}), b = worldToOut({o.x + c->max.x, o.y + c->min.y, 0});
+      float x0 = std::max(a.x, area.x), y0 = std::max(a.y, area.y);
+      float x1 = std::min(b.x, area.x + area.w), y1 = std::min(b.y, area.y + area.h);
+      itemClip = Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};  // within the play area
+    }
+    resetClip();
+  }
 
   // ---- gathering ----
   void walk(GameObject& o, Walk ctx) {
     if (o.pendingDestroy() || !o.activeSelf()) return;
+    if (auto* cr = o.getComponent<eng::ClipRect2D>(); cr && cr->isActiveAndEnabled()) ctx.clip = cr;
     if (auto* cv = o.getComponent<eng::Canvas>()) {
       bool wasWorld = ctx.group >= 0 && groups[ctx.group].canvas && groups[ctx.group].canvas->worldSpace;
       ctx.canvas = cv;
@@ -309,7 +337,8 @@ struct Renderer::Impl {
         g.canvas = cv;
         g.items.clear();
         ctx.group = static_cast<long>(groupCount++);
-        if (cv->worldSpace) worldItems.push_back({cv->sortingOrder, 2, seq++, cv, static_cast<size_t>(ctx.group)});
+        if (cv->worldSpace)
+          worldItems.push_back({cv->sortingOrder, 2, seq++, cv, static_cast<size_t>(ctx.group), ctx.clip});
         else screenGroups.push_back(static_cast<size_t>(ctx.group));
       }
     } else if (ctx.canvas) {
@@ -319,9 +348,10 @@ struct Renderer::Impl {
       eng::Component* c = up.get();
       if (!c->enabled() || !c->isActiveAndEnabled()) continue;
       if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(c)) {
-        if (sr->rendering && sr->sprite) worldItems.push_back({sr->sortingOrder, 0, seq++, sr, 0});
+        if (sr->rendering && sr->sprite) worldItems.push_back({sr->sortingOrder, 0, seq++, sr, 0, ctx.clip});
       } else if (auto* lr = dynamic_cast<eng::LineRenderer*>(c)) {
-        if (lr->rendering && lr->positions.size() >= 2) worldItems.push_back({lr->sortingOrder, 1, seq++, lr, 0});
+        if (lr->rendering && lr->positions.size() >= 2)
+          worldItems.push_back({lr->sortingOrder, 1, seq++, lr, 0, ctx.clip});
       } else if (ctx.canvas && ctx.live && ctx.group >= 0) {
         if (auto* g = dynamic_cast<eng::Graphic*>(c)) {
           groups[ctx.group].items.push_back({&o, g, ctx.scale});
@@ -618,23 +648,39 @@ struct Renderer::Impl {
     float ax = 0.5f, ay = 0.5f;
     alignOf(t.alignment, ax, ay);
     st.halign = ax;
+    st.minShrink = t.minShrink;
     auto clean = cleanText.find(t.text);
     if (clean == cleanText.end()) {
       if (cleanText.size() > 4 * kTextCapacity) cleanText.clear();
-      clean = cleanText.emplace(t.text, detail::sanitizeUtf8(t.text)).first;
+      clean = cleanText.emplace(t.text, CleanText{}).first;
+      clean->second.clean = detail::sanitizeUtf8(t.text);
     }
-    const std::string& s = clean->second;
+    CleanText& ct = clean->second;
+    const std::string* sp = &ct.clean;
 
     int tw = 0, th = 0;
     Rect box{rect.x + rect.w * ax, rect.y + rect.h * ay, 0, static_cast<float>(st.px)};
-    if (!s.empty()) {
-      bool multi = s.find('\n') != std::string::npos;
-      int px = text.fit(s, st, static_cast<int>(std::floor(rect.w + 0.5f)), static_cast<int>(std::floor(rect.h + 0.5f)),
+    if (!sp->empty()) {
+      const std::string& whole = *sp;
+      bool multi = whole.find('\n') != std::string::npos;
+      int px = text.fit(whole, st, static_cast<int>(std::floor(rect.w + 0.5f)), static_cast<int>(std::floor(rect.h + 0.5f)),
                         multi);
       if (px != st.px) {
         st.outlinePx = detail::scaledOutline(st.outlinePx, px, st.px);
         st.px = px;
       }
+      // a line too wide even at the smallest readable size ends in an ellipsis
+      if (!multi) {
+        const int maxW = static_cast<int>(std::floor(rect.w + 0.5f));
+        const std::tuple<int, int, bool, int> cutFor{st.px, st.outlinePx, st.bold, maxW};
+        if (!ct.cutValid || ct.cutFor != cutFor) {
+          ct.cut = text.ellipsize(ct.clean, st, maxW);
+          ct.cutFor = cutFor;
+          ct.cutValid = true;
+        }
+        sp = &ct.cut;
+      }
+      const std::string& s = *sp;
       SDL_Color fill = sdlColor(col), edge = sdlColor(t.outline);
       fill.a = 255;
       if (const detail::TextTexture* tt = text.texture(s, st, fill, edge)) {
@@ -653,8 +699,10 @@ struct Renderer::Impl {
       }
     }
     if (caret && std::fmod(world->time(), 1.0) < 0.5) {
+      const std::string& s = *sp;
       float h = st.px * 1.1f, wpx = std::max(2.f, st.px * 0.08f);
-      float x = s.empty() ? box.x : box.x + box.w + 1;
+      // after the last letter typed: the left end of a line that reads right to left
+      float x = s.empty() ? box.x : detail::TextCache::readsRightToLeft(s) ? box.x - 1 - wpx : box.x + box.w + 1;
       float y = s.empty() ? rect.y + (rect.h - h) * ay : box.y + (box.h - h) / 2;
       fillRect(sdlColor(col), toSdl({std::round(x), std::round(y), std::round(wpx), std::round(h)}));
     }
@@ -814,7 +862,8 @@ struct Renderer::Impl {
     area = {vp.playArea.x * f, vp.playArea.y * f, vp.playArea.w * f, vp.playArea.h * f};
     if (!finiteRect(area) || area.w <= 0 || area.h <= 0) area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
 
-    clipTo(nullptr);
+    itemClip.reset();
+    recordClip(nullptr);
     if (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh) {
       Cmd& c = record(Cmd::Clear);
       c.r = kLetterboxRgb >> 16 & 0xff, c.g = kLetterboxRgb >> 8 & 0xff, c.b = kLetterboxRgb & 0xff, c.a = 255;
@@ -828,6 +877,7 @@ struct Renderer::Impl {
     areaClip = {static_cast<int>(std::floor(area.x * gx)), static_cast<int>(std::floor(area.y * gy)),
                 static_cast<int>(std::ceil((area.x + area.w) * gx)) - static_cast<int>(std::floor(area.x * gx)),
                 static_cast<int>(std::ceil((area.y + area.h) * gy)) - static_cast<int>(std::floor(area.y * gy))};
+    itemClip.reset();
     resetClip();
 
     pxPerWorld = cam && cam->orthographicSize > 0 ? area.h / (2 * cam->orthographicSize) : 0;
@@ -846,16 +896,18 @@ struct Renderer::Impl {
         return a.order != b.order ? a.order < b.order : a.kind != b.kind ? a.kind < b.kind : a.seq < b.seq;
       });
       for (const WorldItem& it : worldItems) {
+        clipTo(it.clip);
         if (it.kind == 0) drawSpriteRenderer(*static_cast<eng::SpriteRenderer*>(it.c));
         else if (it.kind == 1) drawLine(*static_cast<eng::LineRenderer*>(it.c));
         else drawGroup(groups[it.group]);
       }
+      clipTo(nullptr);
     }
     std::sort(screenGroups.begin(), screenGroups.end(), [this](size_t a, size_t b) {
       return groups[a].order != groups[b].order ? groups[a].order < groups[b].order : a < b;
     });
     for (size_t g : screenGroups) drawGroup(groups[g]);
-    clipTo(nullptr);
+    recordClip(nullptr);
     worldItems.clear();
     if (!immediate) dropHidden();
   }

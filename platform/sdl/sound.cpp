@@ -8,6 +8,10 @@
 #include <cstring>
 #include <numbers>
 
+#ifdef CM_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace sdl {
 
 struct Sound::Clip {
@@ -91,6 +95,8 @@ std::vector<std::pair<std::string, std::vector<float>>> makeClips() {
       {"secondclick", click(1108.7f)},
       {"thirdclick", click(1318.5f)},
       {"uiclick", synth(0.05f, {{1500.f, 0, 0.008f, 1, {{1, 1}}}, {750.f, 0, 0.012f, 0.6f, {{1, 1}}}}, 0.3f)},
+      // a soft low double knock: the chain won't take that block
+      {"refuse", synth(0.16f, {{196.f, 0, 0.03f, 1, pluck}, {174.6f, 0.07f, 0.035f, 0.8f, pluck}}, 0.22f)},
       {"merge", synth(0.4f, {{1046.5f, 0, 0.11f, 1, bell}, {1568.f, 0.06f, 0.17f, 0.9f, bell}}, 0.5f)},
       {"reward", synth(0.75f,
                        {{523.25f, 0, 0.2f, 1, pluck},
@@ -101,6 +107,12 @@ std::vector<std::pair<std::string, std::vector<float>>> makeClips() {
       {"coin", synth(0.27f, {{1975.5f, 0, 0.04f, 0.8f, {{1, 1}}}, {2637.f, 0.055f, 0.12f, 1, {{1, 1}, {2, 0.1f}}}}, 0.4f)},
   };
 }
+
+#ifdef CM_HAVE_ALSA
+// ALSA writes its own complaints to stderr (eight lines on a machine without a sound
+// card); the game drops them and says once that it plays without sound.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 }  // namespace
 
@@ -120,6 +132,9 @@ Sound::~Sound() {
 
 bool Sound::open() {
   if (open_) return true;
+#ifdef CM_HAVE_ALSA
+  snd_lib_error_set_handler(dropAlsaMessage);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

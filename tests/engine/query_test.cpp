@@ -1,6 +1,10 @@
 // The point query, the camera, the pointer feed and button clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/physics.h"
 #include "engine/world.h"
 
@@ -137,6 +141,66 @@ TEST_F(Ui, ATapOnAButtonClicksOnceBesideItNotAndDisabledNever) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Ui, ThePointerReachesTheWorldOnlyWhereNoUiTakesItAndAGestureKeepsItsOwner) {
+  int clicks = 0;
+  Button* b = button("Shop", {0, 0}, {200, 100}, &clicks);
+  Vec2 on = UiGeometry::screenRect(b->gameObject(), w.viewport().playArea).center(), off{20, 20};
+  struct Step {
+    const char* what;
+    std::function<void()> feed;
+    bool reaches;
+  };
+  const Step steps[] = {
+      {"nothing held", [] {}, true},
+      {"press beside the button", [&] { w.pointerFeed().press(off); }, true},
+      {"slide onto it", [&] { w.pointerFeed().move(on); }, false},
+      {"back off it", [&] { w.pointerFeed().move(off); }, true},
+      {"release", [&] { w.pointerFeed().release(); }, true},
+      {"press on the button", [&] { w.pointerFeed().press(on); }, false},
+      {"slide off it: still the UI's gesture", [&] { w.pointerFeed().move(off); }, false},
+      {"release off it", [&] { w.pointerFeed().release(); }, false},
+      {"after the release", [] {}, true},
+  };
+  for (const Step& s : steps) {
+    s.feed();
+    w.frame();
+    EXPECT_EQ(w.ui().pointerReachesWorld(), s.reaches) << s.what;
+  }
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(w.ui().reachesWorld(w, on));
+  EXPECT_TRUE(w.ui().reachesWorld(w, off));
+}
+
+TEST_F(Ui, BackGoesToTheTopmostCanvasThatTakesItThenToTheWorld) {
+  std::vector<std::string> heard;
+  bool advertShows = false;
+  GameObject* top = w.create("Advert");
+  auto* advert = top->addComponent<Canvas>();
+  advert->sortingOrder = 100;
+  advert->onBack = [&] {
+    heard.push_back("advert");
+    return advertShows;
+  };
+  canvas->getComponent<Canvas>()->onBack = [&] {
+    heard.push_back("screens");
+    return false;
+  };
+  w.onBack = [&] { heard.push_back("world"); };
+  w.pressBack();
+  w.frame();
+  EXPECT_EQ(heard, (std::vector<std::string>{"advert", "screens", "world"}));
+  heard.clear();
+  advertShows = true;
+  w.pressBack();
+  w.frame();
+  EXPECT_EQ(heard, std::vector<std::string>{"advert"});
+  heard.clear();
+  top->setActive(false);
+  w.pressBack();
+  w.frame();
+  EXPECT_EQ(heard, (std::vector<std::string>{"screens", "world"}));
+}
+
 TEST_F(Ui, APanelOnTopBlocksTheButtonBelowAndAnchorsFollowTheParent) {
   int clicks = 0;
   Button* b = button("Under", {0, 0}, {200, 100}, &clicks);
@@ -195,6 +259,31 @@ TEST(InputFieldText, LimitDeletionAndInvalidBytes) {
   EXPECT_EQ(f->text, "h\xc3\xa9");
   f->backspace();
   EXPECT_EQ(f->text, "h");
+}
+
+TEST(InputFieldText, ControlCharactersAndEmojiAreRefusedScriptsAreKept) {
+  World w;
+  auto* f = w.create("field")->addComponent<InputField>();
+  int changes = 0;
+  f->onValueChanged.push_back([&](const std::string&) { ++changes; });
+  struct Case { const char* typed; const char* kept; } cases[] = {
+      {"\t\r\n\x1b\x7f", ""},                                 // C0 controls and DEL
+      {"\xc2\x85\xc2\x9f", ""},                                 // C1 controls
+      {"\xf0\x9f\x98\x80", ""},                                 // an emoji
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", ""},  // a joined emoji sequence
+      {"\xe2\x9d\xa4\xef\xb8\x8f", "\xe2\x9d\xa4"},              // a heart keeps its text form
+      {"A\x7f" "b", "Ab"},
+      {"\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85", "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"},  // Arabic
+      {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"},  // Hebrew
+      {"\xe7\x8e\x8b\xe8\x8a\xb3", "\xe7\x8e\x8b\xe8\x8a\xb3"},                  // CJK
+  };
+  for (const Case& c : cases) {
+    f->setText("Mia");
+    changes = 0;
+    f->insert(c.typed);
+    EXPECT_EQ(f->text, std::string("Mia") + c.kept) << c.typed;
+    EXPECT_EQ(changes, *c.kept ? 1 : 0) << c.typed;  // a refused input changes nothing
+  }
 }
 
 }  // namespace
