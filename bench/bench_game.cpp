@@ -117,7 +117,13 @@ BENCHMARK(BoardFrameDrawn)->Unit(benchmark::kMicrosecond);
 // frames that show nothing new are not drawn.
 void FrameAtRest(benchmark::State& state) {
   Game g;
-  for (auto _ : state) g.driver->frame();
+  const int drawn0 = g.driver->renderer()->drawnFrameCount();
+  long frames = 0;
+  for (auto _ : state) {
+    g.driver->frame();
+    ++frames;
+  }
+  state.counters["drawn_share"] = static_cast<double>(g.driver->renderer()->drawnFrameCount() - drawn0) / frames;
 }
 BENCHMARK(FrameAtRest)->Unit(benchmark::kMicrosecond);
 
