@@ -174,14 +174,17 @@ void FrameOfAMergeFlight(benchmark::State& state) {
 }
 BENCHMARK(FrameOfAMergeFlight)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Heap allocations of frames at rest, on the menu and on the board.
+// Heap allocations of frames at rest: the menu (0), the board before the idle hint
+// begins (1: the 90 frames up to 4.5 s without a touch), the board with the idle hint
+// pulsing its chain (2: sizes and label sizes change every frame).
 void AllocationsAtRest(benchmark::State& state) {
   Game g;
   if (state.range(0) == 0) {  // the menu, as a restart shows it
     g.w.loadScene(0);
     g.driver->wait(3.0);
+  } else if (state.range(0) == 2) {
+    g.driver->wait(4.0);
   }
-  g.driver->frames(120);
   long frames = 0, allocations = 0, bytes = 0;
   for (auto _ : state) {
     long a0 = gAllocations.load(), b0 = gAllocatedBytes.load();
@@ -193,7 +196,7 @@ void AllocationsAtRest(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
 }
-BENCHMARK(AllocationsAtRest)->Arg(0)->Arg(1)->ArgName("board")->Iterations(600);
+BENCHMARK(AllocationsAtRest)->Arg(0)->Arg(1)->Arg(2)->ArgName("scene")->Iterations(90);
 
 // A pair dragged and released, through to the refilled board (about 40 frames).
 void MergeOfAPair(benchmark::State& state) {

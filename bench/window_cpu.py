@@ -104,12 +104,15 @@ def main():
         sys.exit("Xvfb is not installed")
 
     work = tempfile.mkdtemp(prefix="cm-window-cpu-")
+    play = "wait 1\nclick Canvas/menuPanel/PlayButton\nwait 1\n"
     scripts = {
         "menu": None,
-        "pause": "wait 1\nclick Canvas/menuPanel/PlayButton\nwait 3\nclick Canvas/gameplayPanel/mainUiPanel/PauseButton\n",
-        "board": "wait 1\nclick Canvas/menuPanel/PlayButton\nwait 3\n",
+        "pause": play + "wait 2\nclick Canvas/gameplayPanel/mainUiPanel/PauseButton\n",
+        "board": play,  # measured from 2.5 s to 5.5 s: the board has dropped in, the idle hint not yet begun
+        "hint": play,   # from 7 s: the idle hint pulses the best chain
     }
-    warmups = {"menu": 3, "pause": 6.5, "board": 6.5}
+    warmups = {"menu": 3, "pause": 6.5, "board": 2.5, "hint": 7}
+    spans = {"board": min(a.seconds, 3.0)}
     log = open(os.path.join(work, "xvfb.log"), "w")
     xvfb, display = start_xvfb(a.display, log)
     env = dict(os.environ)
@@ -120,14 +123,15 @@ def main():
     try:
         for r in range(a.rounds):
             for name, text in scripts.items():
-                base = measure([bare, "window", str(warmups[name] + a.seconds + 2)], env, warmups[name], a.seconds)
+                secs = spans.get(name, a.seconds)
+                base = measure([bare, "window", str(warmups[name] + secs + 2)], env, warmups[name], secs)
                 cmd = [game, "--no-tutorial", "--seed", "7", "--data-dir", os.path.join(work, "data-%s-%d" % (name, r))]
                 if text:
                     path = os.path.join(work, name + ".txt")
                     with open(path, "w") as f:
                         f.write(text)
                     cmd += ["--script", path]
-                cpu = measure(cmd, env, warmups[name], a.seconds)
+                cpu = measure(cmd, env, warmups[name], secs)
                 ratios[name].append(cpu / base if base > 0 else float("inf"))
                 raw[name].append((cpu, base))
                 print("round %d %-5s game %5.1f%% CPU, bare loop %5.1f%% CPU, ratio %.2f" %
@@ -162,7 +166,8 @@ def main():
     print("| CPU of the menu idle in a window vs a bare 60 Hz clear-and-present loop | %sx | <= 1.5x |" %
           span(ratios["menu"]))
     print("| CPU with the pause panel up, vs the same loop | %sx | <= 0.2x |" % span(ratios["pause"]))
-    print("| idle board in play, vs the same loop | %sx | <= 1.5x |" % span(ratios["board"]))
+    print("| idle board in play (before the idle hint), vs the same loop | %sx | <= 1.5x |" % span(ratios["board"]))
+    print("| board in play with the idle hint pulsing, vs the same loop | %sx | |" % span(ratios["hint"]))
     soft_us = statistics.median(soft)
     board = figures.get("BoardFrameDrawn")
     if board:
@@ -172,10 +177,10 @@ def main():
     rest = figures.get("FrameAtRest")
     if rest:
         us = rest["real_time"] if rest["time_unit"] == "us" else rest["real_time"] / 1000
-        print("| a frame of the board at rest offscreen (frames that show nothing new are not drawn) "
-              "| %.1fx (%.0f us) | |" % (us / soft_us, us))
-    for arg, what in (("0", "menu"), ("1", "board")):
-        al = figures.get("AllocationsAtRest/board:%s/iterations:600" % arg)
+        print("| a frame of the board at rest offscreen, idle hint pulsing (%.0f%% of frames drawn, in part) "
+              "| %.1fx (%.0f us) | |" % (rest.get("drawn_share", 0) * 100, us / soft_us, us))
+    for arg, what in (("0", "menu"), ("1", "board before the idle hint"), ("2", "board, idle hint pulsing")):
+        al = figures.get("AllocationsAtRest/scene:%s/iterations:90" % arg)
         if al:
             print("| heap allocations per frame at rest, %s | %.1f, %.0f bytes | 0 in steady state |" %
                   (what, al["allocs_per_frame"], al["bytes_per_frame"]))

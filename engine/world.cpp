@@ -285,15 +285,6 @@ GameObject* World::findPath(std::string_view path) const {
   return nullptr;
 }
 
-void World::visit(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (o.pendingDestroy_ || (!includeInactive && !o.activeSelf_)) return;
-    fn(o);
-    for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-  };
-  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
-}
-
 std::vector<Ref<Component>> World::liveComponents() const {
   std::vector<Ref<Component>> out;
   collectLive(out);

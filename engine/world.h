@@ -117,8 +117,12 @@ class World {
   // An object by "/"-path: from a root whose name is the first step, or else from the
   // first object anywhere (breadth first) whose name is the first step.
   GameObject* findPath(std::string_view path) const;
-  // Visits every object, depth first in hierarchy order.
-  void visit(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+  // Visits every object, depth first in hierarchy order (a template: no std::function
+  // to allocate, since some callers walk the tree every frame).
+  template <class F>
+  void visit(F&& fn, bool includeInactive = true) const {
+    for (size_t i = 0; i < roots_.size(); ++i) visitFrom(*roots_[i], fn, includeInactive);
+  }
 
   // --- scenes ---
   using SceneBuilder = std::function<void(World&)>;
@@ -243,6 +247,12 @@ class World {
     double at;
     int64_t frame;
   };
+  template <class F>
+  static void visitFrom(GameObject& o, F& fn, bool includeInactive) {
+    if (o.pendingDestroy_ || (!includeInactive && !o.activeSelf_)) return;
+    fn(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) visitFrom(*o.children_[i], fn, includeInactive);
+  }
   void collectLive(std::vector<Ref<Component>>& out) const;
   void collectLive(const GameObject& o, std::vector<Ref<Component>>& out) const;
   uint64_t visibleHash() const;
