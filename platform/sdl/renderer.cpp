@@ -32,6 +32,7 @@ namespace {
 
 constexpr float kDegPerRad = 180.f / std::numbers::pi_v<float>;
 constexpr int64_t kSpriteKeepFrames = 600;  // unused sprite textures live this long (drawn frames)
+constexpr int64_t kStepKeepFrames = 30;     // and those of sizes on the move, this long
 constexpr size_t kSpriteBudget = 96u << 20;
 constexpr size_t kTextCapacity = 256;       // rendered strings kept
 constexpr float kMaxExtent = 1e6f;          // output pixels; anything larger is nonsense
@@ -410,7 +411,8 @@ struct Renderer::Impl {
     size_t bytes = 0;
     for (auto it = sprites.begin(); it != sprites.end();) {
       SpriteTex& e = it->second;
-      if (e.owner.expired() || frame - e.used > kSpriteKeepFrames) {
+      const bool onTheMove = std::get<1>(it->first) < 0;
+      if (e.owner.expired() || frame - e.used > (onTheMove ? kStepKeepFrames : kSpriteKeepFrames)) {
         if (e.tex) SDL_DestroyTexture(e.tex);
         it = sprites.erase(it);
         continue;
