@@ -108,11 +108,11 @@ def main():
     scripts = {
         "menu": None,
         "pause": play + "wait 2\nclick Canvas/gameplayPanel/mainUiPanel/PauseButton\n",
-        "board": play,  # measured from 2.5 s to 5.5 s: the board has dropped in, the idle hint not yet begun
+        "board": play,  # from 3.6 s for 2.2 s: the mascot's wave is over, the idle hint not yet begun
         "hint": play,   # from 7 s: the idle hint pulses the best chain
     }
-    warmups = {"menu": 3, "pause": 6.5, "board": 2.5, "hint": 7}
-    spans = {"board": min(a.seconds, 3.0)}
+    warmups = {"menu": 3, "pause": 6.5, "board": 3.6, "hint": 7}
+    spans = {"board": min(a.seconds, 2.2)}
     log = open(os.path.join(work, "xvfb.log"), "w")
     xvfb, display = start_xvfb(a.display, log)
     env = dict(os.environ)
