@@ -24,8 +24,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // How frames are drawn; the defaults are the fast ways, each of which must draw the
-  // same picture as the plain way (tests compare them).
+  // How frames are drawn; the defaults are the fast ways. Skipping, partial redraws and
+  // baked tints draw what the plain ways draw (tests compare them); 1:1 copies draw
+  // sharper than the stretch they replace.
   struct Options {
     bool skipUnchanged = true;  // a frame that draws exactly what the last one drew is not drawn
     bool bakeTints = true;      // sprite colours are baked into their textures
