@@ -32,6 +32,7 @@ void World::step(double dt) {
   ++frame_;
   delta_ = dt;
   time_ += dt;
+  wantAt_ = 1e300;
 
   // 1. input
   feed_.apply(pointer_);
@@ -144,6 +145,7 @@ double World::nextDue() const {
     }
   }
   for (const InvokeRec& c : invokes_) due = std::min(due, c.at - time_);
+  due = std::min(due, wantAt_ - time_);
   return std::max(0.0, due);
 }
 

@@ -17,6 +17,7 @@
 //   8. end        objects and components marked for destruction are freed; a
 //                 requested scene load runs
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -96,6 +97,10 @@ class World {
   // the next frame or a scene load or back action is pending. Never more than
   // kMaxDelta, so that Update and FixedUpdate still see time pass while nothing shows.
   double nextDue() const;
+  // Asks for a frame within `seconds` of game time: an animation that an Update drives
+  // in steps (a gesture now and then, a pulse at a few steps a second) says when it
+  // next moves, so that the loop can wait until then. Holds for the current step.
+  void wantFrameIn(double seconds) { wantAt_ = std::min(wantAt_, time_ + std::max(0.0, seconds)); }
 
   // --- clock ---
   double time() const { return time_; }           // game clock since start, seconds
@@ -300,6 +305,7 @@ class World {
   uint64_t lastHash_ = 0;
   mutable int64_t lastSizeChange_ = 0;
   bool changed_ = true, forceChange_ = false;
+  double wantAt_ = 1e300;  // game time a component asked for a frame by (wantFrameIn)
   std::vector<CircleCollider2D*> colliders_;
   std::vector<Camera*> cameras_;
 };

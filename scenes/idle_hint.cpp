@@ -51,11 +51,19 @@ void IdleHint::Update() {
   for (auto& ref : shown_)
     if (!ref || !ref->gameObject().activeInHierarchy()) return Stop();
   phase_ += world().deltaTime();
-  // A soft breath, the blocks a little after one another along the chain.
+  // A soft breath, the blocks a little after one another along the chain, then a rest
+  // with the chain still. The breath moves in steps (kStepsPerSecond a second), all
+  // blocks on the same frames: a few new pictures a second rather than one a frame.
   const float twoPi = 6.2831853f;
+  const float lag = 0.12f;  // of a breath, from one block to the next
+  const double breath = pulseSeconds * (1 + lag * static_cast<double>(shown_.size() - 1));
+  const double cycle = breath + restSeconds;
+  const double in = std::fmod(phase_, cycle);
+  const double at = std::floor(in * kStepsPerSecond) / kStepsPerSecond;
   for (size_t i = 0; i < shown_.size(); ++i) {
-    float t = static_cast<float>(phase_ / pulseSeconds) - 0.12f * static_cast<float>(i);
-    float k = 1 + pulseScale * 0.5f * (1 - std::cos(twoPi * std::max(0.f, t)));
+    float t = static_cast<float>(at / pulseSeconds) - lag * static_cast<float>(i);
+    float k = t > 0 && t < 1 ? 1 + pulseScale * 0.5f * (1 - std::cos(twoPi * t)) : 1;
     if (eng::GameObject* p = Picture(*shown_[i])) p->transform().localScale = {k, k, 1};
   }
+  world().wantFrameIn(in < breath ? (at + 1.0 / kStepsPerSecond) - in : cycle - in);
 }

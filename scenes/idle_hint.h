@@ -1,5 +1,5 @@
 // The idle hint: after a few seconds in play without a touch, the legal chain that
-// makes the biggest block pulses gently until the next touch. Never in the tutorial,
+// makes the biggest block breathes gently every few seconds until the next touch. Never in the tutorial,
 // never while a panel covers the board.
 #pragma once
 #include <vector>
@@ -13,6 +13,8 @@ class IdleHint : public eng::Component {
   static eng::Ref<IdleHint> instance;
   float idleSeconds = 5;     // without input before the hint shows
   float pulseSeconds = 1.1f;  // one breath of the pulse
+  float restSeconds = 1.3f;   // still between breaths
+  static constexpr double kStepsPerSecond = 15;  // steps of the breath
   float pulseScale = 0.12f;   // how much the blocks grow at the top of a breath
 
   void Awake() override;

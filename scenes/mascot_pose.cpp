@@ -8,7 +8,8 @@
 namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-constexpr float kBobPeriod = 1.8f;
+constexpr float kBobPeriod = 1.8f;   // one bob, up and down and back
+constexpr float kBobEvery = 4.5f;    // she holds still between bobs
 constexpr float kBobHeight = 0.006f;
 constexpr float kBobSteps = 4;
 constexpr float kBlinkPeriod = 3.2f;
@@ -55,9 +56,12 @@ void MascotPose::Update() {
   if (GameManager::instance && GameManager::instance->gameState == GameStates::Loading) return;
   t_ += world().deltaTime();
   Pose p = pose();
-  // The bob moves in steps of a quarter of its height, under half a pixel at the
-  // usual sizes: a new picture about ten times a second rather than every frame.
-  float bob = kBobHeight * std::round(kBobSteps * std::sin(kTwoPi * t_ / kBobPeriod)) / kBobSteps;
+  // A bob now and then rather than all the time: she stands still for a few seconds,
+  // then bobs once, in steps of a quarter of its height (under half a pixel at the
+  // usual sizes). While she stands still nothing is drawn.
+  const float inCycle = std::fmod(t_, kBobEvery);
+  const bool bobbing = inCycle < kBobPeriod;
+  float bob = bobbing ? kBobHeight * std::round(kBobSteps * std::sin(kTwoPi * inCycle / kBobPeriod)) / kBobSteps : 0;
   eng::Vec3 up{0, bob, 0};
   place(body, bodyRest_ + up);
   if (body) body->transform().localScale = {1 - bob * 2.5f, 1 + bob * 2.5f, 1};
@@ -68,7 +72,12 @@ void MascotPose::Update() {
   place(handLeft, leftRest_ + up * 0.6f);
 
   bool blinkLayer = animator && animator->GetLayerWeight(1) > 0.5f;
-  bool blink = blinkLayer && std::fmod(t_, kBlinkPeriod) < kBlinkLength;
+  const float inBlink = std::fmod(t_, kBlinkPeriod);
+  bool blink = blinkLayer && inBlink < kBlinkLength;
+  // When she next moves: every frame through a bob, a blink or a gesture, else at the
+  // next bob or blink.
+  if (bobbing || blink || p != Pose::Idle) world().wantFrameIn(0);
+  else world().wantFrameIn(std::min(kBobEvery - inCycle, blinkLayer ? kBlinkPeriod - inBlink : kBobEvery));
   bool kissing = false;
   float heartAt = -1;  // 0..1 along the heart's flight, or -1 when hidden
 
