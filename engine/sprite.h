@@ -59,6 +59,10 @@ class SpriteRenderer : public Component {
   Color color;
   int sortingOrder = 0;
   bool rendering = true;  // the renderer's own on/off switch
+  // Scenery that seldom changes (a backdrop, a frame): the run of such sprites at the
+  // bottom of a frame may be drawn once into a layer of its own and reused while it
+  // draws the same (see sdl::Renderer::Options::stillLayer). Changes nothing drawn.
+  bool still = false;
   void addVisibleState(VisibleHash& h) const override {
     h.add(sprite.get()), h.add(color), h.add(sortingOrder), h.add(rendering);
   }

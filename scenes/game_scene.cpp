@@ -80,10 +80,12 @@ GameObject* buildBoard(eng::World& w, GameController* gc) {
   auto* back = board->addComponent<eng::SpriteRenderer>();
   back->sprite = art::boardBackdrop();
   back->sortingOrder = layout::kOrderBoard;
+  back->still = true;
   for (int c = 0; c < layout::kColumns; ++c)
     for (int r = 0; r < layout::kColumnCapacity; ++r) {
       Vec3 p = cellPos(c, r);
-      kit::sprite(board, "cell", art::boardCell(), layout::kOrderBoardCell, {p.x, p.y - layout::kBoardCenterY, 0});
+      kit::sprite(board, "cell", art::boardCell(), layout::kOrderBoardCell, {p.x, p.y - layout::kBoardCenterY, 0})
+          ->still = true;
     }
   gc->gridObject = board;
   return board;
@@ -122,7 +124,7 @@ void buildChain(eng::World& w) {
   // A faint slot under the preview, so the space reads as "what you will make".
   GameObject* holder = w.create("PreviewSlot");
   holder->transform().localPosition = layout::kPreviewPos;
-  kit::sprite(holder, "ring", art::previewSlot(), layout::kOrderBoardCell);
+  kit::sprite(holder, "ring", art::previewSlot(), layout::kOrderBoardCell)->still = true;
 
   GameObject* preview = buildBlock(w, nullptr, BlockRole::Preview, 1);
   preview->name = "demoNode";
@@ -224,7 +226,7 @@ void buildGame(eng::World& w, const Options& opt) {
   auto* camera = cam->addComponent<eng::Camera>();
   camera->orthographicSize = layout::kCameraSize;
   camera->background = palette::kBackground;
-  kit::sprite(cam, "Backdrop", art::backdrop(), layout::kOrderBackdrop);
+  kit::sprite(cam, "Backdrop", art::backdrop(), layout::kOrderBackdrop)->still = true;
 
   GameObject* level = w.create("LevelManager");
   level->setActive(false);

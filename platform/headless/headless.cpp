@@ -95,7 +95,7 @@ void Driver::freshen() const {
 
 void Driver::setFullDrawing(bool on) {
   drawAll_ = on;
-  options_.skipUnchanged = options_.partialRedraw = !on;
+  options_.skipUnchanged = options_.partialRedraw = options_.stillLayer = !on;
   setRenderOptions(options_);
 }
 

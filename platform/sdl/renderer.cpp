@@ -115,6 +115,7 @@ struct Renderer::Impl {
     sprites.clear();
     for (auto& [k, e] : lines)
       if (e.tex) SDL_DestroyTexture(e.tex);
+    if (stillTex) SDL_DestroyTexture(stillTex);
   }
 
   struct SpriteTex {
@@ -136,6 +137,7 @@ struct Renderer::Impl {
     Kind kind;
     uint8_t blend, flip, hasSrc;  // blend: Fill blends; Copy of an opaque texture at full alpha does not
     uint8_t whole;                // stretched or turned: a clip through it would move its texels
+    uint8_t still;                // drawn for a still sprite (see Options::stillLayer)
     uint8_t r, g, b, a;  // the draw colour (Clear, Fill) or the colour and alpha mods (Copy, CopyEx)
     uint64_t picture;    // what the texture shows (Copy, CopyEx)
     SDL_Rect src;        // the source texels, or the clip (Clip)
@@ -218,10 +220,12 @@ struct Renderer::Impl {
   size_t seq = 0;
 
   // ---- recording ----
+  uint8_t recordingStill = 0;  // the calls recorded now draw a still sprite
   Cmd& record(Cmd::Kind k, SDL_Texture* tex = nullptr) {
     Cmd c;
     std::memset(&c, 0, sizeof c);  // so that frames compare byte for byte
     c.kind = k;
+    c.still = recordingStill;
     cmds.push_back(c);
     cmdTex.push_back(tex);
     return cmds.back();
@@ -902,7 +906,12 @@ struct Renderer::Impl {
       });
       for (const WorldItem& it : worldItems) {
         clipTo(it.clip);
-        if (it.kind == 0) drawSpriteRenderer(*static_cast<eng::SpriteRenderer*>(it.c));
+        if (it.kind == 0) {
+          auto* sr = static_cast<eng::SpriteRenderer*>(it.c);
+          recordingStill = sr->still;
+          drawSpriteRenderer(*sr);
+          recordingStill = 0;
+        }
         else if (it.kind == 1) drawLine(*static_cast<eng::LineRenderer*>(it.c));
         else drawGroup(groups[it.group]);
       }
@@ -914,7 +923,82 @@ struct Renderer::Impl {
     for (size_t g : screenGroups) drawGroup(groups[g]);
     recordClip(nullptr);
     worldItems.clear();
-    if (!immediate) dropHidden();
+    if (!immediate) {
+      dropHidden();
+      if (opt.stillLayer) useStillLayer(ow, oh);
+    }
+  }
+
+  // ---- the still layer ----
+  SDL_Texture* stillTex = nullptr;
+  int stillW = 0, stillH = 0;
+  uint64_t stillPicture = 0;  // what the layer shows: a hash of the calls drawn into it
+  bool stillFailed = false;   // the output cannot draw into textures
+  std::vector<Cmd> restCmds;
+  std::vector<SDL_Texture*> restTex;
+
+  // The calls at the bottom of the frame up to the last of the first run of still
+  // sprites' copies (the frame's clear and fill, clips and the still copies) are drawn
+  // into a layer the size of the output, again only when they change, and replaced by
+  // one opaque copy of it.
+  void useStillLayer(int ow, int oh) {
+    if (stillFailed || gx != 1 || gy != 1) return;
+    size_t end = 0;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      const Cmd& c = cmds[i];
+      if (c.kind == Cmd::Clip || c.kind == Cmd::NoClip) continue;
+      if ((c.kind == Cmd::Clear || c.kind == Cmd::Fill) && end == 0) continue;
+      if ((c.kind != Cmd::Copy && c.kind != Cmd::CopyEx) || !c.still) break;
+      end = i + 1;
+    }
+    if (end == 0) return;
+    eng::VisibleHash h;
+    h.add(ow), h.add(oh);
+    h.bytes(cmds.data(), end * sizeof(Cmd));
+    h.bytes(cmdTex.data(), end * sizeof(SDL_Texture*));
+    const uint64_t picture = h.h | 1ull << 62;
+    if (!stillTex || stillW != ow || stillH != oh || stillPicture != picture) {
+      if (stillTex && (stillW != ow || stillH != oh)) SDL_DestroyTexture(stillTex), stillTex = nullptr;
+      if (!stillTex) {
+        stillTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        if (!stillTex || SDL_SetRenderTarget(r, stillTex) != 0) {
+          if (stillTex) SDL_DestroyTexture(stillTex), stillTex = nullptr;
+          stillFailed = true;
+          return;
+        }
+        SDL_SetRenderTarget(r, nullptr);
+        stillW = ow, stillH = oh;
+      }
+      SDL_SetRenderTarget(r, stillTex);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+      for (size_t i = 0; i < end; ++i) run(cmds[i], cmdTex[i]);
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetRenderTarget(r, nullptr);
+      SDL_SetTextureBlendMode(stillTex, SDL_BLENDMODE_NONE);
+      stillPicture = picture;
+    }
+    // The clip in force after the layer's calls holds for the calls after them.
+    const Cmd* lastClip = nullptr;
+    for (size_t i = 0; i < end; ++i)
+      if (cmds[i].kind == Cmd::Clip || cmds[i].kind == Cmd::NoClip) lastClip = &cmds[i];
+    restCmds.clear();
+    restTex.clear();
+    Cmd c;
+    std::memset(&c, 0, sizeof c);
+    c.kind = Cmd::NoClip;
+    restCmds.push_back(c), restTex.push_back(nullptr);
+    c.kind = Cmd::Copy;
+    c.r = c.g = c.b = c.a = 255;
+    c.picture = picture;
+    c.dst = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+    restCmds.push_back(c), restTex.push_back(stillTex);
+    if (lastClip) restCmds.push_back(*lastClip), restTex.push_back(nullptr);
+    restCmds.insert(restCmds.end(), cmds.begin() + static_cast<long>(end), cmds.end());
+    restTex.insert(restTex.end(), cmdTex.begin() + static_cast<long>(end), cmdTex.end());
+    std::swap(cmds, restCmds);
+    std::swap(cmdTex, restTex);
   }
 
   // Drops the draws that a later opaque copy covers wholly (the play area's fill under
@@ -961,6 +1045,7 @@ bool Renderer::draw(eng::World& w, bool force) { return impl_->r && impl_->draw(
 void Renderer::setOptions(const Options& o) {
   impl_->opt = o;
   impl_->lastCmds.clear();
+  impl_->stillPicture = 0;
 }
 
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }

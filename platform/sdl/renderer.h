@@ -35,6 +35,10 @@ class Renderer {
     // again: for an output that keeps its picture from frame to frame (a surface; not a
     // window, whose picture is undefined after a present).
     bool partialRedraw = true;
+    // The still sprites at the bottom of a frame (eng::SpriteRenderer::still: the
+    // backdrop, the board's frame and cells) are drawn once into a layer of their own,
+    // which each frame then copies on without blending while they draw the same.
+    bool stillLayer = true;
   };
   void setOptions(const Options& o);
 
