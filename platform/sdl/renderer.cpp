@@ -61,21 +61,30 @@ float stepSize(int st) { return std::exp2((st + 1) / kStepsPerOctave); }
 
 uint32_t rgbOf(SDL_Color c) { return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b; }
 
-// The rectangle of texels, if any, inside which a texture is wholly opaque: found from
-// the opaque run across its middle row and down its middle column, then checked.
-SDL_Rect opaqueInside(const detail::SpriteImage& img) {
-  auto opaque = [&](int x, int y) { return img.argb[static_cast<size_t>(y) * img.w + x] >> 24 == 0xff; };
+// The rectangle of texels, if any, inside which a texture's alpha is wholly `alpha`
+// (255: opaque, 0: clear): found from the run across its middle row and down its
+// middle column, then checked.
+SDL_Rect uniformInside(const detail::SpriteImage& img, uint32_t alpha) {
+  auto same = [&](int x, int y) { return img.argb[static_cast<size_t>(y) * img.w + x] >> 24 == alpha; };
   if (img.w < 8 || img.h < 8) return {};
   int my = img.h / 2, mx = img.w / 2;
-  if (!opaque(mx, my)) return {};
+  if (!same(mx, my)) return {};
   int x0 = mx, x1 = mx, y0 = my, y1 = my;
-  while (x0 > 0 && opaque(x0 - 1, my)) --x0;
-  while (x1 + 1 < img.w && opaque(x1 + 1, my)) ++x1;
-  while (y0 > 0 && opaque(mx, y0 - 1)) --y0;
-  while (y1 + 1 < img.h && opaque(mx, y1 + 1)) ++y1;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (!opaque(x, y)) return {};
+  while (x0 > 0 && same(x0 - 1, my)) --x0;
+  while (x1 + 1 < img.w && same(x1 + 1, my)) ++x1;
+  while (y0 > 0 && same(mx, y0 - 1)) --y0;
+  while (y1 + 1 < img.h && same(mx, y1 + 1)) ++y1;
+  // Narrowed from all sides until it holds (a round shape: down to the square inside it).
+  auto holds = [&] {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (!same(x, y)) return false;
+    return true;
+  };
+  while (!holds()) {
+    if (x1 - x0 < 2 || y1 - y0 < 2) return {};
+    ++x0, --x1, ++y0, --y1;
+  }
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
@@ -123,6 +132,7 @@ struct Renderer::Impl {
     SDL_Texture* tex = nullptr;
     uint64_t picture = 0;  // serial of what the texture shows
     SDL_Rect opaque{};     // texels inside it are all opaque (see copyTex)
+    SDL_Rect hollow{};     // texels inside it are all clear (a ring): copied around it
     int w = 0, h = 0;
     float left = 0, top = 0, width = 0, height = 0;  // covered area, sprite pixels
     int64_t used = -1;
@@ -273,15 +283,15 @@ struct Renderer::Impl {
     finishCmd();
   }
   void copyTex(SDL_Texture* tex, uint64_t picture, const SDL_Rect* src, const SDL_FRect& d, SDL_Color mod,
-               const SDL_Rect* opaque = nullptr, int tw = 0, int th = 0) {
+               const SDL_Rect* opaque = nullptr, int tw = 0, int th = 0, bool blend = true) {
     Cmd& c = record(Cmd::Copy, tex);
     c.picture = picture, c.r = mod.r, c.g = mod.g, c.b = mod.b, c.a = mod.a, c.dst = d;
     c.whole = src ? src->w != std::lround(d.w) || src->h != std::lround(d.h)
                   : tw <= 0 || tw != std::lround(d.w) || th != std::lround(d.h);
     // A texture whose visible part (inside the clip) is all opaque covers what lies
     // below: no blending.
-    c.blend = 1;
-    if (opaque && opaque->w > 0 && mod.a == 255 && !src && tw > 0 && th > 0) {
+    c.blend = blend;
+    if (blend && opaque && opaque->w > 0 && mod.a == 255 && !src && tw > 0 && th > 0) {
       const float kx = d.w / tw, ky = d.h / th;
       float x0 = std::max(d.x, static_cast<float>(clipNow.x)), y0 = std::max(d.y, static_cast<float>(clipNow.y));
       float x1 = std::min(d.x + d.w, static_cast<float>(clipNow.x + clipNow.w));
@@ -399,7 +409,10 @@ struct Renderer::Impl {
     ++spriteRasters;
     if (!detail::rasteriseSprite(s, sx, sy, &text, img)) return;
     tint(img.argb, rgb);
-    e.opaque = opaqueInside(img);
+    e.opaque = uniformInside(img, 0xff);
+    e.hollow = uniformInside(img, 0);
+    // a hole worth drawing around: a quarter of the texture or more
+    if (e.hollow.w * e.hollow.h * 4 < img.w * img.h) e.hollow = {};
     e.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
     if (!e.tex) return;
     SDL_UpdateTexture(e.tex, nullptr, img.argb.data(), img.w * 4);
@@ -438,7 +451,7 @@ struct Renderer::Impl {
   // what lies far outside the play area.
   // A texture whose size is within a pixel of the target's goes on texel for pixel.
   void copy(SDL_Texture* tex, uint64_t picture, int tw, int th, Rect dst, SDL_Color mod,
-            const SDL_Rect* opaque = nullptr, bool centred = false) {
+            const SDL_Rect* opaque = nullptr, bool centred = false, const SDL_Rect* hollow = nullptr) {
     if (centred && gx == 1 && gy == 1) {
       dst = {dst.x + (dst.w - tw) / 2, dst.y + (dst.h - th) / 2, static_cast<float>(tw), static_cast<float>(th)};
     }
@@ -450,6 +463,23 @@ struct Renderer::Impl {
     constexpr float kSlack = 256;
     if (x0 >= area.x - kSlack && y0 >= area.y - kSlack && x1 <= area.x + area.w + kSlack &&
         y1 <= area.y + area.h + kSlack) {
+      const SDL_Rect* middle = hollow && hollow->w > 0 ? hollow
+                               : opaque && opaque->w * opaque->h * 4 >= tw * th && mod.a == 255 ? opaque : nullptr;
+      if (middle && gx == 1 && gy == 1 && x1 - x0 == tw && y1 - y0 == th) {
+        // Texel for pixel with a clear middle (a ring): the four bands around the
+        // middle, which draw the same pixels without going over the clear texels.
+        const SDL_Rect& h = *middle;
+        if (middle == opaque)
+          copyTex(tex, picture, &h, {x0 + h.x, y0 + h.y, static_cast<float>(h.w), static_cast<float>(h.h)}, mod, nullptr, 0, 0, false);
+        const SDL_Rect bands[4] = {{0, 0, tw, h.y},
+                                   {0, h.y + h.h, tw, th - h.y - h.h},
+                                   {0, h.y, h.x, h.h},
+                                   {h.x + h.w, h.y, tw - h.x - h.w, h.h}};
+        for (const SDL_Rect& b : bands)
+          if (b.w > 0 && b.h > 0)
+            copyTex(tex, picture, &b, {x0 + b.x, y0 + b.y, static_cast<float>(b.w), static_cast<float>(b.h)}, mod);
+        return;
+      }
       copyTex(tex, picture, nullptr, toSdl({x0, y0, x1 - x0, y1 - y0}), mod, opaque, tw, th);
       return;
     }
@@ -490,7 +520,8 @@ struct Renderer::Impl {
     if (!finite(angle)) angle = 0;
     angle = std::fmod(angle, 360.f);
     if (std::fabs(angle) < 0.05f && !flipX && !flipY) {
-      copy(e->tex, e->picture, e->w, e->h, dst, mod, opt.bakeTints ? &e->opaque : nullptr, !steady);
+      copy(e->tex, e->picture, e->w, e->h, dst, mod, opt.bakeTints ? &e->opaque : nullptr, !steady,
+           opt.oneToOne ? &e->hollow : nullptr);
       return;
     }
     if (dst.w > 8192 || dst.h > 8192) return;
