@@ -13,8 +13,8 @@ class IdleHint : public eng::Component {
   static eng::Ref<IdleHint> instance;
   float idleSeconds = 5;     // without input before the hint shows
   float pulseSeconds = 1.1f;  // one breath of the pulse
-  float restSeconds = 1.3f;   // still between breaths
-  static constexpr double kStepsPerSecond = 15;  // steps of the breath
+  float restSeconds = 1.5f;   // still between breaths
+  static constexpr double kStepsPerSecond = 12;  // steps of the breath
   float pulseScale = 0.12f;   // how much the blocks grow at the top of a breath
 
   void Awake() override;
