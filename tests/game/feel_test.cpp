@@ -222,6 +222,37 @@ TEST(IdleHint, WaitsFiveSecondsAndKeepsOutOfTheTutorialAndPanels) {
   }
 }
 
+// The hint breathes in steps and then rests with the chain still, and says when it next
+// moves: a window can sleep through the rest instead of drawing every frame.
+TEST(IdleHint, BreathesInStepsThenRestsAndTellsTheLoopWhenItMovesNext) {
+  Play p(0);
+  p.g->driver->wait(3.7);
+  const auto& shown = IdleHint::instance->showing();
+  ASSERT_GE(shown.size(), 2u);
+  eng::GameObject* picture = shown.back()->gameObject().find("node");
+  ASSERT_TRUE(picture);
+  int frames = 0, still = 0, longestStill = 0, held = 0, shortestHeld = 1 << 30, changes = 0;
+  float last = picture->transform().localScale.x;
+  double waitInRest = 0;
+  for (; frames < 6 * 60; ++frames) {
+    p.g->driver->frame();
+    float k = picture->transform().localScale.x;
+    if (k != last) {
+      if (changes++ > 0 && last != 1) shortestHeld = std::min(shortestHeld, held);
+      held = 0;
+    }
+    ++held;
+    still = k == 1 ? still + 1 : 0;
+    longestStill = std::max(longestStill, still);
+    if (still > 30) waitInRest = std::max(waitInRest, IdleHint::instance->world().nextDue());
+    last = k;
+  }
+  EXPECT_GT(changes, 6);                                     // it breathes, more than once
+  EXPECT_GE(shortestHeld, static_cast<int>(60 / IdleHint::kStepsPerSecond) - 1);  // in steps, not every frame
+  EXPECT_GE(longestStill, static_cast<int>(IdleHint::instance->restSeconds * 60) - 2);  // and rests
+  EXPECT_GT(waitInRest, 0.05);                               // where the loop may wait
+}
+
 TEST(IdleHint, PicksTheChainThatMakesTheBiggestBlock) {
   Play p(0);
   // 2s everywhere but a pair of 16s (top left): sixteen 2s or the two 16s make a 32;
