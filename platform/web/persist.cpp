@@ -1,0 +1,37 @@
+#include "platform/web/persist.h"
+
+namespace web {
+
+void Persist::tick(double now) {
+  if (dirty_ && !running_ && now - last_ >= kMinInterval) begin(now);
+}
+
+void Persist::flush(double now) {
+  if (!dirty_) return;
+  if (running_) again_ = true;  // the copy in flight may predate the change
+  else begin(now);
+}
+
+void Persist::finished() {
+  running_ = false;
+  if (again_) {
+    again_ = false;
+    begin(last_);
+  }
+}
+
+double Persist::dueIn(double now) const {
+  if (!dirty_) return -1;
+  double wait = last_ + kMinInterval - now;
+  return wait > 0 ? wait : 0;
+}
+
+void Persist::begin(double now) {
+  dirty_ = false;
+  running_ = true;
+  last_ = now;
+  ++writeBacks_;
+  start_();
+}
+
+}  // namespace web
