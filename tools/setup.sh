@@ -9,6 +9,11 @@ shift || true
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libsdl2-image-dev libsqlite3-dev sqlite3 libtweeny-dev nlohmann-json3-dev libfmt-dev
           fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth)
+# The web version (./play --web, ./test --web) needs these as well.
+if [ "${CM_WEB:-0}" = 1 ]; then
+  packages+=(emscripten make tcl dpkg-dev python3 nodejs chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

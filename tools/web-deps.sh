@@ -117,15 +117,7 @@ srcdir() {  # the unpacked tree of a source package: NAME-UPSTREAM_VERSION
   echo "$src/$1-${v%-*}"
 }
 
-# Debian's emcc runs its JavaScript tools with node modules from Debian's packages
-# (node-acorn), which a node from elsewhere does not look for.
-export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-export EM_CACHE="$root/emcache-$emver"  # emscripten's own libc and libc++ builds
-mkdir -p "$EM_CACHE"
-if [ ! -f "$EM_CACHE/.seeded" ] && [ -d /usr/share/emscripten/cache/sysroot ]; then
-  cp -a /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
-  touch "$EM_CACHE/.seeded"
-fi
+. "$here/tools/web-env.sh"
 flags="-O2"
 cm=(emcmake cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF

@@ -194,6 +194,9 @@ EMSCRIPTEN_KEEPALIVE void cm_back() {
 // How many write-backs of the data folder started (for the browser test).
 EMSCRIPTEN_KEEPALIVE int cm_write_backs() { return game ? game->persist.writeBacks() : 0; }
 
+// 1 when every change has reached IndexedDB (nothing pending, nothing in flight).
+EMSCRIPTEN_KEEPALIVE int cm_saved() { return game && !game->persist.dirty() && !game->persist.running() ? 1 : 0; }
+
 }  // extern "C"
 
 int main(int argc, char** argv) {

@@ -43,7 +43,7 @@ target_compile_definitions(chainmerge PRIVATE FMT_HEADER_ONLY CM_FONT_PATH="${CM
 # (see include/coroutine), and it takes a loop in a coroutine for endless recursion.
 target_compile_options(chainmerge PRIVATE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
 set(web_exports _main _cm_dump _cm_persisted _cm_page_hidden _cm_page_closing _cm_first_touch _cm_back
-    _cm_write_backs)
+    _cm_write_backs _cm_saved)
 string(REPLACE ";" "," web_exports "${web_exports}")
 target_link_libraries(chainmerge PRIVATE
   ${CM_WEB_DEPS}/lib/libSDL2_ttf.a ${CM_WEB_DEPS}/lib/libharfbuzz.a ${CM_WEB_DEPS}/lib/libfreetype.a
@@ -51,6 +51,9 @@ target_link_libraries(chainmerge PRIVATE
 target_link_options(chainmerge PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -lidbfs.js
   -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # SDL's Web Audio code calls these from its inline JavaScript (a file keeps the $ names
+  # away from the shell)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js"
   "SHELL:--preload-file ${CM_FONT_PATH}@${CM_FONT_PATH}"
   "SHELL:--preload-file ${CM_FONT_BOLD_PATH}@${CM_FONT_BOLD_PATH}")

@@ -132,6 +132,7 @@
     ready: () => ready,
     dump: () => (ready ? JSON.parse(Module.UTF8ToString(Module._cm_dump())) : null),
     writeBacks: () => (ready ? Module._cm_write_backs() : 0),
+    saved: () => ready && Module._cm_saved() === 1,
   };
 
   if ('serviceWorker' in navigator && window.isSecureContext) {
