@@ -1,6 +1,10 @@
 // The game: a window, or a headless run driven by a script for tests.
+#include <signal.h>
+
+#include <cctype>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +14,7 @@
 #include "app/capture.h"
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/record.h"
 #include "app/script.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
@@ -26,21 +31,65 @@ int usageError(const std::string& line) {
   return 2;
 }
 
+// SIGTERM or SIGINT in a headless run: the run ends after the frame, as at its end.
+// (A window hears them from SDL, as a quit event.)
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
+void catchStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+// A warning as a sentence: a capital first letter and a full stop.
+std::string sentence(std::string line) {
+  if (!line.empty()) line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+  if (!line.empty() && line.back() != '.' && line.back() != '!' && line.back() != '?') line += '.';
+  return line;
+}
+
+// The terminal shows the log's warnings; with --verbose every line.
+void echoLog(eng::World& w, bool verbose) {
+  w.logSink = [verbose](bool warning, const std::string& line) {
+    if (warning) std::fprintf(stderr, "%s\n", sentence(line).c_str());
+    else if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
+  };
+}
+
+std::string describe(const eng::StoreValue& v) {
+  if (const int* i = std::get_if<int>(&v)) return "the whole number " + std::to_string(*i);
+  if (const float* f = std::get_if<float>(&v)) return "the number " + std::to_string(*f);
+  return "the text \"" + app::shown(std::get<std::string>(v)) + "\"";
+}
+
 // The settings: --data-dir or the player's folder; a headless run without --data-dir
 // keeps them in memory so that it neither reads nor changes the player's game.
 std::shared_ptr<eng::SettingsStore> openStore(const app::Options& opt, eng::World& w) {
-  auto log = [&w](std::string line) { w.log(std::move(line)); };
+  auto log = [&w](std::string line) { w.warn(std::move(line)); };
   std::string folder = !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
   if (folder.empty()) return std::make_shared<eng::MemoryStore>();
   w.setDataFolder(folder);  // analytics.jsonl lives beside the settings
   return store::SqliteStore::open(folder, log);
 }
 
-void applySets(const app::Options& opt, eng::SettingsStore& s) {
+void setValue(eng::SettingsStore& s, const std::string& key, const eng::StoreValue& value) {
+  if (const int* i = std::get_if<int>(&value)) s.SetInt(key, *i);
+  else if (const float* f = std::get_if<float>(&value)) s.SetFloat(key, *f);
+  else s.SetString(key, std::get<std::string>(value));
+}
+
+// The script's `store` entries, then --set (which says so for a key the game never reads).
+void applySets(const app::Options& opt, const app::Script& script, eng::World& w) {
+  for (const auto& [key, value] : script.storeEntries()) setValue(w.store(), key, value);
   for (const auto& [key, value] : opt.sets) {
-    if (const int* i = std::get_if<int>(&value)) s.SetInt(key, *i);
-    else if (const float* f = std::get_if<float>(&value)) s.SetFloat(key, *f);
-    else s.SetString(key, std::get<std::string>(value));
+    if (!app::keyKind(key))
+      w.warn("The game reads no setting named '" + app::shown(key) + "'; --set stored " + describe(value) +
+             " under it");
+    setValue(w.store(), key, value);
   }
 }
 
@@ -53,6 +102,7 @@ class HeadlessPlatform : public eng::Platform {
 class HeadlessHost : public app::ScriptHost {
  public:
   explicit HeadlessHost(headless::Driver& d) : driver_(d) {}
+  void resize(eng::World&, int width, int height) override { driver_.resize(width, height); }
   double now(eng::World& w) override { return w.time(); }
   bool shot(eng::World&, const std::string& path, std::string& error) override {
     if (driver_.savePng(path)) return true;
@@ -85,11 +135,11 @@ class WindowHost : public app::ScriptHost {
 
 // Loads the first scene and, with --autoplay, adds the bot (kept across scene loads).
 bool startGame(const app::Options& opt, eng::World& w, uint32_t seed) {
-  w.loadSceneNow(opt.scene);
-  if (w.activeScene() != opt.scene) {
+  if (!w.hasScene(opt.scene)) {
     std::fprintf(stderr, "chainmerge: option --scene: there is no scene %d\n", opt.scene);
     return false;
   }
+  w.loadSceneNow(opt.scene);
   if (opt.autoplay) {
     eng::GameObject* bot = w.create("AutoPlayer");
     w.dontDestroyOnLoad(bot);
@@ -113,11 +163,25 @@ bool writeOutputs(const app::Options& opt, eng::World& w, app::ScriptHost& host)
   return ok;
 }
 
-int runHeadless(const app::Options& opt, eng::World& w, uint32_t seed, app::Script script) {
+// Ends a run: the recording, the game's quit, then --screenshot and --dump.
+int finishRun(const app::Options& opt, eng::World& w, app::ScriptHost& host, app::Recorder& rec, int status,
+              bool quit) {
+  std::string error;
+  if (!rec.finish(error)) {
+    std::fprintf(stderr, "chainmerge: %s\n", error.c_str());
+    if (status == 0) status = 1;
+  }
+  if (quit) w.applicationQuit();
+  if (!writeOutputs(opt, w, host) && status == 0) status = 1;
+  return status;
+}
+
+int runHeadless(const app::Options& opt, eng::World& w, uint32_t seed, app::Script script, app::Recorder& rec) {
   const bool scripted = !opt.script.empty();
   const int64_t limit = opt.frames ? *opt.frames : scripted ? INT64_MAX : kDefaultHeadlessFrames;
   headless::Driver driver(w, opt.width, opt.height);
   driver.setDrawInterval(opt.drawEvery);
+  if (!opt.record.empty()) rec.start(w, opt);
   if (!startGame(opt, w, seed)) return 2;
   HeadlessPlatform platform;
   w.setPlatform(&platform);
@@ -128,21 +192,21 @@ int runHeadless(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
     auto state = runner.advance(w, host);
     if (state == app::ScriptRunner::State::Failed) {
       std::fprintf(stderr, "%s\n", runner.error().c_str());
-      status = 2;
+      status = runner.outputFailed() ? 1 : 2;
       break;
     }
     if (state == app::ScriptRunner::State::Quit || (scripted && state == app::ScriptRunner::State::Finished)) break;
-    if (w.frameCount() >= limit) break;
-    driver.frame();
+    if (w.frameCount() >= limit || stopSignal) break;
+    driver.frame(runner.takeFrameTime().value_or(headless::Driver::kFrameTime));
   }
-  w.applicationQuit();
-  if (!writeOutputs(opt, w, host) && status == 0) status = 1;
+  status = finishRun(opt, w, host, rec, status, true);
   w.setPlatform(nullptr);
   return status;
 }
 
-int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Script script) {
+int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Script script, app::Recorder& rec) {
   w.viewport() = eng::Viewport::fit(opt.width, opt.height);
+  if (!opt.record.empty()) rec.start(w, opt);
   if (!startGame(opt, w, seed)) return 2;
   WindowHost host;
   app::ScriptRunner runner(std::move(script));
@@ -151,9 +215,10 @@ int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
   auto between = [&](eng::World& world) {
     if (world.quitRequested()) return;
     auto state = runner.advance(world, host);
+    runner.takeFrameTime();  // the window keeps its own clock
     if (state == app::ScriptRunner::State::Failed && status == 0) {
       std::fprintf(stderr, "%s\n", runner.error().c_str());
-      status = 2;
+      status = runner.outputFailed() ? 1 : 2;
       world.requestQuit();
     } else if (state == app::ScriptRunner::State::Quit || (opt.frames && world.frameCount() >= *opt.frames)) {
       world.applicationQuit();
@@ -165,34 +230,50 @@ int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
   wo.height = opt.height;
   int rc = w.quitRequested() ? 0 : sdl::runWindow(w, wo, between);
   if (status == 0) status = rc;
-  if (!writeOutputs(opt, w, host) && status == 0) status = 1;
-  return status;
+  return finishRun(opt, w, host, rec, status, false);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
   app::Options opt;
   std::string error;
-  if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) return usageError(error);
+  if (!app::parseOptions(args, opt, error)) return usageError(error);
   if (opt.help) {
     std::fputs(app::usage().c_str(), stdout);
     return 0;
   }
+  if (opt.checkDisplay) return sdl::chooseDisplay(error) ? 0 : usageError(error);
+  if (opt.headless) catchStopSignals();
   app::Script script;
   if (!opt.script.empty() && !app::loadScript(opt.script, script, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
+  }
+  // The script's options come first, so that the command line's own win.
+  if (std::vector<std::string> given = script.options(); !given.empty()) {
+    given.insert(given.end(), args.begin(), args.end());
+    opt = {};
+    if (!app::parseOptions(given, opt, error)) return usageError(error);
+  }
+  // Before anything is read or written: a window needs a display.
+  if (!opt.headless && !sdl::chooseDisplay(error)) return usageError(error);
+  app::Recorder recorder;
+  if (!opt.record.empty() && !recorder.open(opt.record, error)) {
+    std::fprintf(stderr, "chainmerge: %s\n", error.c_str());
+    return 1;
   }
 
   uint32_t seed = opt.seed ? *opt.seed
                   : opt.headless
                       ? 1u
                       : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  opt.seed = seed;
   eng::World w(seed);
-  w.echoLog = !opt.headless;
+  echoLog(w, opt.verbose);
   w.setStore(openStore(opt, w));
-  applySets(opt, w.store());
+  applySets(opt, script, w);
 
   scenes::Options so;
   so.noTutorial = opt.noTutorial;
@@ -200,5 +281,6 @@ int main(int argc, char** argv) {
   so.autoplay = opt.autoplay;
   scenes::registerAll(w, so);
 
-  return opt.headless ? runHeadless(opt, w, seed, std::move(script)) : runWindowed(opt, w, seed, std::move(script));
+  return opt.headless ? runHeadless(opt, w, seed, std::move(script), recorder)
+                      : runWindowed(opt, w, seed, std::move(script), recorder);
 }

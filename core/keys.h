@@ -31,7 +31,7 @@ inline constexpr std::string_view storePageUrl = "storePageUrl";          // str
 // The daily reward's own keys (a prefix no game key uses).
 inline constexpr std::string_view dailyLastClaimDay = "dailyReward.lastClaimDay";  // int, local day number
 inline constexpr std::string_view dailyStreak = "dailyReward.streak";              // int, 1..7 of the last claim
-inline constexpr std::string_view dailyLatestDay = "dailyReward.latestSeenDay";    // int, latest day seen
+inline constexpr std::string_view dailyLatestDay = "dailyReward.latestSeenDay";    // int, written by earlier builds; not read
 
 // The snapshot key of a column's block: the column's name, "_", the child index.
 inline std::string ColumnKey(std::string_view columnName, int childIndex) {

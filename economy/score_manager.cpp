@@ -58,7 +58,7 @@ void ScoreManager::Init() {
   if (const std::optional<double> parsed = eng::parseDouble(stored)) {
     score = *parsed;
   } else {
-    world().log("The stored score \"" + stored + "\" is not a number; the score starts from 0");
+    world().warn("The stored score \"" + stored + "\" is not a number; the score starts from 0");
     score = 0;
   }
   StoreCrowns(world(), stored);

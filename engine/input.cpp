@@ -3,6 +3,7 @@
 namespace eng {
 
 void PointerFeed::press(Vec2 p) {
+  if (tap) tap({InputEvent::Kind::Press, p, {}, 0});
   pos_ = p;
   if (held_) return;  // a second press without a release is the same press
   held_ = true;
@@ -10,6 +11,7 @@ void PointerFeed::press(Vec2 p) {
 }
 
 void PointerFeed::move(Vec2 p) {
+  if (tap) tap({InputEvent::Kind::Move, p, {}, 0});
   if (!(p == pos_)) {
     pos_ = p;
     moved_ = true;
@@ -18,6 +20,7 @@ void PointerFeed::move(Vec2 p) {
 }
 
 void PointerFeed::release() {
+  if (tap) tap({InputEvent::Kind::Release, {}, {}, 0});
   if (!held_) return;
   held_ = false;
   released_ = true;

@@ -1,5 +1,8 @@
 // The primary pointer (first finger or the mouse), as seen by one frame.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/math.h"
 
 namespace eng {
@@ -14,6 +17,17 @@ struct Pointer {
   int moves = 0;
 };
 
+// What reaches a world from outside between frames, and the start of each frame with
+// its time step: what a recording of a session needs (World::setInputTap).
+struct InputEvent {
+  enum class Kind { Press, Move, Release, Back, Text, Backspace, Pause, Resume, Frame };
+  Kind kind = Kind::Frame;
+  Vec2 at;           // press, move
+  std::string text;  // text
+  double dt = 0;     // frame: the time step it was given
+};
+using InputTap = std::function<void(const InputEvent&)>;
+
 // Collects pointer events between frames; World::step applies them at frame start.
 class PointerFeed {
  public:
@@ -24,6 +38,8 @@ class PointerFeed {
   // Latches the collected events into `out` for the coming frame.
   void apply(Pointer& out);
   bool held() const { return held_; }
+  // Hears every call above as it comes (nothing when empty).
+  InputTap tap;
 
  private:
   bool pressed_ = false, released_ = false, held_ = false, moved_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/unicode.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -20,21 +21,6 @@ void Button::click() {
 
 namespace {
 
-// Length in bytes of the valid UTF-8 sequence at s[i], or 0 when it is not valid.
-size_t utf8Len(std::string_view s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
-  unsigned cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
-  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-  if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
-      (cp >= 0xd800 && cp <= 0xdfff))
-    return 0;
-  return n;
-}
-
 size_t countChars(std::string_view s) {
   size_t n = 0;
   for (size_t i = 0; i < s.size(); ++i)
@@ -47,14 +33,19 @@ size_t countChars(std::string_view s) {
 void InputField::insert(std::string_view typed) {
   std::string before = text;
   size_t have = countChars(text);
+  bool afterEmoji = false;
   for (size_t i = 0; i < typed.size();) {
-    size_t n = utf8Len(typed, i);
+    char32_t cp;
+    size_t n = unicode::decode(typed, i, cp);
     if (n == 0) {
       ++i;  // drop a byte that is not valid UTF-8
       continue;
     }
-    bool control = n == 1 && static_cast<unsigned char>(typed[i]) < 0x20;
-    if (!control) {
+    // Control characters are refused, and so are emoji (with the joiners that glue
+    // them into sequences): no font here draws them.
+    bool emoji = unicode::isEmoji(cp) || (afterEmoji && cp == 0x200d);
+    afterEmoji = emoji;
+    if (!unicode::isControl(cp) && !emoji) {
       if (characterLimit > 0 && have >= static_cast<size_t>(characterLimit)) break;
       text.append(typed.substr(i, n));
       ++have;

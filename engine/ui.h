@@ -52,6 +52,7 @@ class Text : public Graphic {
   TextAlign alignment = TextAlign::Center;
   Color outline{0, 0, 0, 0};  // alpha 0: no outline
   float outlineWidth = 0;
+  float minShrink = 0.3f;  // a text too wide shrinks down to this share of its size; one line then ends in "…"
 };
 
 class Button : public Component {
@@ -81,7 +82,8 @@ class InputField : public Component {
   std::vector<std::function<void(const std::string&)>> onValueChanged;
 
   void Update() override;
-  // Appends typed text, cut at the limit; invalid UTF-8 is dropped.
+  // Appends typed text, cut at the limit; invalid UTF-8, control characters and
+  // emoji are dropped.
   void insert(std::string_view typed);
   // Deletes the last character.
   void backspace();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 
 #include "engine/physics.h"
@@ -28,6 +27,7 @@ World::~World() {
 void World::step(double dt) {
   if (!(dt >= 0)) dt = 0;
   dt = std::min(dt, kMaxDelta);
+  if (inputTap_) inputTap_({InputEvent::Kind::Frame, {}, {}, dt});
   ++frame_;
   delta_ = dt;
   time_ += dt;
@@ -256,7 +256,7 @@ void World::registerScene(int buildIndex, SceneBuilder builder) { scenes_[buildI
 
 void World::loadScene(int buildIndex) {
   if (!scenes_.count(buildIndex)) {
-    log("Scene " + std::to_string(buildIndex) + " is not registered");
+    warn("Scene " + std::to_string(buildIndex) + " is not registered");
     return;
   }
   pendingScene_ = buildIndex;
@@ -265,7 +265,7 @@ void World::loadScene(int buildIndex) {
 void World::loadSceneNow(int buildIndex) {
   auto it = scenes_.find(buildIndex);
   if (it == scenes_.end()) {
-    log("Scene " + std::to_string(buildIndex) + " is not registered");
+    warn("Scene " + std::to_string(buildIndex) + " is not registered");
     return;
   }
   std::vector<GameObject*> doomed;
@@ -309,7 +309,7 @@ CircleCollider2D* World::overlapPoint(Vec2 p) const {
 
 void World::openUrl(const std::string& url) {
   log("Open link: " + url);
-  if (!platform_ || !platform_->openUrl(url)) log("Could not open the link " + url);
+  if (!platform_ || !platform_->openUrl(url)) warn("Could not open the link " + url);
 }
 
 bool World::remoteConfigBool(const std::string& key) const {
@@ -318,6 +318,7 @@ bool World::remoteConfigBool(const std::string& key) const {
 }
 
 void World::applicationPause(bool paused) {
+  if (inputTap_) inputTap_({paused ? InputEvent::Kind::Pause : InputEvent::Kind::Resume, {}, {}, 0});
   for (auto& ref : liveComponents())
     if (Component* c = ref.get()) c->OnApplicationPause(paused);
 }
@@ -328,8 +329,31 @@ void World::applicationQuit() {
   quitRequested_ = true;
 }
 
-void World::log(std::string line) {
-  if (echoLog) std::fprintf(stderr, "%s\n", line.c_str());
+void World::pressBack() {
+  if (inputTap_) inputTap_({InputEvent::Kind::Back, {}, {}, 0});
+  backPending_ = true;
+}
+
+void World::typeText(std::string_view utf8) {
+  if (inputTap_) inputTap_({InputEvent::Kind::Text, {}, std::string(utf8), 0});
+  typed_ += utf8;
+}
+
+void World::typeBackspace() {
+  if (inputTap_) inputTap_({InputEvent::Kind::Backspace, {}, {}, 0});
+  ++backspaces_;
+}
+
+void World::setInputTap(InputTap tap) {
+  inputTap_ = tap;
+  feed_.tap = std::move(tap);
+}
+
+void World::log(std::string line) { addLogLine(false, std::move(line)); }
+void World::warn(std::string line) { addLogLine(true, std::move(line)); }
+
+void World::addLogLine(bool warning, std::string line) {
+  if (logSink) logSink(warning, line);
   log_.push_back(std::move(line));
   while (log_.size() > kLogKeep) log_.pop_front();
 }

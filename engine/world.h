@@ -105,6 +105,7 @@ class World {
   void loadSceneNow(int buildIndex);
   int activeScene() const { return activeScene_; }
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
 
   // --- services ---
   Random& random() { return random_; }
@@ -145,17 +146,23 @@ class World {
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
   // The back action (Escape, the phone's back key); fired in the next input phase.
-  void pressBack() { backPending_ = true; }
+  void pressBack();
   std::function<void()> onBack;
   // Text typed since the last frame, for the focused input field.
-  void typeText(std::string_view utf8) { typed_ += utf8; }
-  void typeBackspace() { ++backspaces_; }
+  void typeText(std::string_view utf8);
+  void typeBackspace();
+  // Hears all input from outside (pointer, back, typing, pause and resume) as it comes,
+  // and the start of every frame with its time step; empty: nothing listens.
+  void setInputTap(InputTap tap);
 
   // --- the log ---
-  // Writes a line to the log (kept in memory, and echoed when echoLog is set).
+  // Writes a line to the log: kept in memory (dumps show the latest) and handed to
+  // logSink, which the program uses to echo it. warn() is for something that went
+  // wrong, with what the game does instead.
   void log(std::string line);
+  void warn(std::string line);
   const std::deque<std::string>& logLines() const { return log_; }
-  bool echoLog = false;
+  std::function<void(bool warning, const std::string& line)> logSink;
   static constexpr size_t kLogKeep = 2000;
 
   // --- routines and delayed calls (used through Component) ---
@@ -195,6 +202,7 @@ class World {
     int64_t frame;
   };
   void runFixed();
+  void addLogLine(bool warning, std::string line);
   void runRoutines(WaitKind kind);
   void resume(RoutineRec& r);
   void sweepRoutines();
@@ -218,6 +226,7 @@ class World {
   bool quitRequested_ = false, backPending_ = false;
   std::string typed_;
   int backspaces_ = 0;
+  InputTap inputTap_;
   std::deque<std::string> log_;
 
   std::vector<std::unique_ptr<GameObject>> roots_;

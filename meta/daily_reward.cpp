@@ -1,5 +1,6 @@
 #include "meta/daily_reward.h"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
@@ -29,20 +30,15 @@ int64_t SystemDayClock::Today() {
   return DayNumber(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday));
 }
 
-int64_t DailyRewardController::SeeToday() {
-  int64_t today = clock ? clock->Today() : 0;
-  eng::SettingsStore& s = world().store();
-  int latest = s.GetInt(keys::dailyLatestDay, kNever);
-  if (today > latest) s.SetInt(keys::dailyLatestDay, static_cast<int>(today));
-  return today;
-}
+int64_t DailyRewardController::SeeToday() { return clock ? clock->Today() : 0; }
 
+// Only a claim locks the gift: today must be after the last claimed day, so setting
+// the clock back never pays twice, and a clock once seen ahead without a claim
+// leaves no trace.
 bool DailyRewardController::CanClaim() {
   int64_t today = SeeToday();
-  eng::SettingsStore& s = world().store();
-  int latest = s.GetInt(keys::dailyLatestDay, kNever);
-  int last = s.GetInt(keys::dailyLastClaimDay, kNever);
-  return today >= latest && today > last;
+  int last = world().store().GetInt(keys::dailyLastClaimDay, kNever);
+  return today > last;
 }
 
 int DailyRewardController::DayToClaim() {
@@ -77,8 +73,8 @@ void DailyRewardController::Refresh() {
   bool can = CanClaim();
   int day = DayToClaim();
   int streak = world().store().GetInt(keys::dailyStreak, 0);
-  int done = can ? day - 1 : day;  // tiles already collected in this streak
-  if (!can && streak < 1) done = 0;
+  // tiles already collected in this streak
+  int done = can ? day - 1 : std::clamp(streak, 0, kDays);
   for (int i = 0; i < kDays; ++i) {
     eng::GameObject* tile = dayTiles[i].get();
     if (!tile) continue;

@@ -1,6 +1,7 @@
 // The daily reward: seven days of gems, one claim per local calendar day. A missed
-// day starts the streak again at day one; setting the clock back never allows a
-// second claim (the latest day ever seen is stored and today must not be before it).
+// day starts the streak again at day one; only a claim locks the gift, so setting
+// the clock back never allows a second claim and a clock once seen ahead (without a
+// claim) and then set right shows today's true state.
 #pragma once
 #include <array>
 #include <cstdint>

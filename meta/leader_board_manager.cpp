@@ -1,9 +1,19 @@
 #include "meta/leader_board_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/game_manager.h"
 #include "core/keys.h"
 
 namespace {
+
+constexpr size_t kPlayerRow = 3;
+
+// An exponent index brought into what a block can show: none below the smallest
+// block, and room for frontId = index + 1.
+int BlockIndex(int64_t k) { return static_cast<int>(std::clamp<int64_t>(k, 0, std::numeric_limits<int>::max() - 1)); }
 
 template <class T>
 T* Part(eng::GameObject* row, const char* path) {
@@ -18,44 +28,52 @@ int LeaderBoardManager::Highest() {
 }
 
 void LeaderBoardManager::OnEnable() {
-  int h = Highest();
-  leagueCount = h + world().random().range(6, 10) - 1;
-  countryCount = h + world().random().range(3, 6) - 1;
+  int64_t h = Highest();
+  leagueCount = BlockIndex(h + world().random().range(6, 10) - 1);
+  countryCount = BlockIndex(h + world().random().range(3, 6) - 1);
+  // Every opening shows the league board with its own tab highlighted.
   if (countryContent) countryContent->setActive(false);
   if (leagueContent) leagueContent->setActive(true);
+  DisableAllSelectedButtons();
+  if (!btnSelectionImgs.empty() && btnSelectionImgs[0]) btnSelectionImgs[0]->setActive(true);
   InitialiseLeagueContent();
   InitialiseLeaguePlayerContent();
   InitialiseCountryContent();
   InitialisePlayerCountryContent();
 }
 
-void LeaderBoardManager::Badge(eng::GameObject* row, int k) {
+void LeaderBoardManager::Badge(eng::GameObject* row, int64_t k) {
   NodeController* n = leaderBoardNodeController.get();
   if (!n) return;
-  n->UpdateMenuNodeCharacteristic(k);
+  n->UpdateMenuNodeCharacteristic(BlockIndex(k));
   if (auto* img = Part<eng::Image>(row, "Highest Block")) img->color = n->color;
   if (auto* txt = Part<eng::Text>(row, "Highest Block/Text")) txt->text = n->valueText ? n->valueText->text : "";
 }
 
 void LeaderBoardManager::FillRows(std::vector<eng::Ref<eng::GameObject>>& rows, const std::vector<std::string>& names,
                                   int& count) {
-  int h = Highest();
+  const int64_t h = Highest();
+  // Rows above the player count down from the board's offset; rows below continue
+  // down from the player's block, so the whole board reads in order from the top.
+  const int64_t offset = count - h + 1;
   for (size_t i = 0; i < rows.size(); ++i) {
+    const int64_t k = i <= kPlayerRow ? count : h - 1 - static_cast<int64_t>(i - kPlayerRow);
     eng::GameObject* row = rows[i].get();
     if (auto* avatar = Part<eng::Image>(row, "AvatarBG/Avatar")) {
       avatar->sprite = avatarImg;
       avatar->SetNativeSize();
     }
     if (auto* name = Part<eng::Text>(row, "Name")) name->text = i < names.size() ? names[i] : "";
-    if (auto* total = Part<eng::Text>(row, "TotalBlock No")) total->text = std::to_string(count - h + 1);
-    Badge(row, count);
-    --count;
+    if (auto* total = Part<eng::Text>(row, "TotalBlock No"))
+      total->text = std::to_string(std::max<int64_t>(0, offset - static_cast<int64_t>(i)));
+    Badge(row, k);
+    count = BlockIndex(static_cast<int64_t>(count) - 1);
   }
 }
 
 void LeaderBoardManager::FillPlayer(std::vector<eng::Ref<eng::GameObject>>& rows, eng::Text* rank, int lo, int hi) {
   if (rows.size() < 6) return;  // the scene gives every board at least six rows
-  int h = Highest();
+  const int64_t h = Highest();
   eng::GameObject* you = rows[3].get();
   if (!you) return;
   if (auto* avatar = Part<eng::Image>(you, "AvatarBG/Avatar")) avatar->sprite = avatarImg;

@@ -1,6 +1,7 @@
 // The league and country boards, generated on the device around the player's best
 // block each time the panel is shown.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 
 class LeaderBoardManager : public eng::Component {
  public:
-  std::vector<eng::Ref<eng::GameObject>> btnSelectionImgs;  // scene: tab highlights
+  std::vector<eng::Ref<eng::GameObject>> btnSelectionImgs;  // scene: tab highlights, the league tab's first
   eng::Sprite avatarImg;                                    // scene
   eng::Sprite selectedSprite;                               // scene: the player's row
   eng::Ref<NodeController> leaderBoardNodeController;       // scene: the display block
@@ -27,7 +28,7 @@ class LeaderBoardManager : public eng::Component {
   eng::Ref<eng::Text> countryRankText;                      // scene
   int countryCount = 0;
 
-  // Generates both boards.
+  // Generates both boards and shows the league board under its highlighted tab.
   void OnEnable() override;
   void InitialiseLeagueContent();
   void InitialiseLeaguePlayerContent();
@@ -44,6 +45,6 @@ class LeaderBoardManager : public eng::Component {
   void FillRows(std::vector<eng::Ref<eng::GameObject>>& rows, const std::vector<std::string>& names, int& count);
   void FillPlayer(std::vector<eng::Ref<eng::GameObject>>& rows, eng::Text* rank, int lo, int hi);
   // Sets the display block to index k and gives a row's badge its look.
-  void Badge(eng::GameObject* row, int k);
+  void Badge(eng::GameObject* row, int64_t k);
   void ShowSelected();
 };

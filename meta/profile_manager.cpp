@@ -1,7 +1,19 @@
 #include "meta/profile_manager.h"
 
 #include "core/keys.h"
+#include "engine/unicode.h"
 #include "ui/ui_manager.h"
+
+int ProfileManager::StoredAvatar() {
+  int i = world().store().GetInt(keys::currentAvatar, 0);
+  return i >= 0 && static_cast<size_t>(i) < allAvatars.size() ? i : 0;
+}
+
+void ProfileManager::ShowAvatar() {
+  eng::Image* img = currentAvatar ? currentAvatar->getComponent<eng::Image>() : nullptr;
+  size_t i = static_cast<size_t>(StoredAvatar());
+  if (img && i < avatarSprites.size() && avatarSprites[i]) img->sprite = avatarSprites[i];
+}
 
 void ProfileManager::Start() {
   eng::SettingsStore& s = world().store();
@@ -11,6 +23,8 @@ void ProfileManager::Start() {
   if (globalRank) globalRank->text = std::to_string(world().random().range(8200, 13000));
   InitialiseAvatars();
   InitialiseBigItemNodes();
+  ShowAvatar();
+  if (!allAvatars.empty()) MarkAvatar(allAvatars[static_cast<size_t>(StoredAvatar())].get());
 }
 
 void ProfileManager::InitialiseAvatars() {
@@ -41,24 +55,46 @@ void ProfileManager::InitialiseBigItemNodes() {
   }
 }
 
-void ProfileManager::OnAvatarClick() {
+void ProfileManager::OnAvatarClick() { MarkAvatar(world().ui().selected()); }
+
+void ProfileManager::MarkAvatar(eng::GameObject* sel) {
   for (auto& ref : allAvatars) {
     eng::GameObject* a = ref.get();
     if (!a) continue;
     a->transform().localScale = {1, 1, 1};
     if (eng::GameObject* mark = a->find("MainAvatar Selection")) mark->setActive(false);
   }
-  eng::GameObject* sel = world().ui().selected();
   if (!sel) return;
   sel->transform().localScale = {1.3f, 1.3f, 1.3f};
   if (eng::GameObject* mark = sel->find("MainAvatar Selection")) mark->setActive(true);
 }
 
+void ProfileManager::OpenNameEdit() {
+  std::string name = world().store().GetString(keys::currentUserName, "ooo");
+  if (eng::InputField* f = nameInput.get()) {
+    f->setText(name);
+    openedWith_ = f->text;  // cut to the field's limit
+    if (nameField) nameField->text = f->text;
+  }
+  if (!allAvatars.empty()) MarkAvatar(allAvatars[static_cast<size_t>(StoredAvatar())].get());
+}
+
 void ProfileManager::SaveSettings() {
   eng::SettingsStore& s = world().store();
-  s.SetInt(keys::currentAvatar, 0);
-  s.SetString(keys::currentUserName, nameField ? nameField->text : std::string());
+  // The marked avatar is the picked one (the stored one until another is pressed).
+  for (size_t i = 0; i < allAvatars.size(); ++i) {
+    eng::GameObject* a = allAvatars[i].get();
+    eng::GameObject* mark = a ? a->find("MainAvatar Selection") : nullptr;
+    if (mark && mark->activeSelf()) {
+      s.SetInt(keys::currentAvatar, static_cast<int>(i));
+      break;
+    }
+  }
+  std::string typed = nameInput ? nameInput->text : nameField ? nameField->text : std::string();
+  bool untouched = nameInput && typed == openedWith_;
+  if (!untouched && !eng::unicode::isBlank(typed)) s.SetString(keys::currentUserName, typed);
   if (currentUserName) currentUserName->text = s.GetString(keys::currentUserName, "ooo");
   if (namePlaceHolder) namePlaceHolder->text = s.GetString(keys::currentUserName, "ooo");
+  ShowAvatar();
   if (UiManager* ui = UiManager::instance.get()) ui->ToggleProfileEditPanel(false);
 }

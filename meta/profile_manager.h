@@ -10,7 +10,7 @@
 class ProfileManager : public eng::Component {
  public:
   eng::Ref<eng::Text> currentUserName;                  // scene
-  eng::Ref<eng::GameObject> currentAvatar;              // scene; not read
+  eng::Ref<eng::GameObject> currentAvatar;              // scene: shows the stored avatar's picture
   eng::Ref<eng::Text> countryRank;                      // scene
   eng::Ref<eng::Text> globalRank;                       // scene
   std::vector<eng::Ref<eng::GameObject>> allAvatars;    // scene: avatar buttons
@@ -21,6 +21,7 @@ class ProfileManager : public eng::Component {
   std::vector<std::string> bigItemSymbolTexts;          // scene
   eng::Ref<eng::Text> namePlaceHolder;                  // scene: the name field's placeholder
   eng::Ref<eng::Text> nameField;                        // scene: the name field's typed text
+  eng::Ref<eng::InputField> nameInput;                  // scene: the name field itself
 
   // Fills the names, ranks, avatars and gallery.
   void Start() override;
@@ -28,6 +29,16 @@ class ProfileManager : public eng::Component {
   void InitialiseBigItemNodes();
   // Marks the avatar button just pressed.
   void OnAvatarClick();
-  // Stores the typed name (unchanged, empty allowed) and closes the name edit.
+  // Readies the name edit as it opens: the field holds the current name and the
+  // stored avatar is marked.
+  void OpenNameEdit();
+  // Stores the picked avatar and the typed name, then closes the name edit. A name
+  // left as it opened, or empty or blank, keeps the stored one.
   void SaveSettings();
+
+ private:
+  int StoredAvatar();
+  void MarkAvatar(eng::GameObject* picked);
+  void ShowAvatar();
+  std::string openedWith_;  // the field's text when the name edit opened
 };

@@ -109,6 +109,8 @@ inline constexpr eng::Vec2 kHintBannerPos{185, -585};
 inline constexpr eng::Vec2 kHintBannerSize{660, 160};
 inline constexpr float kHintFont = 48;
 
+// A long name shrinks to this share of its size, then ends in "…".
+inline constexpr float kNameMinShrink = 0.6f;
 // Characters a player name may have.
 inline constexpr int kNameCharacterLimit = 20;
 

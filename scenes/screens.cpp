@@ -344,10 +344,11 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   shop->gemsText = kit::text(kit::uiObject(have, "Text", {40, 0}, {240, 100}), "0", 56, palette::kText, 5);
   texts->gemsTextFromShop = shop->gemsText;
 
+  // Longer watches give more gems a video, so every item is worth a look.
   struct Item {
-    int gems, price;
+    int gems, videos;
   };
-  const Item items[] = {{100, 0}, {300, 49}, {800, 99}};
+  const Item items[] = {{50, 1}, {150, 2}, {300, 3}};
   for (int i = 0; i < 3; ++i) {
     float y = 130 - i * 200.f;
     GameObject* row = kit::uiObject(d, "Item" + std::to_string(i), {0, y}, {720, 170});
@@ -355,22 +356,22 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     kit::image(kit::uiObject(row, "Gem", {-280, 0}, {110, 110}), art::gem(110))->raycastTarget = false;
     kit::text(kit::uiObject(row, "Amount", {-120, 22}, {220, 80}), "+" + std::to_string(items[i].gems), 60,
               palette::kGem, 5, eng::TextAlign::Left);
-    eng::Text* price = kit::text(kit::uiObject(row, "Price", {-120, -38}, {220, 60}), "", 36, palette::kTextSoft, 0,
+    eng::Text* price = kit::text(kit::uiObject(row, "Price", {-120, -38}, {260, 60}), "", 36, palette::kTextSoft, 0,
                                  eng::TextAlign::Left);
-    shop->itemPrices.push_back(items[i].price);
+    shop->itemPrices.push_back(0);
     shop->itemPricesTxts.push_back(price);
     shop->rewardToGive.push_back(items[i].gems);
+    shop->videosToWatch.push_back(items[i].videos);
     eng::Ref<ShopController> ref(shop);
-    int gems = items[i].gems;
     eng::Button* b = kit::iconButton(row, "WatchButton", {230, 0}, 130, art::videoIcon(130), palette::kButtonGreen,
-                                     palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref, gems] {
-                                       if (ref) ref->AddGemsThroughReward(gems);
+                                     palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref, i] {
+                                       if (ref) ref->WatchVideoForItem(i);
                                      });
     b->gameObject().rect.sizeDelta = {200, 130};
     b->gameObject().getComponent<eng::Image>()->sprite =
         art::button({200, 130}, palette::kButtonGreen, palette::kButtonGreenBottom, palette::kButtonGreenLip);
   }
-  kit::text(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "Watch a short video to get the gems", 40,
+  kit::text(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "Watch short videos to earn gems", 40,
             palette::kTextSoft, 0);
 }
 
@@ -507,12 +508,16 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(false);
   });
-  kit::image(kit::uiObject(d, "Avatar", {0, 370}, {190, 190}), art::avatarFace(190, kAvatarColors[0]))->raycastTarget =
-      false;
+  GameObject* shownAvatar = kit::uiObject(d, "Avatar", {0, 370}, {190, 190});
+  kit::image(shownAvatar, art::avatarFace(190, kAvatarColors[0]))->raycastTarget = false;
+  pm->currentAvatar = shownAvatar;
   pm->currentUserName = kit::text(kit::uiObject(d, "Name", {0, 220}, {760, 90}), "", 64, palette::kText, 6);
+  pm->currentUserName->minShrink = layout::kNameMinShrink;
+  eng::Ref<ProfileManager> ref(pm);
   kit::button(d, "EditButton", {0, 120}, {260, 90}, "EDIT", palette::kButtonBlue, palette::kButtonBlueBottom,
-              palette::kButtonBlueLip, [] {
+              palette::kButtonBlueLip, [ref] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(true);
+                if (ref) ref->OpenNameEdit();
               });
   struct Stat {
     const char* caption;
@@ -558,10 +563,11 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
                               palette::kMascotInk.withAlpha(0.45f), 0);
   input->textComponent = typed;
   input->placeholder = hint;
+  typed->minShrink = hint->minShrink = layout::kNameMinShrink;
   pm->nameField = typed;
   pm->namePlaceHolder = hint;
+  pm->nameInput = input;
   kit::text(kit::uiObject(e, "AvatarCaption", {0, 70}, {760, 60}), "PICK AN AVATAR", 42, palette::kTextSoft, 0);
-  eng::Ref<ProfileManager> ref(pm);
   for (int i = 0; i < 4; ++i) {
     GameObject* a = kit::uiObject(e, "Avatar" + std::to_string(i), {(i - 1.5f) * 180, -70}, {150, 150});
     kit::image(a, art::badgeDisc(150));

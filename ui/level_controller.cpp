@@ -44,7 +44,7 @@ void LevelController::LevelFailedDelay() {
 
 void LevelController::LoadSceneAfterWait() {
   if (levelSequence.empty()) {
-    world().log("LevelController: levelSequence is empty");
+    world().warn("LevelController: levelSequence is empty");
     return;
   }
   int count = static_cast<int>(levelSequence.size());

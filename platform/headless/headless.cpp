@@ -76,8 +76,8 @@ Driver::~Driver() {
   stopSdl();
 }
 
-void Driver::frame() {
-  world_.step(kFrameTime);
+void Driver::frame(double dt) {
+  world_.step(dt);
   bool draw = ++frameCounter_ % drawInterval_ == 0;
   if (draw && impl_->renderer) impl_->renderer->draw(world_);
   stale_ = !draw;

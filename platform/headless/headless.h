@@ -26,8 +26,8 @@ class Driver {
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
 
-  // One frame: step the world by 1/60 s, draw it, end the frame.
-  void frame();
+  // One frame: step the world by `dt` (1/60 s), draw it, end the frame.
+  void frame(double dt = kFrameTime);
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }

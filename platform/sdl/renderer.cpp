@@ -481,6 +481,7 @@ struct Renderer::Impl {
     float ax = 0.5f, ay = 0.5f;
     alignOf(t.alignment, ax, ay);
     st.halign = ax;
+    st.minShrink = t.minShrink;
     std::string s = detail::sanitizeUtf8(t.text);
 
     int tw = 0, th = 0;
@@ -493,6 +494,8 @@ struct Renderer::Impl {
         st.outlinePx = detail::scaledOutline(st.outlinePx, px, st.px);
         st.px = px;
       }
+      // a line too wide even at the smallest readable size ends in an ellipsis
+      if (!multi) s = text.ellipsize(s, st, static_cast<int>(std::floor(rect.w + 0.5f)));
       SDL_Color fill = sdlColor(col), edge = sdlColor(t.outline);
       fill.a = 255;
       if (const detail::TextTexture* tt = text.texture(s, st, fill, edge)) {
@@ -510,7 +513,8 @@ struct Renderer::Impl {
     }
     if (caret && std::fmod(world->time(), 1.0) < 0.5) {
       float h = st.px * 1.1f, wpx = std::max(2.f, st.px * 0.08f);
-      float x = s.empty() ? box.x : box.x + box.w + 1;
+      // after the last letter typed: the left end of a line that reads right to left
+      float x = s.empty() ? box.x : detail::TextCache::readsRightToLeft(s) ? box.x - 1 - wpx : box.x + box.w + 1;
       float y = s.empty() ? rect.y + (rect.h - h) * ay : box.y + (box.h - h) / 2;
       SDL_Color c = sdlColor(col);
       SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);

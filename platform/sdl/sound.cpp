@@ -8,6 +8,10 @@
 #include <cstring>
 #include <numbers>
 
+#ifdef CM_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace sdl {
 
 struct Sound::Clip {
@@ -102,6 +106,12 @@ std::vector<std::pair<std::string, std::vector<float>>> makeClips() {
   };
 }
 
+#ifdef CM_HAVE_ALSA
+// ALSA writes its own complaints to stderr (eight lines on a machine without a sound
+// card); the game drops them and says once that it plays without sound.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 }  // namespace
 
 Sound::Sound() = default;
@@ -120,6 +130,9 @@ Sound::~Sound() {
 
 bool Sound::open() {
   if (open_) return true;
+#ifdef CM_HAVE_ALSA
+  snd_lib_error_set_handler(dropAlsaMessage);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -4,26 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/unicode.h"
+
 namespace sdl::detail {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one.
-size_t validUtf8(std::string_view s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  unsigned cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
-  for (size_t k = 1; k < n; ++k) {
-    unsigned char b = static_cast<unsigned char>(s[i + k]);
-    if ((b >> 6) != 2) return 0;
-    cp = (cp << 6) | (b & 0x3f);
-  }
-  if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
-      (cp >= 0xd800 && cp <= 0xdfff))
-    return 0;
-  return n;
-}
 
 std::vector<std::string> splitLines(const std::string& s) {
   std::vector<std::string> lines(1);
@@ -36,6 +21,33 @@ std::vector<std::string> splitLines(const std::string& s) {
 
 constexpr int kMaxSide = 8192;
 constexpr long kMaxArea = 16L * 1024 * 1024;
+
+#ifndef CM_FONT_ARABIC_PATH
+#define CM_FONT_ARABIC_PATH ""
+#define CM_FONT_ARABIC_BOLD_PATH ""
+#endif
+#ifndef CM_FONT_HEBREW_PATH
+#define CM_FONT_HEBREW_PATH ""
+#define CM_FONT_HEBREW_BOLD_PATH ""
+#endif
+#ifndef CM_FONT_CJK_PATH
+#define CM_FONT_CJK_PATH ""
+#endif
+
+// The font file of a face (0 the game's font, then Arabic, Hebrew, CJK); paths found
+// at build time from Debian's font packages.
+const char* facePath(int face, bool bold) {
+  switch (face) {
+    case 0: return bold ? CM_FONT_BOLD_PATH : CM_FONT_PATH;
+    case 1: return bold ? CM_FONT_ARABIC_BOLD_PATH : CM_FONT_ARABIC_PATH;
+    case 2: return bold ? CM_FONT_HEBREW_BOLD_PATH : CM_FONT_HEBREW_PATH;
+    default: return CM_FONT_CJK_PATH;
+  }
+}
+// The CJK font has no bold cut: its regular file is emboldened.
+bool emboldened(int face) { return face == 3; }
+
+const char* const kEllipsis = "\xe2\x80\xa6";
 
 void appendInt(std::string& k, int v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); }
 
@@ -71,18 +83,18 @@ std::string sanitizeUtf8(std::string_view s, size_t maxBytes) {
   std::string out;
   out.reserve(std::min(s.size(), maxBytes));
   for (size_t i = 0; i < s.size();) {
-    size_t n = validUtf8(s, i);
+    char32_t cp;
+    size_t n = eng::unicode::decode(s, i, cp);
     if (n == 0) {
       if (out.size() + 1 > maxBytes) break;
       out += '?';
       ++i;
       continue;
     }
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (n == 1 && (c < 0x20 || c == 0x7f)) {
-      if (c == '\n') out += '\n';
-      else if (c == '\t') out += ' ';
-      ++i;
+    if (eng::unicode::isControl(cp)) {
+      if (cp == '\n') out += '\n';
+      else if (cp == '\t') out += ' ';
+      i += n;
       continue;
     }
     if (out.size() + n > maxBytes) break;
@@ -101,20 +113,23 @@ TextCache::~TextCache() {
     if (f.f) TTF_CloseFont(f.f);
 }
 
-TTF_Font* TextCache::font(int px, bool bold, int outlinePx) {
+TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
+  face = std::clamp(face, 0, kFaceCount - 1);
   px = std::clamp(px, 1, kMaxPx);
-  auto key = std::make_tuple(px, bold, outlinePx);
+  auto key = std::make_tuple(face, px, bold, outlinePx);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) {
     it->second.used = ++fontClock_;
     return it->second.f;
   }
-  if (missing_[bold]) return nullptr;
+  const int cut = emboldened(face) ? 0 : bold;
+  if (missing_[face][cut]) return nullptr;
   // The file is read once; every size opens from memory.
-  std::vector<uint8_t>& data = fontData_[bold];
-  if (data.empty()) {
+  std::vector<uint8_t>& data = fontData_[face][cut];
+  const char* path = facePath(face, cut);
+  if (data.empty() && *path) {
     size_t n = 0;
-    if (void* bytes = SDL_LoadFile(bold ? CM_FONT_BOLD_PATH : CM_FONT_PATH, &n)) {
+    if (void* bytes = SDL_LoadFile(path, &n)) {
       data.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + n);
       SDL_free(bytes);
     }
@@ -122,18 +137,19 @@ TTF_Font* TextCache::font(int px, bool bold, int outlinePx) {
   TTF_Font* f = data.empty() ? nullptr
                              : TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
   if (!f) {
-    missing_[bold] = true;
-    if (!warned_) SDL_Log("Text: cannot open the font: %s", TTF_GetError());
-    warned_ = true;
+    missing_[face][cut] = true;
+    if (face == 0) SDL_Log("Text: cannot open the font: %s", TTF_GetError());
+    else SDL_Log("Text: no fallback font at \"%s\"; its script draws with the game's font", path);
     return nullptr;
   }
   if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
+  if (bold && emboldened(face)) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
   fonts_[key] = {f, ++fontClock_};
   return f;
 }
 
 void TextCache::trimFonts() {
-  constexpr size_t kMaxFonts = 24;
+  constexpr size_t kMaxFonts = 48;
   while (fonts_.size() > kMaxFonts) {
     auto old = fonts_.begin();
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
@@ -143,24 +159,312 @@ void TextCache::trimFonts() {
   }
 }
 
-bool TextCache::measure(const std::string& s, const TextStyle& st, int& w, int& h) {
-  w = h = 0;
+// ---- script runs and direction ----
+
+namespace {
+
+// Direction and script for the shaper, per run (the fonts are shared by every run).
+void shapeAs(TTF_Font* f, const TextRun& r) {
+  TTF_SetFontDirection(f, r.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(f, r.script ? r.script : "Zyyy");
+}
+
+// Where a character's direction comes from, after the Unicode bidirectional classes
+// that matter for one line without embeddings: strong left (L), strong right (R),
+// European and Arabic digits (EN, AN), marks that follow their base (NSM), neutral (N).
+enum class Bidi : uint8_t { L, R, EN, AN, NSM, N };
+
+// The fonts, in fallback order: the game's own, then one per script it lacks.
+enum Face : int { kMain = 0, kArabic, kHebrew, kCjk };
+
+bool in(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+
+bool isArabic(char32_t c) {
+  return in(c, 0x600, 0x6ff) || in(c, 0x750, 0x77f) || in(c, 0x8a0, 0x8ff) || in(c, 0xfb50, 0xfdff) ||
+         in(c, 0xfe70, 0xfeff);
+}
+bool isHebrew(char32_t c) { return in(c, 0x590, 0x5ff) || in(c, 0xfb1d, 0xfb4f); }
+bool isCjk(char32_t c) {
+  return in(c, 0x1100, 0x11ff) || in(c, 0x2e80, 0x2fff) || in(c, 0x3000, 0x9fff) || in(c, 0xa960, 0xa97f) ||
+         in(c, 0xac00, 0xd7ff) || in(c, 0xf900, 0xfaff) || in(c, 0xfe30, 0xfe4f) || in(c, 0xff00, 0xffef) ||
+         in(c, 0x20000, 0x3ffff);
+}
+
+bool isMark(char32_t c) {
+  return in(c, 0x300, 0x36f) || in(c, 0x483, 0x489) || in(c, 0x591, 0x5bd) || c == 0x5bf || in(c, 0x5c1, 0x5c2) ||
+         in(c, 0x5c4, 0x5c5) || c == 0x5c7 || in(c, 0x610, 0x61a) || in(c, 0x64b, 0x65f) || c == 0x670 ||
+         in(c, 0x6d6, 0x6dc) || in(c, 0x6df, 0x6e4) || in(c, 0x6e7, 0x6e8) || in(c, 0x6ea, 0x6ed) ||
+         in(c, 0x8d3, 0x8ff) || in(c, 0x1ab0, 0x1aff) || in(c, 0x1dc0, 0x1dff) || in(c, 0x200c, 0x200d) ||
+         in(c, 0x20d0, 0x20ff) || in(c, 0x3099, 0x309a) || in(c, 0xfe00, 0xfe0f) || in(c, 0xfe20, 0xfe2f);
+}
+
+Bidi bidiOf(char32_t c) {
+  if (isMark(c)) return Bidi::NSM;
+  if (in(c, '0', '9') || c == 0xb2 || c == 0xb3 || c == 0xb9 || in(c, 0x6f0, 0x6f9)) return Bidi::EN;
+  if (in(c, 0x660, 0x669) || in(c, 0x66b, 0x66c)) return Bidi::AN;
+  if (c == 0x200f || c == 0x61c || isHebrew(c) || isArabic(c) || in(c, 0x7c0, 0x89f)) return Bidi::R;
+  if (c == 0x200e) return Bidi::L;
+  if (c < 0x80) return (in(c, 'A', 'Z') || in(c, 'a', 'z')) ? Bidi::L : Bidi::N;
+  if (in(c, 0x80, 0xbf) || c == 0xd7 || c == 0xf7 || in(c, 0x2000, 0x2bff) || in(c, 0x2e00, 0x2e7f) ||
+      in(c, 0x3000, 0x3004) || in(c, 0x3008, 0x3020) || c == 0x3030 || in(c, 0xfe50, 0xfe6f) ||
+      in(c, 0xff01, 0xff0f) || in(c, 0xff1a, 0xff20) || in(c, 0xff3b, 0xff40) || in(c, 0xff5b, 0xff65) ||
+      in(c, 0xfff0, 0xffff))
+    return Bidi::N;
+  return Bidi::L;
+}
+
+// The OpenType script tag a character asks for, or nullptr for common characters.
+const char* scriptOf(char32_t c) {
+  if (isArabic(c)) return "Arab";
+  if (isHebrew(c)) return "Hebr";
+  if (in(c, 0x3040, 0x309f)) return "Hira";
+  if (in(c, 0x30a0, 0x30ff) || in(c, 0x31f0, 0x31ff) || in(c, 0xff66, 0xff9f)) return "Kana";
+  if (in(c, 0x1100, 0x11ff) || in(c, 0x3130, 0x318f) || in(c, 0xa960, 0xa97f) || in(c, 0xac00, 0xd7ff))
+    return "Hang";
+  if (in(c, 0x2e80, 0x2fdf) || in(c, 0x3400, 0x4dbf) || in(c, 0x4e00, 0x9fff) || in(c, 0xf900, 0xfaff) ||
+      in(c, 0x20000, 0x3ffff))
+    return "Hani";
+  if (in(c, 0x370, 0x3ff) || in(c, 0x1f00, 0x1fff)) return "Grek";
+  if (in(c, 0x400, 0x52f)) return "Cyrl";
+  if (in(c, 0x530, 0x58f)) return "Armn";
+  if (bidiOf(c) == Bidi::L && (in(c, 'A', 'Z') || in(c, 'a', 'z') || in(c, 0xc0, 0x24f) || in(c, 0x1e00, 0x1eff)))
+    return "Latn";
+  return nullptr;
+}
+
+int scriptFace(char32_t c) {
+  if (isArabic(c)) return kArabic;
+  if (isHebrew(c)) return kHebrew;
+  if (isCjk(c)) return kCjk;
+  return kMain;
+}
+
+}  // namespace
+
+bool TextCache::readsRightToLeft(const std::string& line) {
+  for (size_t i = 0; i < line.size();) {
+    char32_t cp;
+    size_t n = eng::unicode::decode(line, i, cp);
+    Bidi b = n ? bidiOf(cp) : Bidi::N;
+    if (b == Bidi::L || b == Bidi::R) return b == Bidi::R;
+    i += n ? n : 1;
+  }
+  return false;
+}
+
+std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold) {
+  struct Char {
+    size_t at, len;
+    char32_t cp;
+    Bidi cls;
+    int face;
+    const char* script;
+    int level = 0;
+  };
+  std::vector<Char> cs;
+  for (size_t i = 0; i < line.size();) {
+    char32_t cp;
+    size_t n = eng::unicode::decode(line, i, cp);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    cs.push_back({i, n, cp, bidiOf(cp), kMain, scriptOf(cp)});
+    i += n;
+  }
+  std::vector<TextRun> out;
+  if (cs.empty()) return out;
+
+  // Paragraph direction: the first strong character's.
+  const Bidi para = readsRightToLeft(line) ? Bidi::R : Bidi::L;
+  // Marks take their base's class; digits after left-to-right text read as it.
+  Bidi prev = para, strong = para;
+  for (Char& c : cs) {
+    if (c.cls == Bidi::NSM) c.cls = prev;
+    if (c.cls == Bidi::EN && strong == Bidi::L) c.cls = Bidi::L;
+    if (c.cls == Bidi::L || c.cls == Bidi::R) strong = c.cls;
+    prev = c.cls;
+  }
+  // Neutrals between two sides of one direction take it, others the paragraph's;
+  // digits count as right-to-left here.
+  auto side = [](Bidi b) { return b == Bidi::L ? Bidi::L : Bidi::R; };
+  for (size_t i = 0; i < cs.size();) {
+    if (cs[i].cls != Bidi::N) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < cs.size() && cs[j].cls == Bidi::N) ++j;
+    Bidi before = i == 0 ? para : side(cs[i - 1].cls);
+    Bidi after = j == cs.size() ? para : side(cs[j].cls);
+    Bidi d = before == after ? before : para;
+    for (size_t k = i; k < j; ++k) cs[k].cls = d;
+    i = j;
+  }
+  const int base = para == Bidi::R ? 1 : 0;
+  for (Char& c : cs) {
+    if (base == 0) c.level = c.cls == Bidi::L ? 0 : c.cls == Bidi::R ? 1 : 2;
+    else c.level = c.cls == Bidi::R ? 1 : 2;
+  }
+
+  // Fonts: the script's own, else the game's font, else the first fallback that has
+  // the glyph; common characters and marks stay in the font before them.
+  auto has = [&](int face, char32_t cp) {
+    TTF_Font* f = font(face, px, bold, 0);
+    return f && TTF_GlyphIsProvided32(f, cp);
+  };
+  for (size_t i = 0; i < cs.size(); ++i) {
+    Char& c = cs[i];
+    bool common = !c.script || isMark(c.cp);
+    if (common && i > 0 && (isMark(c.cp) || has(cs[i - 1].face, c.cp))) {
+      c.face = cs[i - 1].face;
+      continue;
+    }
+    int want = scriptFace(c.cp);
+    if (has(want, c.cp)) {
+      c.face = want;
+      continue;
+    }
+    c.face = kMain;
+    for (int f = 0; f < kFaceCount; ++f)
+      if (f != want && has(f, c.cp)) {
+        c.face = f;
+        break;
+      }
+  }
+  // Common characters at the start take the script of what follows them.
+  const char* script = nullptr;
+  for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
+    if (it->script) script = it->script;
+    else it->script = script;
+  }
+  for (Char& c : cs) {
+    if (c.script) script = c.script;
+    else c.script = script;
+  }
+
+  // Runs of one level, font and script, then in the order they are seen: from the
+  // highest level down to the lowest odd one, every stretch at that level or above
+  // is reversed.
+  for (const Char& c : cs) {
+    bool rtl = c.level % 2 == 1;
+    const TextRun* last = out.empty() ? nullptr : &out.back();
+    if (last && last->level == c.level && last->face == c.face &&
+        (last->script == c.script || (last->script && c.script && !std::strcmp(last->script, c.script)))) {
+      out.back().text.append(line, c.at, c.len);
+      continue;
+    }
+    out.push_back({line.substr(c.at, c.len), c.face, c.level, rtl, c.script, 0});
+  }
+  int top = 0, lowOdd = 99;
+  for (const TextRun& r : out) {
+    top = std::max(top, r.level);
+    if (r.level % 2) lowOdd = std::min(lowOdd, r.level);
+  }
+  for (int lv = top; lv >= lowOdd && lv >= 1; --lv)
+    for (size_t i = 0; i < out.size();) {
+      if (out[i].level < lv) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < out.size() && out[j].level >= lv) ++j;
+      std::reverse(out.begin() + static_cast<long>(i), out.begin() + static_cast<long>(j));
+      i = j;
+    }
+  for (TextRun& r : out) {
+    TTF_Font* f = font(r.face, px, bold, 0);
+    if (!f) continue;
+    shapeAs(f, r);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0) r.w = w;
+  }
+  return out;
+}
+
+bool TextCache::layout(const std::string& s, const TextStyle& st, Layout& out) {
+  out = {};
   if (s.empty()) return false;
   trimFonts();
-  TTF_Font* f = font(st.px, st.bold, 0);
-  if (!f) return false;
+  TTF_Font* main = font(0, st.px, st.bold, 0);
+  if (!main) return false;
+  // Lines share one baseline distance: the tallest of the fonts used, the game's font
+  // at least, so text in its font alone sets as it always has.
+  int ascent = TTF_FontAscent(main), descent = -TTF_FontDescent(main);
+  for (const std::string& line : splitLines(s)) {
+    out.lines.push_back(runs(line, st.px, st.bold));
+    for (const TextRun& r : out.lines.back())
+      if (TTF_Font* f = r.face ? font(r.face, st.px, st.bold, 0) : nullptr) {
+        ascent = std::max(ascent, TTF_FontAscent(f));
+        descent = std::max(descent, -TTF_FontDescent(f));
+      }
+  }
+  out.ascent = ascent;
+  out.height = std::max(TTF_FontHeight(main), ascent + descent);
+  out.skip = TTF_FontLineSkip(main) + (out.height - TTF_FontHeight(main));
+  return true;
+}
+
+bool TextCache::measure(const std::string& s, const TextStyle& st, int& w, int& h) {
+  Layout l;
+  return layout(s, st, l) && extent(l, st, w, h);
+}
+
+bool TextCache::extent(const Layout& l, const TextStyle& st, int& w, int& h) {
+  w = h = 0;
   int widest = 0;
-  auto lines = splitLines(s);
-  for (auto& line : lines) {
-    if (line.empty()) continue;
-    int lw = 0, lh = 0;
-    if (TTF_SizeUTF8(f, line.c_str(), &lw, &lh) == 0) widest = std::max(widest, lw);
+  for (const auto& line : l.lines) {
+    int lw = 0;
+    for (const TextRun& r : line) lw += r.w;
+    widest = std::max(widest, lw);
   }
   if (widest <= 0) return false;
   int o = std::max(0, st.outlinePx);
   w = widest + 2 * o;
-  h = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f) + 2 * o;
+  h = static_cast<int>(l.lines.size() - 1) * l.skip + l.height + 2 * o;
   return true;
+}
+
+std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int maxW) {
+  if (maxW <= 0 || s.empty()) return s;
+  std::string key = s;
+  key += '\0';
+  appendInt(key, st.px);
+  appendInt(key, st.outlinePx);
+  appendInt(key, maxW);
+  key += static_cast<char>(st.bold ? 1 : 0);
+  if (auto it = cuts_.find(key); it != cuts_.end()) return it->second;
+  if (cuts_.size() > 1024) cuts_.clear();
+  int w = 0, h = 0;
+  if (!measure(s, st, w, h) || w <= maxW) return cuts_[key] = s;
+
+  // Character starts where a cut may fall: never between a mark and its base.
+  std::vector<size_t> cuts;
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
+    size_t n = eng::unicode::decode(s, i, cp);
+    if (n == 0) n = 1;
+    if (i > 0 && !isMark(cp)) cuts.push_back(i);
+    i += n;
+  }
+  auto cutAt = [&](size_t k) {
+    std::string t = s.substr(0, cuts[k]);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t + kEllipsis;
+  };
+  std::string best = cuts.empty() ? s : cutAt(0);  // one character at least
+  size_t lo = 1, hi = cuts.size();  // the longest cut that fits lies in [lo - 1, hi)
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    std::string t = cutAt(mid);
+    if (measure(t, st, w, h) && w <= maxW) {
+      best = std::move(t);
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return cuts_[key] = best;
 }
 
 int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight) {
@@ -170,6 +474,7 @@ int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH
   appendInt(key, st.outlinePx);
   appendInt(key, maxW);
   appendInt(key, maxH);
+  appendInt(key, static_cast<int>(std::lround(std::isfinite(st.minShrink) ? st.minShrink * 1000 : 0)));
   key += static_cast<char>((st.bold ? 1 : 0) | (fitHeight ? 2 : 0));
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
 
@@ -179,7 +484,8 @@ int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH
     float ratio = 1;
     if (maxW > 0 && w > maxW) ratio = std::min(ratio, static_cast<float>(maxW) / w);
     if (fitHeight && maxH > 0 && h > maxH) ratio = std::min(ratio, static_cast<float>(maxH) / h);
-    const int floorPx = std::max(std::min(st.px, 8), static_cast<int>(std::lround(st.px * 0.3f)));
+    const float shrink = std::isfinite(st.minShrink) ? std::clamp(st.minShrink, 0.f, 1.f) : 0.3f;
+    const int floorPx = std::max(std::min(st.px, 8), static_cast<int>(std::lround(st.px * shrink)));
     px = std::max(floorPx, static_cast<int>(std::floor(st.px * ratio)));
     for (int k = 0; k < 8 && px > floorPx; ++k) {
       TextStyle t = st;
@@ -197,50 +503,59 @@ int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH
 bool TextCache::mask(const std::string& s, const TextStyle& st, TextMask& out) {
   out = {};
   int mw = 0, mh = 0;
-  if (!measure(s, st, mw, mh)) return false;
+  Layout l;
+  if (!layout(s, st, l) || !extent(l, st, mw, mh)) return false;
   if (mw > kMaxSide || mh > kMaxSide || static_cast<long>(mw) * mh > kMaxArea) return false;
-  TTF_Font* fill = font(st.px, st.bold, 0);
   const int o = std::max(0, st.outlinePx);
-  TTF_Font* edge = o > 0 ? font(st.px, st.bold, o) : nullptr;
-  if (!fill) return false;
   ++rasters_;
 
-  struct Line {
+  struct Piece {
     SDL_Surface* fill = nullptr;
     SDL_Surface* edge = nullptr;
-    int w = 0;
+    int w = 0, dy = 0;
   };
-  auto texts = splitLines(s);
-  std::vector<Line> lines(texts.size());
+  std::vector<std::vector<Piece>> pieces(l.lines.size());
+  std::vector<int> widths(l.lines.size(), 0);
   const SDL_Color white{255, 255, 255, 255};
   int widest = 0;
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i].empty()) continue;
-    Line& l = lines[i];
-    l.fill = TTF_RenderUTF8_Blended(fill, texts[i].c_str(), white);
-    if (edge) l.edge = TTF_RenderUTF8_Blended(edge, texts[i].c_str(), white);
-    if (l.fill) l.w = l.fill->w + 2 * o;
-    if (l.edge) l.w = std::max(l.w, l.edge->w);
-    widest = std::max(widest, l.w);
+  for (size_t i = 0; i < l.lines.size(); ++i) {
+    for (const TextRun& r : l.lines[i]) {
+      Piece p;
+      TTF_Font* fill = font(r.face, st.px, st.bold, 0);
+      TTF_Font* edge = o > 0 ? font(r.face, st.px, st.bold, o) : nullptr;
+      if (fill) {
+        shapeAs(fill, r);
+        p.fill = TTF_RenderUTF8_Blended(fill, r.text.c_str(), white);
+        p.dy = l.ascent - TTF_FontAscent(fill);
+      }
+      if (edge) {
+        shapeAs(edge, r);
+        p.edge = TTF_RenderUTF8_Blended(edge, r.text.c_str(), white);
+      }
+      p.w = p.fill ? p.fill->w : r.w;
+      widths[i] += p.w;
+      pieces[i].push_back(p);
+    }
+    if (widths[i] > 0) widths[i] += 2 * o;
+    widest = std::max(widest, widths[i]);
   }
-  const int skip = TTF_FontLineSkip(fill);
   out.w = widest;
-  out.h = static_cast<int>(texts.size() - 1) * skip + TTF_FontHeight(fill) + 2 * o;
+  out.h = static_cast<int>(l.lines.size() - 1) * l.skip + l.height + 2 * o;
   bool ok = out.w > 0 && out.h > 0 && out.w <= kMaxSide && out.h <= kMaxSide;
   if (ok) {
     out.fill.assign(static_cast<size_t>(out.w) * out.h, 0);
     out.outline.assign(out.fill.size(), 0);
   }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    Line& l = lines[i];
-    if (ok && l.w > 0) {
-      int x = static_cast<int>(std::lround((widest - l.w) * std::clamp(st.halign, 0.f, 1.f)));
-      int y = static_cast<int>(i) * skip;
-      if (l.edge) blitAlpha(l.edge, out.outline, out.w, out.h, x + (l.w - l.edge->w) / 2, y);
-      if (l.fill) blitAlpha(l.fill, out.fill, out.w, out.h, x + (l.w - l.fill->w) / 2, y + o);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    int x = static_cast<int>(std::lround((widest - widths[i]) * std::clamp(st.halign, 0.f, 1.f)));
+    int y = static_cast<int>(i) * l.skip;
+    for (Piece& p : pieces[i]) {
+      if (ok && p.edge) blitAlpha(p.edge, out.outline, out.w, out.h, x + (p.w + 2 * o - p.edge->w) / 2, y + p.dy);
+      if (ok && p.fill) blitAlpha(p.fill, out.fill, out.w, out.h, x + o, y + p.dy + o);
+      x += p.w;
+      if (p.fill) SDL_FreeSurface(p.fill);
+      if (p.edge) SDL_FreeSurface(p.edge);
     }
-    if (l.fill) SDL_FreeSurface(l.fill);
-    if (l.edge) SDL_FreeSurface(l.edge);
   }
   if (!ok) out = {};
   return ok;

@@ -1,5 +1,8 @@
-// Text for the SDL back end: UTF-8 clean-up, fonts per pixel size, coverage masks of
-// text blocks and a bounded cache of rendered strings as textures.
+// Text for the SDL back end: UTF-8 clean-up, fonts per pixel size with fallback fonts
+// for the scripts the game's font lacks, lines split into runs of one font, direction
+// and script (shaped by SDL_ttf's HarfBuzz and put in reading order), coverage masks
+// of text blocks, lines cut with an ellipsis, and a bounded cache of rendered strings
+// as textures.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,7 +19,8 @@
 namespace sdl::detail {
 
 // The text with every byte that is not valid UTF-8 replaced by '?', tabs as spaces
-// and other control characters (except '\n') removed, cut to at most maxBytes.
+// and other control characters (C0 except '\n', DEL, C1) removed, cut to at most
+// maxBytes.
 std::string sanitizeUtf8(std::string_view s, size_t maxBytes = 4096);
 
 // How a block of text is set: pixel size, weight, outline width, line alignment.
@@ -25,6 +29,7 @@ struct TextStyle {
   bool bold = true;
   int outlinePx = 0;
   float halign = 0.5f;  // lines inside the block: 0 left, 0.5 centred, 1 right
+  float minShrink = 0.3f;  // fit goes no smaller than this share of px (and 8 px)
 };
 
 // An outline width kept in proportion when text is set at px instead of basePx.
@@ -46,8 +51,21 @@ struct TextTexture {
   int w = 0, h = 0;
 };
 
+// One stretch of a line set in one font, direction and script. A line's runs come in
+// the order they are drawn, left to right; each run's text stays in reading order
+// and the shaper lays a right-to-left run out from the right.
+struct TextRun {
+  std::string text;
+  int face = 0;  // 0 the game's font, then the fallbacks: Arabic, Hebrew, CJK
+  int level = 0;  // embedding level: odd reads right to left
+  bool rtl = false;
+  const char* script = nullptr;  // OpenType script tag, nullptr for common text
+  int w = 0;  // advance width in pixels
+};
+
 class TextCache {
  public:
+  static constexpr int kFaceCount = 4;
   static constexpr int kMaxPx = 640;
   explicit TextCache(SDL_Renderer* r, size_t capacity = 256);
   ~TextCache();
@@ -61,6 +79,13 @@ class TextCache {
   int fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight);
   // Rasterises a block into coverage masks (one rasterisation).
   bool mask(const std::string& s, const TextStyle& st, TextMask& out);
+  // Whether a line reads right to left (its first letter with a direction does).
+  static bool readsRightToLeft(const std::string& line);
+  // One line (no '\n') split into runs, in drawing order, measured at px.
+  std::vector<TextRun> runs(const std::string& line, int px, bool bold);
+  // A line as it fits maxW: itself, or its longest start followed by an ellipsis
+  // (at least one character, so it never comes out blank).
+  std::string ellipsize(const std::string& s, const TextStyle& st, int maxW);
   // The cached texture of a block in `fill` over `outline`; nullptr when empty.
   const TextTexture* texture(const std::string& s, const TextStyle& st, SDL_Color fill, SDL_Color outline);
   // Strings rasterised so far.
@@ -72,24 +97,32 @@ class TextCache {
     std::string key;
     TextTexture t;
   };
-  TTF_Font* font(int px, bool bold, int outlinePx);
+  // The lines of a block as runs, and the metrics shared by its lines.
+  struct Layout {
+    std::vector<std::vector<TextRun>> lines;
+    int ascent = 0, height = 0, skip = 0;
+  };
+  bool layout(const std::string& s, const TextStyle& st, Layout& out);
+  // The size of a laid-out block; false when it has no visible extent.
+  static bool extent(const Layout& l, const TextStyle& st, int& w, int& h);
+  TTF_Font* font(int face, int px, bool bold, int outlinePx);
   void trimFonts();
 
   SDL_Renderer* r_;
   size_t capacity_;
   int rasters_ = 0;
-  bool warned_ = false;
-  bool missing_[2] = {false, false};
-  std::vector<uint8_t> fontData_[2];  // regular, bold
+  bool missing_[kFaceCount][2] = {};
+  std::vector<uint8_t> fontData_[kFaceCount][2];  // regular, bold
   struct FontRec {
     TTF_Font* f = nullptr;
     uint64_t used = 0;
   };
-  std::map<std::tuple<int, bool, int>, FontRec> fonts_;
+  std::map<std::tuple<int, int, bool, int>, FontRec> fonts_;
   uint64_t fontClock_ = 0;
   std::list<Entry> lru_;
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   std::unordered_map<std::string, int> fits_;
+  std::unordered_map<std::string, std::string> cuts_;
 };
 
 }  // namespace sdl::detail

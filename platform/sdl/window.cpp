@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/world.h"
 #include "platform/sdl/pointer.h"
@@ -73,6 +74,49 @@ struct Session {
 
 }  // namespace
 
+bool chooseDisplay(std::string& why) {
+  auto env = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return std::string(v ? v : "");
+  };
+  const std::string asked = env("SDL_VIDEODRIVER");
+  std::vector<std::string> drivers;
+  if (!asked.empty()) {
+    for (size_t at = 0; at <= asked.size();) {
+      size_t comma = std::min(asked.find(',', at), asked.size());
+      std::string name = asked.substr(at, comma - at);
+      if (!name.empty() && name != "offscreen" && name != "dummy") drivers.push_back(name);
+      at = comma + 1;
+    }
+    if (drivers.empty()) {
+      why = "SDL_VIDEODRIVER=" + asked + " shows no window; use --headless to run without one";
+      return false;
+    }
+  } else {
+    if (!env("DISPLAY").empty()) drivers.push_back("x11");  // first: Wayland desktops mostly run X11 programs too
+    if (!env("WAYLAND_DISPLAY").empty()) drivers.push_back("wayland");
+    if (drivers.empty()) {
+      why = "there is no display to open the window on (DISPLAY is not set); use --headless to run without one";
+      return false;
+    }
+  }
+  std::string errors;
+  for (const std::string& name : drivers) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return true;  // the hint stays: the window opens on this driver
+    }
+    const std::string display = env(name == "x11" ? "DISPLAY" : name == "wayland" ? "WAYLAND_DISPLAY" : "");
+    std::string where = !display.empty() ? "on " + std::string(name == "x11" ? "DISPLAY=" : "WAYLAND_DISPLAY=") + display
+                                         : "with SDL's " + name + " driver";
+    errors += (errors.empty() ? "" : ", ") + where + " (" + SDL_GetError() + ")";
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  why = "cannot open a window " + errors + "; use --headless to run without one";
+  return false;
+}
+
 int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(eng::World&)>& perFrame) {
   Session s;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -106,7 +150,7 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
   Sound sound;
   if (opt.sound) {
     if (sound.open()) w.setAudio(&sound);
-    else w.log("Sound: no audio device, playing silent");
+    else w.warn("There is no audio device: the game plays without sound");
   }
   SdlPlatform platform;
   w.setPlatform(&platform);

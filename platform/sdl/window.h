@@ -16,6 +16,12 @@ struct WindowOptions {
   bool sound = true;
 };
 
+// Finds a video driver that shows windows on a real display and has SDL use it: the
+// drivers SDL_VIDEODRIVER names, or else X11 when DISPLAY is set and Wayland when
+// WAYLAND_DISPLAY is. SDL's offscreen and dummy drivers never count: nobody would see the
+// window. False, with one line saying why in `why`, when there is no such display.
+bool chooseDisplay(std::string& why);
+
 // Runs the world in a window until it quits (window closed or World::requestQuit).
 // `perFrame` runs after each frame's drawing (the command line uses it for dumps).
 // Returns the process exit status.

@@ -183,7 +183,7 @@ EMSCRIPTEN_KEEPALIVE void cm_first_touch() {
   if (!game || game->soundOpen || !game->soundWanted) return;
   game->soundOpen = true;
   if (game->sound.open()) game->world.setAudio(&game->sound);
-  else game->world.log("Sound: no audio device, playing silent");
+  else game->world.warn("There is no audio device: the game plays without sound");
 }
 
 // The browser's back gesture or button.
@@ -209,10 +209,13 @@ int main(int argc, char** argv) {
   const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(emscripten_get_now() * 1000.0);
   game = new Game(seed);  // lives as long as the page
   Game& g = *game;
-  g.world.echoLog = true;
+  // The page's console: warnings as warnings, the rest as plain lines.
+  g.world.logSink = [](bool warning, const std::string& line) {
+    std::fprintf(warning ? stderr : stdout, "%s\n", line.c_str());
+  };
   g.world.setDataFolder(kDataFolder);  // analytics.jsonl lives beside the settings
   g.world.setStore(std::make_shared<web::NotifyingStore>(
-      store::SqliteStore::open(kDataFolder, [](std::string line) { game->world.log(std::move(line)); }),
+      store::SqliteStore::open(kDataFolder, [](std::string line) { game->world.warn(std::move(line)); }),
       g.persist));
 
   scenes::Options so;

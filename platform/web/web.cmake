@@ -7,9 +7,23 @@ if(NOT CM_WEB_DEPS OR NOT EXISTS "${CM_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "CM_WEB_DEPS must name the prefix that tools/web-deps.sh printed")
 endif()
 
-find_file(CM_FONT_PATH DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_file(CM_FONT_BOLD_PATH DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH
-          REQUIRED)
+# The same fonts as the desktop build, preloaded at the same paths: DejaVu, and the
+# fallbacks for Arabic, Hebrew and CJK names.
+set(noto /usr/share/fonts/truetype/noto)
+set(web_fonts)
+foreach(spec "CM_FONT_PATH;DejaVuSans.ttf;/usr/share/fonts/truetype/dejavu"
+             "CM_FONT_BOLD_PATH;DejaVuSans-Bold.ttf;/usr/share/fonts/truetype/dejavu"
+             "CM_FONT_ARABIC_PATH;NotoSansArabic-Regular.ttf;${noto}"
+             "CM_FONT_ARABIC_BOLD_PATH;NotoSansArabic-Bold.ttf;${noto}"
+             "CM_FONT_HEBREW_PATH;NotoSansHebrew-Regular.ttf;${noto}"
+             "CM_FONT_HEBREW_BOLD_PATH;NotoSansHebrew-Bold.ttf;${noto}"
+             "CM_FONT_CJK_PATH;wqy-microhei.ttc;/usr/share/fonts/truetype/wqy")
+  list(GET spec 0 var)
+  list(GET spec 1 file)
+  list(GET spec 2 dir)
+  find_file(${var} ${file} PATHS ${dir} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  list(APPEND web_fonts ${var})
+endforeach()
 
 # Header-only libraries come from Debian's -dev packages of the machine, copied so that
 # no host include folder is on the browser build's path.
@@ -37,8 +51,11 @@ add_executable(chainmerge ${web_srcs})
 set_target_properties(chainmerge PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
 target_include_directories(chainmerge PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/include ${CMAKE_SOURCE_DIR}
                            ${web_headers} ${CM_WEB_DEPS}/include ${CM_WEB_DEPS}/include/SDL2)
-target_compile_definitions(chainmerge PRIVATE FMT_HEADER_ONLY CM_FONT_PATH="${CM_FONT_PATH}"
-                           CM_FONT_BOLD_PATH="${CM_FONT_BOLD_PATH}")
+target_compile_definitions(chainmerge PRIVATE FMT_HEADER_ONLY)
+foreach(var IN LISTS web_fonts)
+  target_compile_definitions(chainmerge PRIVATE ${var}="${${var}}")
+  target_link_options(chainmerge PRIVATE "SHELL:--preload-file ${${var}}@${${var}}")
+endforeach()
 # clang 14 warns about the std::experimental coroutine types that libc++ 13 offers
 # (see include/coroutine), and it takes a loop in a coroutine for endless recursion.
 target_compile_options(chainmerge PRIVATE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
@@ -54,9 +71,7 @@ target_link_options(chainmerge PRIVATE
   # SDL's Web Audio code calls these from its inline JavaScript (a file keeps the $ names
   # away from the shell)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js"
-  "SHELL:--preload-file ${CM_FONT_PATH}@${CM_FONT_PATH}"
-  "SHELL:--preload-file ${CM_FONT_BOLD_PATH}@${CM_FONT_BOLD_PATH}")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js")
 set_property(TARGET chainmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
 
 # The page around the game: copied next to it, with a service worker whose cache name

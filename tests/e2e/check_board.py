@@ -76,6 +76,14 @@ check(da["score"] == 2 ** (merged + 1), "score %s after merging two %d" % (da["s
 check(da["store"].get("score") == str(2 ** (merged + 1)), "stored score %s" % da["store"].get("score"))
 check(all(len(c["blocks"]) == 5 for c in da["columns"]), "columns refilled: %s" % [len(c["blocks"]) for c in da["columns"]])
 
+# A drag written the natural way, one step a line with no frames between, merges the pair.
+steps = ["press %d %d" % tuple(a["screen"])]
+steps += ["move %d %d" % (a["screen"][0] + (b["screen"][0] - a["screen"][0]) * i // 6,
+                          a["screen"][1] + (b["screen"][1] - a["screen"][1]) * i // 6) for i in range(1, 7)]
+natural = os.path.join(out, "natural.json")
+game("natural-drag", start + "\n".join(steps) + "\nrelease\nwait 1.5\ndump %s\n" % natural, ["--no-tutorial"])
+check(load_json(natural)["score"] == 2 ** (merged + 1), "a drag one step a line scored %s" % load_json(natural)["score"])
+
 # A first launch teaches on prepared batches; the columns stay empty.
 tut = os.path.join(out, "tutorial.json")
 game("tutorial", start + "dump %s\n" % tut, [])

@@ -197,4 +197,29 @@ TEST(InputFieldText, LimitDeletionAndInvalidBytes) {
   EXPECT_EQ(f->text, "h");
 }
 
+TEST(InputFieldText, ControlCharactersAndEmojiAreRefusedScriptsAreKept) {
+  World w;
+  auto* f = w.create("field")->addComponent<InputField>();
+  int changes = 0;
+  f->onValueChanged.push_back([&](const std::string&) { ++changes; });
+  struct Case { const char* typed; const char* kept; } cases[] = {
+      {"\t\r\n\x1b\x7f", ""},                                 // C0 controls and DEL
+      {"\xc2\x85\xc2\x9f", ""},                                 // C1 controls
+      {"\xf0\x9f\x98\x80", ""},                                 // an emoji
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", ""},  // a joined emoji sequence
+      {"\xe2\x9d\xa4\xef\xb8\x8f", "\xe2\x9d\xa4"},              // a heart keeps its text form
+      {"A\x7f" "b", "Ab"},
+      {"\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85", "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"},  // Arabic
+      {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"},  // Hebrew
+      {"\xe7\x8e\x8b\xe8\x8a\xb3", "\xe7\x8e\x8b\xe8\x8a\xb3"},                  // CJK
+  };
+  for (const Case& c : cases) {
+    f->setText("Mia");
+    changes = 0;
+    f->insert(c.typed);
+    EXPECT_EQ(f->text, std::string("Mia") + c.kept) << c.typed;
+    EXPECT_EQ(changes, *c.kept ? 1 : 0) << c.typed;  // a refused input changes nothing
+  }
+}
+
 }  // namespace

@@ -46,14 +46,18 @@ TEST(SceneProgress, TheStoredScoreSurvivesARestartAndTheNextMergeAddsToIt) {
   EXPECT_EQ(store->GetString(keys::totalCrowns), "1.03K");
 }
 
-TEST(SceneProgress, ANamePasteIsCutAtTheLimitAndStoredAsTyped) {
+TEST(SceneProgress, ANamePasteIsCutAtTheLimitAndAnEmptiedFieldKeepsTheName) {
   auto store = std::make_shared<eng::MemoryStore>();
   Game g(store, true);
   g.driver->wait(0.3);
+  const std::string guest = store->GetString(keys::currentUserName);
   g.tap("Canvas/menuPanel/ProfileButton");
   g.tap("Canvas/mainprofilePanel/Dialog/EditButton");
   g.tap("Canvas/profileEditPanel/Dialog/NameField");
   ASSERT_NE(g.world.ui().focusedField(), nullptr);
+  EXPECT_EQ(g.world.ui().focusedField()->text, guest);  // the field opens with the current name
+  for (size_t i = 0; i < guest.size(); ++i) g.world.typeBackspace();
+  g.driver->frames(1);
   g.world.typeText(std::string(1000, 'x') + "\xff");
   g.driver->frames(2);
   g.save("scene_name_edit.png");
@@ -61,14 +65,52 @@ TEST(SceneProgress, ANamePasteIsCutAtTheLimitAndStoredAsTyped) {
   EXPECT_EQ(store->GetString(keys::currentUserName), std::string(20, 'x'));
   EXPECT_FALSE(UiManager::instance->profileEditPanel->activeSelf());
 
-  // an emptied field stores an empty name
+  // an emptied field keeps the name
   g.tap("Canvas/mainprofilePanel/Dialog/EditButton");
   g.tap("Canvas/profileEditPanel/Dialog/NameField");
   for (int i = 0; i < 25; ++i) g.world.typeBackspace();
   g.driver->frames(2);
   g.tap("Canvas/profileEditPanel/Dialog/SaveButton");
-  EXPECT_TRUE(store->HasKey(keys::currentUserName));
-  EXPECT_EQ(store->GetString(keys::currentUserName, "ooo"), "");
+  EXPECT_EQ(store->GetString(keys::currentUserName, "ooo"), std::string(20, 'x'));
+}
+
+// Captures profile_name_*.png: a name in each script players type, and one far too long.
+TEST(SceneProgress, TheProfileDrawsNamesInTheirOwnScriptsAndCutsLongOnes) {
+  std::string longName;
+  for (int i = 0; i < 500; ++i) longName += "Alexandria";
+  struct Case {
+    const char* tag;
+    std::string name;
+  } cases[] = {
+      {"latin", "Zo\xc3\xab M\xc3\xbcller"},
+      {"arabic", "\xd8\xb3\xd8\xa7\xd8\xb1\xd8\xa9 \xd8\xa3\xd8\xad\xd9\x85\xd8\xaf"},
+      {"hebrew", "\xd7\x93\xd7\x95\xd7\x93 \xd7\x9b\xd7\x94\xd7\x9f"},
+      {"cjk", "\xe7\x8e\x8b\xe8\x8a\xb3 \xe3\x81\x95\xe3\x81\x8f\xe3\x82\x89 \xea\xb9\x80\xeb\xaf\xbc"},
+      {"long", longName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    auto store = std::make_shared<eng::MemoryStore>();
+    store->SetString(keys::currentUserName, c.name);
+    store->SetInt(keys::isUserNameSet, 1);
+    Game g(store, true);
+    g.driver->wait(0.3);
+    g.tap("Canvas/menuPanel/ProfileButton");
+    g.driver->frames(20);
+    eng::GameObject* label = g.world.findPath("Canvas/mainprofilePanel/Dialog/Name");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getComponent<eng::Text>()->text, c.name);
+    eng::Rect r = eng::UiGeometry::screenRect(*label, g.world.viewport().playArea);
+    int ink = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+        ink += (g.driver->pixel(x, y) >> 8 & 0xffffff) == 0xffffff;
+    EXPECT_GT(ink, 150);  // white glyphs, not an empty label
+    g.save(std::string("profile_name_") + c.tag + ".png");
+    g.tap("Canvas/mainprofilePanel/Dialog/EditButton");
+    g.driver->frames(20);
+    g.save(std::string("profile_edit_") + c.tag + ".png");
+  }
 }
 
 }  // namespace
