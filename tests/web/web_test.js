@@ -6,8 +6,9 @@
 // One player's first visit and the next ones, in one browser profile:
 //   1. the page loads with no console error, its drawing buffer is at device pixels;
 //   2. the menu shows and looks like the desktop build's capture of the same menu;
-//   3. Play by a touch tap; the tutorial's lessons by touch drags (each merges);
-//   4. normal play by touch drags until a new best block opens its panel; Claim pays;
+//   3. Play by a touch tap; the first minute by touch drags: the tutorial's lessons
+//      (each merges), a new best block's panel, Claim through the house advert;
+//   4. hidden and shown is pause and resume; the browser's back is the game's back;
 //   5. once saved, a reload keeps the score, the gems and the best block;
 //   6. with the network cut, a reload still starts the game from the offline copy.
 // Captures and the page's log go to --out for a person to look at.
@@ -201,7 +202,7 @@ async function main() {
     log('menu: ' + (share * 100).toFixed(2) + '% of pixels differ from the desktop capture');
     check(share < 0.04, 'the menu differs from the desktop capture in ' + (share * 100).toFixed(1) + '% of pixels');
 
-    // 3. and 4. Play by a tap, then the first minute.
+    // 3. Play by a tap, then the first minute.
     const lessonBlocks = (x) => [].concat(...x.tutorial.batches.filter((b) => b.active).map((b) => b.blocks));
     const boardBlocks = (x) => [].concat(...x.columns.map((c) => c.blocks)).filter((b) => b.active);
     await tapButton(PLAY);
@@ -274,6 +275,24 @@ async function main() {
     check(lessons >= 1, 'no tutorial lessons');
     log('first minute: ' + lessons + ' lessons, ' + merges + ' merges, score ' + d.score + ', gems ' + d.gems);
     await page.screenshot({ path: path.join(o.out, 'playing.png') });
+
+    // 4. The page hidden and shown again: the game's pause and resume.
+    const pauses = (x) => x.log.filter((l) => l.includes('-Pause-')).length;
+    const before = pauses(await dump());
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction((n) => window.chainmerge.dump().log.filter((l) => l.includes('-Pause-')).length > n,
+                               { timeout: STEP_TIMEOUT, polling: 100 }, before).catch(() => fail('no pause when hidden'));
+    await other.close();
+    await page.bringToFront();
+    await until((n) => window.chainmerge.dump().log.filter((l) => l.includes('-Pause-')).length > n + 1, before,
+                'the resume when shown');
+    // The browser's back: the game's back action (the pause panel), and back again.
+    await page.evaluate(() => history.back());
+    await until(() => window.chainmerge.dump().panels.pausePanel, null, 'the pause panel on back');
+    await page.evaluate(() => history.back());
+    await until(() => !window.chainmerge.dump().panels.pausePanel, null, 'the pause panel to close on back');
+    log('hidden and shown: paused and resumed; back: the pause panel and back');
 
     // 5. Saved on the device: a reload keeps the progress.
     await until(() => window.chainmerge.saved(), null, 'the write-back to IndexedDB');
