@@ -163,8 +163,7 @@ EMSCRIPTEN_KEEPALIVE const char* cm_dump() {
 // A write-back of the data folder ended (ok: 1 when it reached IndexedDB).
 EMSCRIPTEN_KEEPALIVE void cm_persisted(int ok) {
   if (!game) return;
-  if (!ok) game->persist.markDirty();
-  game->persist.finished();
+  game->persist.finished(ok != 0);
   schedulePersist();
 }
 

@@ -12,8 +12,9 @@ void Persist::flush(double now) {
   else begin(now);
 }
 
-void Persist::finished() {
+void Persist::finished(bool ok) {
   running_ = false;
+  if (!ok) dirty_ = true;
   if (again_) {
     again_ = false;
     begin(last_);

@@ -27,8 +27,9 @@ class Persist {
   void tick(double now);
   // Writes back now if anything changed (page hidden or closing), even if one ran lately.
   void flush(double now);
-  // The running write-back ended.
-  void finished();
+  // The running write-back ended; `ok` false when it did not reach IndexedDB (the
+  // changes are written again with the next one).
+  void finished(bool ok);
   bool dirty() const { return dirty_; }
   bool running() const { return running_; }
   int writeBacks() const { return writeBacks_; }
