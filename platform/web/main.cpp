@@ -12,6 +12,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +33,7 @@
 namespace {
 
 constexpr const char* kDataFolder = "/data";
+constexpr const char* kAnalyticsFile = "/data/analytics.jsonl";  // written by the analytics client
 
 // Copies /data to IndexedDB; calls cm_persisted when done.
 EM_JS(void, startWriteBack, (), {
@@ -62,6 +65,7 @@ struct Game {
   bool paused = false;
   double lastFrame = -1;
   bool timerSet = false;
+  long long analyticsSize = -1;  // the analytics file's size when last looked at
   std::string dumpText;
 
   explicit Game(uint32_t seed) : world(seed) {}
@@ -113,6 +117,19 @@ void handleEvents(Game& g) {
   }
 }
 
+// The analytics client appends to its file directly, not through the store: a longer
+// file is a change to write back too.
+long long fileSize(const char* path) {
+  struct stat st {};
+  return stat(path, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+void watchAnalytics(Game& g) {
+  const long long size = fileSize(kAnalyticsFile);
+  if (size != g.analyticsSize) g.persist.markDirty();
+  g.analyticsSize = size;
+}
+
 void frame() {
   Game& g = *game;
   handleEvents(g);
@@ -129,6 +146,7 @@ void frame() {
 
   const bool typing = g.world.ui().focusedField() != nullptr;
   if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
+  watchAnalytics(g);
   g.persist.tick(now);
   schedulePersist();
 }
@@ -242,6 +260,7 @@ int main(int argc, char** argv) {
   g.world.setPlatform(&g.platform);
   SDL_StopTextInput();
 
+  g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already
   g.world.loadSceneNow(opt.scene);
   pageReady();
   emscripten_set_main_loop(frame, 0, 0);

@@ -6,8 +6,9 @@
 // One player's first visit and the next ones, in one browser profile:
 //   1. the page loads with no console error, its drawing buffer is at device pixels;
 //   2. the menu shows and looks like the desktop build's capture of the same menu;
-//   3. Play by a touch tap; the first minute by touch drags: the tutorial's lessons
-//      (each merges), a new best block's panel, Claim through the house advert;
+//   3. Play by a touch tap, which starts the sound; the first minute by touch drags:
+//      the tutorial's lessons (each merges), a new best block's panel, Claim through
+//      the house advert;
 //   4. hidden and shown is pause and resume; the browser's back is the game's back;
 //   5. once saved, a reload keeps the score, the gems and the best block;
 //   6. with the network cut, a reload still starts the game from the offline copy.
@@ -205,7 +206,12 @@ async function main() {
     // 3. Play by a tap, then the first minute.
     const lessonBlocks = (x) => [].concat(...x.tutorial.batches.filter((b) => b.active).map((b) => b.blocks));
     const boardBlocks = (x) => [].concat(...x.columns.map((c) => c.blocks)).filter((b) => b.active);
+    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state
+                                                                                  : 'none'));
+    check(await audio() === 'none', 'sound started before any touch: ' + await audio());
     await tapButton(PLAY);
+    await until(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', null,
+                'the sound to start on the first touch');
     await until(() => !window.chainmerge.dump().panels.menuPanel && window.chainmerge.dump().gameState === 'Running',
                 null, 'play after the tap');
     d = await dump();
