@@ -43,6 +43,12 @@ EM_JS(void, startWriteBack, (), {
   });
 });
 
+// The page's text entry (shell.js): a hidden input field that brings up the phone's
+// keyboard while a field of the game has the focus.
+EM_JS(void, pageTextEntry, (int on), {
+  if (Module.setTextEntry) Module.setTextEntry(on != 0);
+});
+
 EM_JS(void, pageReady, (), {
   if (Module.onGameReady) Module.onGameReady();
 });
@@ -63,6 +69,7 @@ struct Game {
   WebPlatform platform;
   bool soundWanted = true, soundOpen = false;
   bool paused = false;
+  bool typing = false;  // a field of the game has the focus
   double lastFrame = -1;
   bool timerSet = false;
   long long analyticsSize = -1;  // the analytics file's size when last looked at
@@ -145,7 +152,11 @@ void frame() {
   g.world.endFrame();
 
   const bool typing = g.world.ui().focusedField() != nullptr;
-  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
+  if (typing != g.typing) {
+    g.typing = typing;
+    typing ? SDL_StartTextInput() : SDL_StopTextInput();
+    pageTextEntry(typing);
+  }
   watchAnalytics(g);
   g.persist.tick(now);
   schedulePersist();
@@ -206,6 +217,14 @@ EMSCRIPTEN_KEEPALIVE void cm_first_touch() {
 // The browser's back gesture or button.
 EMSCRIPTEN_KEEPALIVE void cm_back() {
   if (game) game->world.pressBack();
+}
+
+// Text typed with the phone's keyboard into the page's text entry.
+EMSCRIPTEN_KEEPALIVE void cm_type(const char* utf8) {
+  if (game && utf8) game->world.typeText(utf8);
+}
+EMSCRIPTEN_KEEPALIVE void cm_backspace() {
+  if (game) game->world.typeBackspace();
 }
 
 // How many write-backs of the data folder started (for the browser test).

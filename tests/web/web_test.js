@@ -11,7 +11,8 @@
 //      the house advert;
 //   4. hidden and shown is pause and resume; the browser's back is the game's back;
 //   5. once saved, a reload keeps the score, the gems and the best block;
-//   6. with the network cut, a reload still starts the game from the offline copy.
+//   6. with the network cut, a reload still starts the game from the offline copy;
+//   7. the phone's keyboard types into the profile's name field.
 // Captures and the page's log go to --out for a person to look at.
 'use strict';
 
@@ -29,6 +30,8 @@ const NEIGHBOUR = 0.18;  // world units: blocks closer than this may follow each
 const STEP_TIMEOUT = 90000;
 const HOUSE_COUNTDOWN = 5;     // seconds before a rewarded house advert pays
 const NO_ADVERTS_BEFORE = 61;  // seconds of game clock without full-screen adverts
+const NAME_ABOVE_SAVE = 510;   // canvas units from the Save button up to the name field
+const TYPED_NAME = 'Ana Łódź';
 
 function options() {
   const o = { site: 'build-web/site', exe: 'build/app/chainmerge', out: 'build-web/test',
@@ -322,8 +325,31 @@ async function main() {
     await load('the offline reload');
     d = await dump();
     check(d.panels.menuPanel === true && d.store.score === kept.score, 'offline: ' + JSON.stringify(d.panels));
-    await page.setOfflineMode(false);
     log('offline: the game starts from the offline copy');
+
+    // 7. Typing on the phone's keyboard: the profile's name field.
+    await tapButton('menuPanel/ProfileButton');
+    await until(() => window.chainmerge.dump().panels.mainprofilePanel, null, 'the profile');
+    await tapButton('mainprofilePanel', 'EditButton');
+    await until(() => window.chainmerge.dump().panels.profileEditPanel, null, 'the profile editor');
+    await frames(30);
+    d = await dump();
+    const save = d.buttons.find((x) => x.active && x.path.includes('profileEditPanel') && x.path.endsWith('SaveButton'));
+    check(save, 'no Save button');
+    // the name field sits NAME_ABOVE_SAVE canvas units above the Save button (140 units high)
+    const unit = save.screen[3] / 140;
+    await tap([save.screen[0] + save.screen[2] / 2, save.screen[1] + save.screen[3] / 2 - NAME_ABOVE_SAVE * unit]);
+    await until(() => document.activeElement && document.activeElement.tagName === 'INPUT', null,
+                'the keyboard for the name field');
+    for (let i = 0; i < 24; ++i) await page.keyboard.press('Backspace');
+    await frames(3);
+    await page.keyboard.type(TYPED_NAME);
+    await frames(3);
+    await tapButton('profileEditPanel', 'SaveButton');
+    await until((n) => window.chainmerge.dump().store.currentUserName === n, TYPED_NAME, 'the typed name saved');
+    check(await page.evaluate(() => !document.querySelector('input')), 'the keyboard stays after the field closed');
+    await page.setOfflineMode(false);
+    log('typing: the name ' + JSON.stringify(TYPED_NAME) + ' came from the keyboard');
 
     check(problems.length === 0, problems.join('\n'));
     log('ok');

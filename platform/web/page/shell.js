@@ -122,6 +122,40 @@
   document.addEventListener('visibilitychange', () => call('cm_page_hidden', document.hidden ? 1 : 0));
   window.addEventListener('pagehide', () => call('cm_page_closing'));
 
+  // While a field of the game has the focus, a hidden input brings up the phone's
+  // keyboard; what is typed goes to the game (a word being composed, once it is done).
+  let entry = null, composing = false;
+  function typed(text) { if (text) Module.ccall('cm_type', null, ['string'], [text]); }
+  Module.setTextEntry = function (on) {
+    if (!on) {
+      if (entry) { entry.blur(); entry.remove(); entry = null; }
+      canvas.focus();
+      return;
+    }
+    if (entry) return;
+    entry = document.createElement('input');
+    entry.type = 'text';
+    entry.autocomplete = 'off';
+    entry.setAttribute('autocapitalize', 'off');
+    entry.setAttribute('aria-label', 'Text for the game');
+    entry.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;font-size:16px;border:0;padding:0';
+    entry.addEventListener('compositionstart', () => { composing = true; });
+    entry.addEventListener('compositionend', (e) => { composing = false; typed(e.data); entry.value = ''; });
+    entry.addEventListener('input', (e) => {
+      if (composing) return;
+      if (e.inputType && e.inputType.startsWith('delete')) call('cm_backspace');
+      else typed(entry.value);
+      entry.value = '';
+    });
+    entry.addEventListener('keydown', (e) => {
+      if (e.key === 'Backspace' && entry.value === '' && !composing) { call('cm_backspace'); e.preventDefault(); }
+      else if (e.key === 'Enter') entry.blur();
+      e.stopPropagation();
+    });
+    document.body.appendChild(entry);
+    entry.focus();
+  };
+
   // No long-press menu, no pinch or double-tap zoom, no scrolling the page.
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());
