@@ -5,8 +5,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 start=$SECONDS
-echo "web: desktop build and packages"
-CM_WEB=1 "$here/tools/setup.sh" "$here/build"
+echo "web: packages and the icon tool"
+CM_WEB=1 "$here/tools/setup.sh" --target web_icons "$here/build"
 mkdir -p "$here/build/web-icons"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$here/build/web_icons" "$here/build/web-icons"
 

@@ -5,6 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/tools/web-build.sh"
+cmake --build "$here/build" --target chainmerge  # the desktop capture the menu is compared with
 cd "$here/tests/web"
 if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_modules/.lock-installed; then
   echo "web test: installing the npm packages of tests/web"
