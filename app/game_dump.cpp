@@ -15,7 +15,9 @@
 #include "economy/game_text_updater.h"
 #include "economy/score_manager.h"
 #include "engine/camera.h"
+#include "engine/ui.h"
 #include "engine/world.h"
+#include "services/adverts.h"
 #include "ui/level_controller.h"
 #include "ui/script_controller.h"
 #include "ui/ui_manager.h"
@@ -165,8 +167,26 @@ void fillGameDump(eng::World& w, nlohmann::ordered_json& d) {
     addText(texts, "LevelController.levelText", l->levelText);
     addText(texts, "LevelController.coinText", l->coinText);
   }
+  // Beside the named ones, every text shown on a screen canvas, by its object path
+  // (a second object on the same path gets "#2", and so on).
+  w.visit(
+      [&](eng::GameObject& g) {
+        const eng::Text* t = g.getComponent<eng::Text>();
+        if (!t || !t->isActiveAndEnabled()) return;
+        const eng::Canvas* c = eng::UiGeometry::canvasOf(g);
+        if (!c || c->worldSpace || !c->isActiveAndEnabled()) return;
+        std::string key = g.path();
+        for (int n = 2; texts.contains(key); ++n) key = g.path() + "#" + std::to_string(n);
+        texts[key] = t->text;
+      },
+      false);
   d["panels"] = std::move(panels);
   d["texts"] = std::move(texts);
+
+  // The full-screen advert over the game, and whether its close button works yet.
+  _Ads* ads = _Ads::instance.get();
+  d["advert"] = ToString(ads ? ads->Showing() : AdvertShowing::none);
+  d["advertCanClose"] = ads && ads->CanClose();
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/world.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/window.h"
+#include "platform/store/folder_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scenes/scenes.h"
 
@@ -66,11 +67,15 @@ std::string describe(const eng::StoreValue& v) {
   return "the text \"" + app::shown(std::get<std::string>(v)) + "\"";
 }
 
-// The settings: --data-dir or the player's folder; a headless run without --data-dir
-// keeps them in memory so that it neither reads nor changes the player's game.
-std::shared_ptr<eng::SettingsStore> openStore(const app::Options& opt, eng::World& w) {
+// The data folder: --data-dir or the player's folder. A headless run without --data-dir
+// has none and keeps its settings in memory, so that it neither reads nor changes the
+// player's game.
+std::string dataFolder(const app::Options& opt) {
+  return !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
+}
+
+std::shared_ptr<eng::SettingsStore> openStore(const std::string& folder, eng::World& w) {
   auto log = [&w](std::string line) { w.warn(std::move(line)); };
-  std::string folder = !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
   if (folder.empty()) return std::make_shared<eng::MemoryStore>();
   w.setDataFolder(folder);  // analytics.jsonl lives beside the settings
   return store::SqliteStore::open(folder, log);
@@ -265,6 +270,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // One copy of the game per data folder: two would overwrite each other's progress.
+  const std::string folder = dataFolder(opt);
+  store::FolderLock lock;
+  if (!folder.empty() && lock.acquire(folder) == store::FolderLock::State::Busy) {
+    std::fprintf(stderr, "chainmerge: the data folder %s is in use by another copy of the game\n", folder.c_str());
+    return 2;
+  }
+
   uint32_t seed = opt.seed ? *opt.seed
                   : opt.headless
                       ? 1u
@@ -272,7 +285,7 @@ int main(int argc, char** argv) {
   opt.seed = seed;
   eng::World w(seed);
   echoLog(w, opt.verbose);
-  w.setStore(openStore(opt, w));
+  w.setStore(openStore(folder, w));
   applySets(opt, script, w);
 
   scenes::Options so;

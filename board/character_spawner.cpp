@@ -43,11 +43,13 @@ void CharacterSpawner::StartSpawning() {
   if (store.GetInt(keys::isFirstInit, 0) == 0) isFirstInit = true;
 
   spawnNumbers = totalNumberOfCharactors - gameObject().childCount();
+  firstFill_ = 0;
   if (spawnNumbers <= 0) return;
   eng::Ref<CharacterSpawner> self(this);
   for (int i = 0; i < spawnNumbers; ++i) {
     eng::GameObject* block = CreateBlock();
     if (block) {
+      ++firstFill_;
       block->transform().localPosition = {0, 0, 0};
       if (auto* node = block->getComponent<NodeController>()) node->Init(0, isFirstInit);
       totalObjects.emplace_back(block);

@@ -32,6 +32,8 @@ class CharacterSpawner : public eng::Component {
   eng::Routine Spawn();
   // Slides every block into its slot (0.5 s for the bottom one, 0.02 s less each up).
   void RefreshPositions();
+  // The first fill has run and every block it dropped has reached its slot.
+  bool FirstFillLanded() const { return firstFill_ >= 0 && positions.size() >= static_cast<size_t>(firstFill_); }
 
   // Spacing of the slots of the first fill, in local units.
   static constexpr float kSlotSpacing = 0.115f;
@@ -41,4 +43,5 @@ class CharacterSpawner : public eng::Component {
   eng::GameObject* CreateBlock();
   // Stores every block's baseId under its column key.
   void SaveBoard();
+  int firstFill_ = -1;  // blocks the first fill dropped; -1 before it ran
 };

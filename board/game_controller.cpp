@@ -1,9 +1,11 @@
 #include "board/game_controller.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/game_manager.h"
 #include "core/keys.h"
+#include "core/stored_values.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "ui/ui_manager.h"
@@ -19,15 +21,14 @@ constexpr float kShuffleRowGap = 2.f;
 
 // The best block's exponent, through the game-state singleton when there is one.
 int HighestId(eng::World& w) {
-  return GameManager::instance ? GameManager::instance->GetHighestID()
-                               : w.store().GetInt(keys::highestBaseID, 4);
+  return GameManager::instance ? GameManager::instance->GetHighestID() : stored::Get(w, stored::highestBaseID);
 }
 
 void SetHighestId(eng::World& w, int id) {
   if (GameManager::instance)
     GameManager::instance->SetHighestID(id);
   else
-    w.store().SetInt(keys::highestBaseID, id);
+    stored::Set(w, stored::highestBaseID, id);
 }
 
 void SetBodies(const std::vector<eng::Ref<NodeController>>& list, eng::BodyType type) {
@@ -43,9 +44,8 @@ void GameController::Awake() { instance = this; }
 void GameController::Start() { Init(); }
 
 void GameController::Init() {
-  eng::SettingsStore& store = world().store();
-  baseId_Incremental = store.GetInt(keys::baseId_Incremental, 0);
-  scoreMultipler = store.GetInt(keys::scoreMultipler, 1);
+  baseId_Incremental = stored::Get(world(), stored::baseId_Incremental);
+  scoreMultipler = stored::Get(world(), stored::scoreMultipler);
   Invoke([this] { InitDelay(); }, kInitDelay);
 }
 
@@ -80,7 +80,10 @@ void GameController::RefreshPosition() {
 
 int GameController::GetLowerBaseId() { return baseId_Incremental; }
 
-int GameController::GetHighestBaseId() { return baseId_Incremental + HighestId(world()); }
+// The window ends where block values would leave the double range.
+int GameController::GetHighestBaseId() {
+  return static_cast<int>(std::min<int64_t>(int64_t{baseId_Incremental} + HighestId(world()), stored::kMaxFrontId));
+}
 
 void GameController::CheckForHighestBaseID(int id) {
   if (GetHighestBaseId() >= id) return;
@@ -89,8 +92,7 @@ void GameController::CheckForHighestBaseID(int id) {
 }
 
 void GameController::IncreaseBaseId() {
-  ++baseId_Incremental;
-  world().store().SetInt(keys::baseId_Incremental, baseId_Incremental);
+  baseId_Incremental = stored::Set(world(), stored::baseId_Incremental, int64_t{baseId_Incremental} + 1);
 }
 
 void GameController::RaiseBaseId() {
@@ -145,8 +147,7 @@ void GameController::DoubleBaseID() { tempNode = allNodes; }
 void GameController::ScoreMultipler() { SetSCoreMultipler(); }
 
 void GameController::SetSCoreMultipler() {
-  ++scoreMultipler;
-  world().store().SetInt(keys::scoreMultipler, scoreMultipler);
+  scoreMultipler = stored::Set(world(), stored::scoreMultipler, int64_t{scoreMultipler} + 1);
 }
 
 int GameController::GetScoreMultipler() { return scoreMultipler; }

@@ -6,7 +6,7 @@
 #include "board/game_controller.h"
 #include "board/number_labels.h"
 #include "core/game_manager.h"
-#include "core/keys.h"
+#include "core/stored_values.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "ui/ui_manager.h"
@@ -28,7 +28,7 @@ void NodeController::Start() {
   childIndexValue = gameObject().siblingIndex();
   if (isMenuObject) {
     const int highest = GameManager::instance ? GameManager::instance->GetHighestID()
-                                              : world().store().GetInt(keys::highestBaseID, 4);
+                                              : stored::Get(world(), stored::highestBaseID);
     SetIdentity(highest - 1);
     if (UiManager::instance) UiManager::instance->UpdateHighestBlock();
   }

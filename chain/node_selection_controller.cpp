@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "board/game_controller.h"
 #include "board/node_controller.h"
 #include "board/number_labels.h"
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
+#include "core/stored_values.h"
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 #include "economy/score_manager.h"
@@ -49,10 +51,52 @@ void NodeSelectionController::OnDisable() {
   merging_ = false;
 }
 
+void NodeSelectionController::OnDestroy() {
+  if (paidPowerUp_ != PowerUps::none) CancelPowerUp();
+}
+
+bool NodeSelectionController::BoardLanded() {
+  GameController* board = GameController::instance.get();
+  if (!board) return false;
+  for (auto& column : board->characterSpawners)
+    if (column && !column->FirstFillLanded()) return false;
+  return true;
+}
+
+bool NodeSelectionController::BoardCovered(eng::World& w) {
+  GameController* board = GameController::instance.get();
+  eng::GameObject* grid = board ? board->gridObject.get() : nullptr;
+  eng::Camera* camera = w.mainCamera();
+  if (!grid || !camera) return false;
+  return !w.ui().reachesWorld(w, camera->WorldToScreenPoint(grid->transform().position()));
+}
+
+void NodeSelectionController::CancelChain() {
+  for (auto& ref : allSelectedNodes)
+    if (NodeController* block = ref.get())
+      if (eng::LineRenderer* seg = block->nodeLineRenderer.get()) {
+        seg->setPositionCount(0);
+        seg->rendering = false;
+      }
+  allSelectedNodes.clear();
+  isPress = false;
+  chainLive_ = false;
+  totalNodeSelect = 0;
+  if (lineRenderer) lineRenderer->setPositionCount(0);
+  FormulaOfPop();  // hides the preview
+}
+
 void NodeSelectionController::Cast() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->gameState != GameStates::Running) return;
+  if (!gm) return;
   const eng::Pointer& pointer = world().pointer();
+  // The finger is the board's only where nothing of the UI takes it this frame.
+  bool reachable = world().ui().pointerReachesWorld();
+  // Whatever takes the board away (a panel that stops play, a panel or an advert over
+  // it) cancels the chain under way; it is never merged later.
+  bool covered = (chainLive_ || pointer.down) && BoardCovered(world());
+  if (chainLive_ && (gm->gameState != GameStates::Running || covered)) CancelChain();
+  if (gm->gameState != GameStates::Running) return;
 
   // Input lock while a merge runs: presses and releases are ignored until PopingDelay
   // ends. isPress was cleared at the release, and only a press that goes down after
@@ -62,8 +106,13 @@ void NodeSelectionController::Cast() {
     return;
   }
 
-  if (pointer.down) isPress = true;
-  if (isPress) {
+  // Only a press that reaches the board, once it has landed, starts a chain.
+  if (pointer.down && reachable && !covered && BoardLanded()) {
+    isPress = true;
+    chainLive_ = true;
+  }
+  // A finger that strays onto the bars grows nothing there; the chain waits for it.
+  if (isPress && reachable) {
     NodeController* hit = nullptr;
     if (eng::Camera* camera = world().mainCamera()) {
       eng::Vec3 point = camera->ScreenToWorldPoint(pointer.position);
@@ -100,6 +149,7 @@ void NodeSelectionController::Cast() {
 
   if (pointer.up) {
     isPress = false;
+    chainLive_ = false;
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
     merging_ = true;  // cleared when PopingDelay ends
@@ -146,7 +196,8 @@ void NodeSelectionController::FormulaOfPop() {
   }
   totalNodeSelect = static_cast<int>(n);
   exp = static_cast<int>(std::log2(static_cast<float>(n)));
-  previewBaseId_ = exp + head->baseId;
+  // No merge goes past the largest block a double can hold.
+  previewBaseId_ = static_cast<int>(std::min<int64_t>(int64_t{exp} + head->baseId, stored::kMaxFrontId - 1));
   previewValue_ = ConsoleApplication1::helper::BlockValue(previewBaseId_ + 1);
   if (demo) {
     demo->gameObject().setActive(true);

@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/camera.h"
 #include "engine/routine.h"
 #include "engine/sprite.h"
@@ -37,6 +38,8 @@ class NodeSelectionController : public eng::Component {
   void Update() override;
   // Frees the input lock of a merge dropped with this object.
   void OnDisable() override;
+  // A power-up paid for and never used is refunded when the board goes.
+  void OnDestroy() override;
 
   // The chain step: reads the pointer, grows or shortens the chain, hands it on at release.
   void Cast();
@@ -73,6 +76,16 @@ class NodeSelectionController : public eng::Component {
 
   // A merge routine is running; presses are ignored until it ends.
   bool merging() const { return merging_; }
+  // Drops the chain under way: blocks unselected, segments, line and preview cleared.
+  void CancelChain();
+  // The power-up mode has been paid for (100 gems) and waits for its blocks.
+  void PowerUpPaid(PowerUps mode) { paidPowerUp_ = mode; }
+  // Ends a paid power-up mode that was not used: the gems come back, play resumes.
+  void CancelPowerUp();
+  // Every column's first fill has landed in its slots (the board takes presses).
+  static bool BoardLanded();
+  // Something of the UI (a panel, an advert) lies over the middle of the board.
+  static bool BoardCovered(eng::World& w);
 
  private:
   // Appends a block to the chain with its line, pulse and click.
@@ -82,6 +95,8 @@ class NodeSelectionController : public eng::Component {
   void PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)());
 
   bool merging_ = false;
+  bool chainLive_ = false;               // a chain step press reached the board and is not released
+  PowerUps paidPowerUp_ = PowerUps::none;  // the mode paid for and not used yet
   // The preview's numbers (also shown on demoNode), used by the merge's final step.
   int previewBaseId_ = 0;
   double previewValue_ = 0;

@@ -16,10 +16,19 @@ namespace {
 
 constexpr int kPowerUpPrice = 100;
 
+void RefreshCounters() {
+  if (ScriptController* sc = ScriptController::instance.get())
+    if (GameTextUpdater* t = sc->textUpdater.get()) t->UpdateGameEconomyText();
+}
+
 // Enters a power-up mode for 100 gems, or opens the shop when they don't cover it.
+// Only from play: never while a merge flies or a new-block panel is on its way, whose
+// blocks or state the power-up would take.
 void Purchase(GameManager& gm, PowerUps mode) {
   EconomyManager* economy = EconomyManager::instance.get();
   UiManager* ui = UiManager::instance.get();
+  NodeSelectionController* sel = NodeSelectionController::instance.get();
+  if (gm.gameState != GameStates::Running || (sel && sel->merging()) || (ui && ui->NewBlockPending())) return;
   if (!economy || economy->GetCurrentGems() < kPowerUpPrice) {
     if (ui) ui->ToggleShopPanel(true);
     return;
@@ -30,9 +39,9 @@ void Purchase(GameManager& gm, PowerUps mode) {
     if (mode == PowerUps::swapping) ui->ToggleSwappingPanel(true);
     else ui->ToggleBustBlockPanel(true);
   }
+  if (sel) sel->PowerUpPaid(mode);
   economy->SetTotalGems(-kPowerUpPrice);
-  if (ScriptController* sc = ScriptController::instance.get())
-    if (GameTextUpdater* t = sc->textUpdater.get()) t->UpdateGameEconomyText();
+  RefreshCounters();
 }
 
 // The block under the pointer, found as the chain step finds it.
@@ -62,10 +71,37 @@ void GameManager::Swappig() { Purchase(*this, PowerUps::swapping); }
 
 void GameManager::BustBlock() { Purchase(*this, PowerUps::bustBlock); }
 
+void NodeSelectionController::CancelPowerUp() {
+  PowerUps paid = paidPowerUp_;
+  paidPowerUp_ = PowerUps::none;
+  for (auto& ref : allSelectedNodes) Highlight(ref.get(), false);
+  allSelectedNodes.clear();
+  isPress = false;
+  if (paid != PowerUps::none)
+    if (EconomyManager* economy = EconomyManager::instance.get()) {
+      economy->SetTotalGems(kPowerUpPrice);
+      RefreshCounters();
+    }
+  GameManager* gm = GameManager::instance.get();
+  if (gm && gm->gameState == GameStates::powerUpState) gm->gameState = GameStates::Running;
+  if (gm) gm->powerUps = PowerUps::none;
+  if (UiManager* ui = UiManager::instance.get()) {
+    if (ui->swappingPanel && ui->swappingPanel->activeSelf()) ui->ToggleSwappingPanel(false);
+    if (ui->bustBlockPanel && ui->bustBlockPanel->activeSelf()) ui->ToggleBustBlockPanel(false);
+  }
+}
+
 void NodeSelectionController::PowerUpPerform() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->gameState != GameStates::powerUpState) return;
-  if (world().pointer().down) isPress = true;
+  if (!gm) return;
+  // A paid mode that play has left without its swap or bomb gives the gems back
+  // (a panel holding the board in Loading only suspends it).
+  if (paidPowerUp_ != PowerUps::none && gm->gameState != GameStates::powerUpState &&
+      gm->gameState != GameStates::Loading)
+    CancelPowerUp();
+  if (gm->gameState != GameStates::powerUpState) return;
+  // Only a press that reaches the board picks; one on the mode's banner does not.
+  if (world().pointer().down && world().ui().pointerReachesWorld()) isPress = true;
   if (gm->powerUps == PowerUps::swapping) SwappingPowerUp();
   else if (gm->powerUps == PowerUps::bustBlock) BustBlockPowerUp();
 }
@@ -73,7 +109,7 @@ void NodeSelectionController::PowerUpPerform() {
 void NodeSelectionController::SwappingPowerUp() { PickForPowerUp(2, true, &NodeSelectionController::AddNoForSwapping); }
 
 void NodeSelectionController::PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)()) {
-  if (isPress) {
+  if (isPress && world().ui().pointerReachesWorld()) {
     NodeController* hit = BlockUnderPointer(world());
     if (hit && !Picked(allSelectedNodes, hit) && allSelectedNodes.size() < most) {
       allSelectedNodes.emplace_back(hit);
@@ -130,6 +166,7 @@ void NodeSelectionController::AddNoForSwapping() {
   Highlight(a, false);
   Highlight(b, false);
   allSelectedNodes.clear();
+  paidPowerUp_ = PowerUps::none;  // used
   if (GameController* gc = GameController::instance.get()) gc->RefreshPosition();
   if (GameManager* gm = GameManager::instance.get()) {
     gm->gameState = GameStates::Running;
@@ -142,7 +179,10 @@ void NodeSelectionController::BustBlockPowerUp() { PickForPowerUp(1, false, &Nod
 
 void NodeSelectionController::BustBlock() {
   if (allSelectedNodes.size() != 1) return;
-  if (NodeController* n = allSelectedNodes[0].get()) n->BustNode();
+  if (NodeController* n = allSelectedNodes[0].get()) {
+    paidPowerUp_ = PowerUps::none;  // used
+    n->BustNode();
+  }
   allSelectedNodes.clear();
   if (GameController* gc = GameController::instance.get()) gc->Spawning();
 }

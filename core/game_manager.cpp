@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "core/keys.h"
+#include "core/stored_values.h"
 
 eng::Ref<GameManager> GameManager::instance;
 
@@ -27,7 +28,10 @@ const char* ToString(PowerUps p) {
   return "?";
 }
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {
+  instance = this;
+  stored::HealAll(world());
+}
 
 void GameManager::Start() {
   eng::SettingsStore& store = world().store();
@@ -52,6 +56,6 @@ void GameManager::LevelFailed(float) {
   if (gameState == GameStates::Running) gameState = GameStates::LevelFailed;
 }
 
-int GameManager::GetHighestID() { return world().store().GetInt(keys::highestBaseID, 4); }
+int GameManager::GetHighestID() { return stored::Get(world(), stored::highestBaseID); }
 
-void GameManager::SetHighestID(int id) { world().store().SetInt(keys::highestBaseID, id); }
+void GameManager::SetHighestID(int id) { stored::Set(world(), stored::highestBaseID, id); }

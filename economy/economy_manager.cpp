@@ -1,15 +1,16 @@
 #include "economy/economy_manager.h"
 
 #include "core/keys.h"
+#include "core/stored_values.h"
 
 eng::Ref<EconomyManager> EconomyManager::instance;
 
 void EconomyManager::Awake() { instance = this; }
 
-int EconomyManager::GetCurrentGems() { return world().store().GetInt(keys::totalGems, 0); }
+int EconomyManager::GetCurrentGems() { return stored::Get(world(), stored::totalGems); }
 
 void EconomyManager::SetTotalGems(int valueToAdd) {
-  world().store().SetInt(keys::totalGems, valueToAdd + GetCurrentGems());
+  stored::Add(world(), stored::totalGems, valueToAdd);
 }
 
 std::string EconomyManager::GetCurrentCrowns() { return world().store().GetString(keys::totalCrowns, "0"); }

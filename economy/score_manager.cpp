@@ -1,7 +1,9 @@
 #include "economy/score_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "board/game_controller.h"
@@ -18,6 +20,7 @@ eng::Ref<ScoreManager> ScoreManager::instance;
 namespace {
 
 constexpr std::string_view kMaxText = "MAX";
+constexpr double kMaxScore = std::numeric_limits<double>::max();
 
 void StoreCrowns(eng::World& w, const std::string& text) {
   if (EconomyManager::instance)
@@ -45,8 +48,11 @@ std::string ScoreManager::DisplayText(double score) {
 
 void ScoreManager::UpdateScore(double add) {
   const int multiplier = GameController::instance ? GameController::instance->scoreMultipler : 1;
-  score += static_cast<double>(multiplier) * add;
-  world().store().SetString(keys::score, eng::formatGeneral(score));
+  // The score stays a finite number from 0 up: a sum past the largest double stays at it,
+  // so the stored text always reads back, and exactly (the round-trip format).
+  const double sum = score + static_cast<double>(multiplier) * add;
+  if (!std::isnan(sum)) score = std::clamp(sum, 0.0, kMaxScore);
+  world().store().SetString(keys::score, eng::formatRoundTrip(score));
   const std::string display = DisplayText(score);
   if (UiManager::instance && UiManager::instance->scoreText) UiManager::instance->scoreText->text = display;
   StoreCrowns(world(), display);
@@ -55,11 +61,17 @@ void ScoreManager::UpdateScore(double add) {
 void ScoreManager::Init() {
   world().log(world().remoteConfigBool("error") ? "True" : "False");
   const std::string stored = world().store().GetString(keys::score, "0");
-  if (const std::optional<double> parsed = eng::parseDouble(stored)) {
-    score = *parsed;
-  } else {
+  const std::optional<double> exact = eng::parseDouble(stored);
+  // A number beyond the largest double (the 15-digit text of a score near it reads so)
+  // and "Infinity" keep the score at the largest double; below 0 it is 0.
+  const std::optional<double> parsed = exact ? exact : eng::parseDoubleSaturating(stored);
+  if (!parsed) {
     world().warn("The stored score \"" + stored + "\" is not a number; the score starts from 0");
     score = 0;
+  } else {
+    score = std::clamp(*parsed, 0.0, kMaxScore);
+    if (!exact || score != *exact)
+      world().warn("The stored score \"" + stored + "\" is out of range; the score is " + eng::formatRoundTrip(score));
   }
   StoreCrowns(world(), stored);
   UpdateScore(0);

@@ -96,11 +96,14 @@ std::optional<T> convert(const std::string& text) {
 }
 
 template <typename T>
-std::optional<T> parseNumber(std::string_view s, const Culture& c) {
+std::optional<T> parseNumber(std::string_view s, const Culture& c, bool saturate = false) {
   auto isSpace = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
   auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  // With saturation the general format's infinities read as the largest finite values.
+  if (saturate && (s == "Infinity" || s == "-Infinity"))
+    return s[0] == '-' ? -std::numeric_limits<T>::max() : std::numeric_limits<T>::max();
 
   std::size_t i = 0;
   bool negative = false;
@@ -143,7 +146,8 @@ std::optional<T> parseNumber(std::string_view s, const Culture& c) {
   // Decimal exponent of the leading digit; far outside the type's range the answer is
   // known without converting.
   const long long e10 = static_cast<long long>(intDigits) - static_cast<long long>(lead) - 1 + exponent;
-  if (e10 > std::numeric_limits<T>::max_exponent10 + 1) return std::nullopt;
+  const T largest = negative ? -std::numeric_limits<T>::max() : std::numeric_limits<T>::max();
+  if (e10 > std::numeric_limits<T>::max_exponent10 + 1) return saturate ? std::optional<T>(largest) : std::nullopt;
   if (e10 < std::numeric_limits<T>::min_exponent10 - std::numeric_limits<T>::max_digits10 - 2) return zero;
 
   std::string text = negative ? "-" : "";
@@ -152,34 +156,14 @@ std::optional<T> parseNumber(std::string_view s, const Culture& c) {
   text.append(digits, lead + 1);
   text += 'e';
   text += std::to_string(e10);
-  return convert<T>(text);
+  const std::optional<T> x = convert<T>(text);
+  return !x && saturate ? std::optional<T>(largest) : x;
 }
 
-}  // namespace
-
-std::string formatGeneral(double v, const Culture& c) {
-  if (!std::isfinite(v)) return nonFinite(v);
-  if (v == 0) return "0";
-  double a = std::fabs(v);
-
-  // 15 significant digits as "d.dddddddddddddde±x". When rounding carried into the next
-  // power of ten, the value was not halfway at that exponent and needs no nudge.
-  auto scientific = [](double x, std::string& mantissa, int& exp10) {
-    const std::string s = fmt::format("{:.14e}", x);
-    const std::size_t e = s.find('e');
-    mantissa = s.substr(0, 1) + s.substr(2, e - 2);
-    exp10 = std::stoi(s.substr(e + 1));
-  };
-  std::string digits;
-  int exp10 = 0;
-  scientific(a, digits, exp10);
-  if (isHalfway(a, 14 - exp10)) {
-    a = std::nextafter(a, std::numeric_limits<double>::infinity());
-    scientific(a, digits, exp10);
-  }
-  digits.erase(digits.find_last_not_of('0') + 1);
-
-  std::string out = v < 0 ? "-" : "";
+// Lays out significant digits d1 d2 ... dn (no trailing zeros) times 10^(exp10 - n + 1)
+// the way the general format does: plain from 1e-5 up to below 1e15, else "d.dddE+xx".
+std::string layOut(bool negative, std::string digits, int exp10, const Culture& c) {
+  std::string out = negative ? "-" : "";
   if (exp10 > -5 && exp10 < 15) {
     if (exp10 >= 0) {
       const std::size_t intLen = static_cast<std::size_t>(exp10) + 1;
@@ -206,6 +190,51 @@ std::string formatGeneral(double v, const Culture& c) {
   return out;
 }
 
+}  // namespace
+
+std::string formatGeneral(double v, const Culture& c) {
+  if (!std::isfinite(v)) return nonFinite(v);
+  if (v == 0) return "0";
+  double a = std::fabs(v);
+
+  // 15 significant digits as "d.dddddddddddddde±x". When rounding carried into the next
+  // power of ten, the value was not halfway at that exponent and needs no nudge.
+  auto scientific = [](double x, std::string& mantissa, int& exp10) {
+    const std::string s = fmt::format("{:.14e}", x);
+    const std::size_t e = s.find('e');
+    mantissa = s.substr(0, 1) + s.substr(2, e - 2);
+    exp10 = std::stoi(s.substr(e + 1));
+  };
+  std::string digits;
+  int exp10 = 0;
+  scientific(a, digits, exp10);
+  if (isHalfway(a, 14 - exp10)) {
+    a = std::nextafter(a, std::numeric_limits<double>::infinity());
+    scientific(a, digits, exp10);
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return layOut(v < 0, digits, exp10, c);
+}
+
+std::string formatRoundTrip(double v, const Culture& c) {
+  if (!std::isfinite(v)) return nonFinite(v);
+  if (v == 0) return "0";
+  // fmt writes the shortest text that reads back exactly, as "123.45", "0.0001" or
+  // "1.2345e+16"; take its digits and decimal exponent apart.
+  const std::string s = fmt::format("{}", std::fabs(v));
+  const std::size_t e = s.find('e');
+  const std::string mantissa = s.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const int intLen = static_cast<int>(point == std::string::npos ? mantissa.size() : point);
+  std::string digits = mantissa;
+  if (point != std::string::npos) digits.erase(point, 1);
+  const std::size_t lead = digits.find_first_not_of('0');
+  digits.erase(0, lead);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const int exp10 = intLen - 1 - static_cast<int>(lead) + (e == std::string::npos ? 0 : std::stoi(s.substr(e + 1)));
+  return layOut(v < 0, digits, exp10, c);
+}
+
 std::string formatN(double v, int decimals, const Culture& c) { return formatFixed(v, decimals, true, c); }
 
 std::string formatF(double v, int decimals, const Culture& c) { return formatFixed(v, decimals, false, c); }
@@ -213,5 +242,9 @@ std::string formatF(double v, int decimals, const Culture& c) { return formatFix
 std::optional<double> parseDouble(std::string_view s, const Culture& c) { return parseNumber<double>(s, c); }
 
 std::optional<float> parseFloat(std::string_view s, const Culture& c) { return parseNumber<float>(s, c); }
+
+std::optional<double> parseDoubleSaturating(std::string_view s, const Culture& c) {
+  return parseNumber<double>(s, c, true);
+}
 
 }  // namespace eng

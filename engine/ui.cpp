@@ -169,9 +169,12 @@ void UiEvents::setFocus(InputField* f) {
   if (f) f->focused = true;
 }
 
-void UiEvents::process(World& w, bool down, bool up, Vec2 pos) {
+void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos) {
+  // Whoever is on top under the finger owns it this frame; with no finger there is
+  // nothing to own (a finger that is up reaches nothing).
+  GameObject* top = down || held || up ? pick(w, pos) : nullptr;
   if (down) {
-    GameObject* g = pick(w, pos);
+    GameObject* g = top;
     overUi_ = g != nullptr;
     Button* b = upFind<Button>(g);
     if (b) {
@@ -186,17 +189,36 @@ void UiEvents::process(World& w, bool down, bool up, Vec2 pos) {
   }
   if (Button* a = armed_.get()) {
     // the pressed look follows the finger on and off the button
-    a->pressed = !up && upFind<Button>(pick(w, pos)) == a;
+    a->pressed = !up && upFind<Button>(top) == a;
   }
+  reachesWorld_ = top == nullptr && !overUi_;
   if (up) {
     Button* a = armed_.get();
     armed_.reset();
     overUi_ = false;
     if (a) {
       a->pressed = false;
-      if (a->interactable && a->isActiveAndEnabled() && upFind<Button>(pick(w, pos)) == a) a->click();
+      if (a->interactable && a->isActiveAndEnabled() && upFind<Button>(top) == a) a->click();
     }
   }
+}
+
+bool UiEvents::dispatchBack(World& w) {
+  // The canvases that take back, in drawing order; the last drawn is offered it first.
+  std::vector<Ref<Canvas>> takers;
+  w.visit(
+      [&](GameObject& g) {
+        Canvas* c = g.getComponent<Canvas>();
+        if (c && !c->worldSpace && c->onBack && c->isActiveAndEnabled()) takers.emplace_back(c);
+      },
+      false);
+  std::stable_sort(takers.begin(), takers.end(),
+                   [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto it = takers.rbegin(); it != takers.rend(); ++it) {
+    Canvas* c = it->get();
+    if (c && c->onBack && c->onBack()) return true;
+  }
+  return false;
 }
 
 }  // namespace eng

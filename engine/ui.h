@@ -24,6 +24,9 @@ class Canvas : public Component {
  public:
   bool worldSpace = false;
   int sortingOrder = 0;  // world-space canvases draw among sprites by this order
+  // The back action, offered to the screen canvases topmost first (by sorting order,
+  // then the later in the hierarchy); returns true when it took it.
+  std::function<bool()> onBack;
 };
 
 class Graphic : public Component {
@@ -102,14 +105,26 @@ struct UiGeometry {
   static float pixelsPerUnit(const Rect& playArea) { return playArea.w / kReferenceWidth; }
 };
 
-// Routes the primary pointer to buttons and keeps the currently selected object.
+// Routes the primary pointer to its one owner of the frame, chosen top down: the
+// topmost screen-canvas object under it that takes input (an advert, a panel, a
+// button), or else the world below the UI (the board). A gesture whose press landed
+// on the UI stays with the UI until its release. Also keeps the selected object and
+// hands the back action to the topmost canvas that takes it.
 class UiEvents {
  public:
   // The topmost live UI object under a window point that takes the pointer, or nullptr.
   GameObject* pick(World& w, Vec2 screen) const;
-  // Feeds this frame's pointer: a press on a button arms it, a release over the same
-  // interactable button clicks it.
-  void process(World& w, bool down, bool up, Vec2 pos);
+  // Feeds this frame's pointer: decides its owner; a press on a button arms it, a
+  // release over the same interactable button clicks it.
+  void process(World& w, bool down, bool held, bool up, Vec2 pos);
+  // This frame's pointer is left to the world below the UI: nothing of the UI lies
+  // under it, and the gesture it belongs to did not start on the UI.
+  bool pointerReachesWorld() const { return reachesWorld_; }
+  // Nothing of the UI takes the pointer at a window point (the world below is reachable there).
+  bool reachesWorld(World& w, Vec2 screen) const { return pick(w, screen) == nullptr; }
+  // Offers the back action to the active screen canvases, topmost first, until one
+  // takes it; false when none did.
+  bool dispatchBack(World& w);
   GameObject* selected() const { return selected_.get(); }
   void setSelected(GameObject* g) { selected_ = g; }
   InputField* focusedField() const { return focused_.get(); }
@@ -120,7 +135,8 @@ class UiEvents {
   Ref<GameObject> selected_;
   Ref<Button> armed_;
   Ref<InputField> focused_;
-  bool overUi_ = false;
+  bool overUi_ = false;       // the gesture under way started on the UI
+  bool reachesWorld_ = true;  // this frame's pointer is left to the world
 };
 
 }  // namespace eng

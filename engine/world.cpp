@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <deque>
 
@@ -34,7 +35,7 @@ void World::step(double dt) {
 
   // 1. input
   feed_.apply(pointer_);
-  ui_.process(*this, pointer_.down, pointer_.up, pointer_.position);
+  ui_.process(*this, pointer_.down, pointer_.held, pointer_.up, pointer_.position);
   if (InputField* f = ui_.focusedField()) {
     if (!typed_.empty()) f->insert(typed_);
     for (int i = 0; i < backspaces_; ++i) f->backspace();
@@ -43,7 +44,8 @@ void World::step(double dt) {
   backspaces_ = 0;
   if (backPending_) {
     backPending_ = false;
-    if (onBack) onBack();
+    // Back goes to the topmost canvas that takes it; what no canvas takes, to onBack.
+    if (!ui_.dispatchBack(*this) && onBack) onBack();
   }
 
   // 2. fixed steps: as many as the game clock has passed, at most kMaxFixedSteps.
@@ -307,7 +309,23 @@ CircleCollider2D* World::overlapPoint(Vec2 p) const {
   return best;
 }
 
+bool isWebLink(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (scheme != "http" && scheme != "https") return false;
+  const std::string_view rest = url.substr(colon + 1);
+  if (rest.size() < 3 || rest.substr(0, 2) != "//") return false;
+  return std::all_of(rest.begin(), rest.end(), [](char ch) { return ch > ' ' && ch < 0x7f; });
+}
+
 void World::openUrl(const std::string& url) {
+  if (!isWebLink(url)) {
+    constexpr std::size_t kShown = 80;  // enough to recognise it; the rest is cut
+    warn("Not a web link, not opened: " + url.substr(0, kShown) + (url.size() > kShown ? "..." : ""));
+    return;
+  }
   log("Open link: " + url);
   if (!platform_ || !platform_->openUrl(url)) warn("Could not open the link " + url);
 }

@@ -4,7 +4,8 @@
 //
 // One frame, in this order (World::step, then the back end draws, then endFrame):
 //   1. input      pointer events collected since the last frame are latched; the UI
-//                 events run (button presses and clicks); the back action fires
+//                 events run (the pointer's owner, button presses and clicks); the
+//                 back action goes to the topmost canvas that takes it, else onBack
 //   2. fixed      FixedUpdate and the routines waiting for a fixed step, once per
 //                 0.02 s of game time (at most kMaxFixedSteps a frame)
 //   3. start      Start of every live component that has not started
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera.h"
@@ -49,6 +51,10 @@ class Platform {
 // A factory that builds a fresh copy of an object tree under `parent` (nullptr: a
 // new root) and returns its root: how scene data describes templates.
 using Template = std::function<GameObject*(World&, GameObject* parent)>;
+
+// True for an absolute http: or https: link ("https://host/..."): the scheme in any
+// case, then "//" and more, all printable ASCII without spaces.
+bool isWebLink(std::string_view url);
 
 class World {
  public:
@@ -104,6 +110,8 @@ class World {
   // Loads a scene now (only between frames: start-up and tests).
   void loadSceneNow(int buildIndex);
   int activeScene() const { return activeScene_; }
+  // A scene load has been asked for and runs at the end of this frame.
+  bool sceneLoadPending() const { return pendingScene_ >= 0; }
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
 
@@ -135,7 +143,8 @@ class World {
   }
 
   // --- the application ---
-  // Opens a link through the platform; logs when there is none.
+  // Opens a web link through the platform; logs when there is none. Anything but an
+  // http: or https: link (see isWebLink) is logged and not opened.
   void openUrl(const std::string& url);
   // A boolean remote-configuration flag; false when absent.
   bool remoteConfigBool(const std::string& key) const;
@@ -147,6 +156,7 @@ class World {
   void requestQuit() { quitRequested_ = true; }
   // The back action (Escape, the phone's back key); fired in the next input phase.
   void pressBack();
+  // Takes the back action that no canvas took (see Canvas::onBack).
   std::function<void()> onBack;
   // Text typed since the last frame, for the focused input field.
   void typeText(std::string_view utf8);

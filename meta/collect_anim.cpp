@@ -13,12 +13,14 @@ float Dist2(eng::Vec2 a, eng::Vec2 b) {
 
 void CollectAnim::ShowAnim() {
   itemsReference.clear();
+  std::erase_if(live_, [](const eng::Ref<eng::GameObject>& c) { return !c; });
   for (int i = 0; i < noOfItemsToGenerate; ++i) {
     eng::Vec2 p = world().random().insideUnitCircle();
     eng::GameObject* coin = world().instantiate(itemTemplate, &gameObject());
     if (!coin) continue;
     coin->transform().localPosition = {p.x * spawnRadius, p.y * spawnRadius, 0};
     itemsReference.emplace_back(coin);
+    live_.emplace_back(coin);
   }
   for (auto& coin : itemsReference) {
     float wait = world().random().range(0.f, 0.2f);
@@ -31,6 +33,14 @@ void CollectAnim::ShowAnim() {
 void CollectAnim::DestroyItems() {
   for (auto& coin : itemsReference)
     if (eng::GameObject* g = coin.get()) g->setActive(false);
+  itemsReference.clear();
+}
+
+void CollectAnim::OnDisable() {
+  // No routine will finish these flights, so nothing else would ever release the coins.
+  for (auto& coin : live_)
+    if (eng::GameObject* g = coin.get()) Retire(g);
+  live_.clear();
   itemsReference.clear();
 }
 

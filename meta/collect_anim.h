@@ -22,6 +22,8 @@ class CollectAnim : public eng::Component {
   void DestroyItems();
   // Does nothing; ShowAnim schedules it.
   void AddCoinsInStore() {}
+  // The effect's routines end with its object: every coin still flying is released now.
+  void OnDisable() override;
   // The scatter phase of one coin, moving its world / local position.
   eng::Routine MoveRoutine2DCanvas(eng::Ref<eng::GameObject> obj, float waitTime, float duration);
   eng::Routine MoveRoutine3DCanvas(eng::Ref<eng::GameObject> obj, float waitTime, float duration);
@@ -38,4 +40,6 @@ class CollectAnim : public eng::Component {
   // released: coins are never reused, and keeping them would grow memory with every
   // reward for as long as the persistent tree lives.
   void Retire(eng::GameObject* coin);
+
+  std::vector<eng::Ref<eng::GameObject>> live_;  // every coin not yet released, of every burst
 };

@@ -123,6 +123,9 @@ void buildAdverts(eng::World& w, const Options& opt) {
   auto* ads = g->addComponent<_Ads>();
   ads->adverts = adverts;
   ads->hasBanner = false;
+  ads->onNoRewarded = [] {
+    if (UiManager* u = UiManager::instance.get()) u->ShowMessage("No video right now - try again soon");
+  };
   g->setActive(true);
 }
 

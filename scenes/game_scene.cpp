@@ -194,6 +194,15 @@ PlayerController* buildMascot(eng::World& w) {
   return pc;
 }
 
+// A calm moment for a full-screen advert: play runs, no finger is down, no merge
+// flies and nothing of the UI covers the board.
+bool boardCalm(eng::World& w) {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || gm->gameState != GameStates::Running || w.pointer().held) return false;
+  if (NodeSelectionController* sel = NodeSelectionController::instance.get(); sel && sel->merging()) return false;
+  return GameController::instance && !NodeSelectionController::BoardCovered(w);
+}
+
 }  // namespace
 
 void buildGame(eng::World& w, const Options& opt) {
@@ -230,6 +239,7 @@ void buildGame(eng::World& w, const Options& opt) {
   timerObj->setActive(false);
   auto* timer = timerObj->addComponent<TimerAd>();
   timer->delay = layout::kTimerAdDelay;
+  timer->calm = [&w] { return boardCalm(w); };
   timerObj->setActive(true);
 
   GameObject* flow = w.create("LevelController");

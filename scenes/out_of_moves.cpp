@@ -5,6 +5,7 @@
 #include "core/keys.h"
 #include "scenes/board_moves.h"
 #include "ui/level_controller.h"
+#include "ui/ui_manager.h"
 
 namespace {
 constexpr int kPowerUpPrice = 100;
@@ -15,6 +16,11 @@ void OutOfMoves::Update() {
   nextCheck_ = world().time() + checkEvery;
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->gameState != GameStates::Running || gm->isToturial) return;
+  // Only this scene's own board, and only in play: not a board that a scene load is
+  // about to replace (the menu's, in the frame Play is pressed), nor one whose new
+  // best is about to open its panel.
+  if (world().sceneLoadPending()) return;
+  if (UiManager* ui = UiManager::instance.get(); ui && ui->NewBlockPending()) return;
   NodeSelectionController* sel = NodeSelectionController::instance.get();
   if (sel && (sel->merging() || !sel->allSelectedNodes.empty())) return;
   std::vector<NodeController*> blocks = moves::SettledBlocks();

@@ -690,6 +690,17 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   ui->collectAnim = anim;
 }
 
+// A short message over every screen (it takes no pointer), hidden between messages.
+void buildMessage(GameObject* canvas, UiManager* ui) {
+  const Vec2 size{900, 140};
+  GameObject* m = kit::uiObject(canvas, "messagePanel", {0, -560}, size);
+  kit::image(m, art::panel(size, size.y / 2, palette::kPanel, palette::kPanelBottom, palette::kGold))->raycastTarget =
+      false;
+  ui->messageText = kit::text(kit::uiFill(m, "Text"), "", 46, palette::kText, 5);
+  ui->messagePanel = m;
+  m->setActive(false);
+}
+
 }  // namespace
 
 void buildScreens(GameObject* canvas, UiManager* ui, ScriptController* scripts, GameTextUpdater* texts) {
@@ -703,6 +714,7 @@ void buildScreens(GameObject* canvas, UiManager* ui, ScriptController* scripts, 
   buildLeaderBoard(canvas, ui);
   buildProfile(canvas, ui, texts);
   buildNewBlock(canvas, ui, scripts, texts);
+  buildMessage(canvas, ui);
 }
 
 }  // namespace scenes

@@ -13,6 +13,25 @@ const std::function<void()>& EmptyContinuation() {
 }
 }  // namespace
 
+const char* ToString(AdvertShowing a) {
+  switch (a) {
+    case AdvertShowing::none: return "none";
+    case AdvertShowing::interstitial: return "interstitial";
+    case AdvertShowing::rewarded: return "rewarded";
+  }
+  return "none";
+}
+
+AdvertShowing _Ads::Showing() const {
+  const AdvertsComponent* a = adverts.get();
+  return a ? a->Showing() : AdvertShowing::none;
+}
+
+bool _Ads::CanClose() const {
+  const AdvertsComponent* a = adverts.get();
+  return a && a->CanClose();
+}
+
 void _Ads::Awake() {
   if (!instance) {
     if (!gameObject().parent()) world().dontDestroyOnLoad(&gameObject());
@@ -62,6 +81,7 @@ void _Ads::ShowRewardedAd(const std::string&, std::function<void(bool)> onComple
   bool ready = Is_RewardedVideoAvalaible();
   if (!onComplete) return;
   if (!ready) {
+    if (onNoRewarded) onNoRewarded();
     onComplete(false);
     return;
   }
@@ -107,9 +127,17 @@ void TimerAd::Awake() {
 }
 
 void TimerAd::FixedUpdate() {
+  if (due_) return;  // the countdown starts again once the due advert was asked for
   timer -= static_cast<float>(eng::World::kFixedStep);
   if (timer > 0) return;
-  timer = delay;
+  due_ = true;
   world().log("TImer Up ad");
+}
+
+void TimerAd::Update() {
+  // Never mid-drag, mid-merge or over a panel: the advert waits for a calm frame.
+  if (!due_ || (calm && !calm())) return;
+  due_ = false;
+  timer = delay;
   if (_Ads* ads = _Ads::instance.get()) ads->ShowInterstitialAd("InterstitialAd", EmptyContinuation());
 }

@@ -8,6 +8,10 @@
 
 enum class BannerPosition : int { TOP = 0, BOTTOM = 1 };
 
+// The full-screen advert that covers the game now, if any.
+enum class AdvertShowing { none, interstitial, rewarded };
+const char* ToString(AdvertShowing a);
+
 // What the facade needs of an adverts component (an advert network mediator on a
 // phone, the house adverts or none on the desktop). Everything on the main thread.
 class AdvertsComponent : public eng::Component {
@@ -23,6 +27,9 @@ class AdvertsComponent : public eng::Component {
   virtual bool BannerAvailable() = 0;
   virtual void ShowBanner(BannerPosition position) = 0;
   virtual void HideBanner() = 0;
+  // Which full-screen advert shows now, and whether its close button works yet.
+  virtual AdvertShowing Showing() const { return AdvertShowing::none; }
+  virtual bool CanClose() const { return false; }
 };
 
 // An adverts component that never has inventory.
@@ -46,6 +53,9 @@ class _Ads : public eng::Component {
   bool hasBanner = false;                                  // scene
   static std::function<void()> _onIntestitialAction;
   static std::function<void(bool)> _onResultAction;
+  // Runs when a rewarded advert is asked for and none can be shown (the game says so
+  // on screen); scene data.
+  std::function<void()> onNoRewarded;
 
   eng::Ref<AdvertsComponent> adverts;  // scene: the component behind the facade
 
@@ -64,6 +74,9 @@ class _Ads : public eng::Component {
   void OnRewardedAdClosedEvent(bool rewardGiven);
   void ShowBanner(BannerPosition _bannerPosition);
   void HideBanner();
+  // The full-screen advert showing now (none without an adverts component).
+  AdvertShowing Showing() const;
+  bool CanClose() const;
   // Shows a banner every 5 s while one is available; looks again after 15 s when not.
   eng::Routine BannerLoop();
 };
@@ -74,8 +87,18 @@ class TimerAd : public eng::Component {
 
   float delay = 2;  // scene
   float timer = 0;  // scene
+  // Whether now is a calm moment for a full-screen advert (no finger on the board, no
+  // merge, no panel over play); scene data. Without it every moment is calm.
+  std::function<bool()> calm;
 
   void Awake() override;
-  // Counts down in fixed-step time; at 0 asks for an interstitial and starts again.
+  // Counts down in fixed-step time; at 0 the interstitial falls due.
   void FixedUpdate() override;
+  // Asks for a due interstitial at the first calm frame, and starts the countdown again.
+  void Update() override;
+  // The countdown has run out and the interstitial waits for a calm moment.
+  bool due() const { return due_; }
+
+ private:
+  bool due_ = false;
 };

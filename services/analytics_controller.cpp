@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/keys.h"
+#include "core/stored_values.h"
 
 eng::Ref<AnalyticsController> AnalyticsController::instance;
 
@@ -28,6 +28,6 @@ void AnalyticsController::LevelFailedAnalytics() { Send(ProgressionStatus::Fail,
 
 void AnalyticsController::Send(ProgressionStatus status, const char* label1) {
   if (!client) return;
-  int level = world().store().GetInt(keys::levelno, 0) + 1;
+  int level = stored::Get(world(), stored::levelno) + 1;
   client->ProgressionEvent(status, label1, std::to_string(level));
 }

@@ -46,6 +46,11 @@ void HouseAdverts::Build() {
   world().dontDestroyOnLoad(root);
   auto* canvas = root->addComponent<eng::Canvas>();
   canvas->sortingOrder = 100;  // above every other screen
+  eng::Ref<HouseAdverts> owner(this);
+  canvas->onBack = [owner] {
+    HouseAdverts* h = owner.get();
+    return h && h->OnBack();
+  };
 
   eng::GameObject* shade = Child(root, "Shade", {0, 0}, {0, 0});
   shade->rect.anchorMin = {0, 0};
@@ -96,13 +101,28 @@ void HouseAdverts::OnDestroy() {
   if (eng::AudioOutput* a = world().audio(); a && showing_) a->setMuted(false);
 }
 
-bool HouseAdverts::FullScreenReady() const {
+bool HouseAdverts::InterstitialReady() const {
   double now = world().time();
   return !showing_ && now + 1e-6 >= firstAdvertAfter && now - lastEnded_ + 1e-6 >= minimumGap;
 }
 
-bool HouseAdverts::InterstitialAvailable() { return FullScreenReady(); }
-bool HouseAdverts::RewardedAvailable() { return FullScreenReady(); }
+bool HouseAdverts::InterstitialAvailable() { return InterstitialReady(); }
+bool HouseAdverts::RewardedAvailable() { return !showing_; }
+
+AdvertShowing HouseAdverts::Showing() const {
+  if (!showing_) return AdvertShowing::none;
+  return rewarded_ ? AdvertShowing::rewarded : AdvertShowing::interstitial;
+}
+
+bool HouseAdverts::CanClose() const {
+  return showing_ && (rewarded_ || world().time() - shownAt_ + 1e-6 >= interstitialLock);
+}
+
+bool HouseAdverts::OnBack() {
+  if (!showing_) return false;
+  CloseAdvert();  // refuses an interstitial still locked; a rewarded one closed early pays nothing
+  return true;    // nothing under the advert hears it
+}
 
 void HouseAdverts::ShowInterstitial(std::function<void()> closed) {
   onClosed_ = std::move(closed);

@@ -1,6 +1,8 @@
 // The desktop's adverts component: the game's own full-screen advert card with a
-// countdown and a close button, and a banner strip. Full-screen adverts are kept out
-// of the first minute after launch and at least a minute and a half apart.
+// countdown and a close button, and a banner strip. Interstitials are kept out of the
+// first minute after launch and at least a minute and a half apart; a rewarded advert
+// is the player's own choice and shows whenever no other advert does. While an advert
+// shows, its canvas is above every screen and takes the pointer and the back action.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,8 +12,8 @@
 
 class HouseAdverts : public AdvertsComponent {
  public:
-  float firstAdvertAfter = 60;   // seconds of game clock before the first full-screen advert
-  float minimumGap = 90;         // seconds between the end of one and the next
+  float firstAdvertAfter = 60;   // seconds of game clock before the first interstitial
+  float minimumGap = 90;         // seconds from the end of an advert to the next interstitial
   float rewardedCountdown = 5;   // a rewarded advert pays only when this has run out
   float interstitialLock = 2;    // an interstitial can be closed after this
   std::string headline = "Chain Merge";
@@ -30,11 +32,14 @@ class HouseAdverts : public AdvertsComponent {
   void OnDestroy() override;
   // The close button's action: ends the advert that is showing.
   void CloseAdvert();
-  bool Showing() const { return showing_; }
+  AdvertShowing Showing() const override;
+  bool CanClose() const override;
+  // The back action while an advert shows: the close button's press where it works.
   eng::GameObject* Overlay() const { return overlay_.get(); }
 
  private:
-  bool FullScreenReady() const;
+  bool InterstitialReady() const;
+  bool OnBack();
   void Open(bool rewarded);
   void Build();
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/keys.h"
+#include "core/stored_values.h"
 #include "engine/numtext.h"
 
 eng::Ref<LevelController> LevelController::instance;
@@ -10,10 +10,9 @@ eng::Ref<LevelController> LevelController::instance;
 void LevelController::Awake() { instance = this; }
 
 void LevelController::StartGame() {
-  eng::SettingsStore& store = world().store();
-  levelNo = store.GetInt(keys::levelno, 0);
+  levelNo = stored::Get(world(), stored::levelno);
   if (levelText) levelText->text = "Level " + std::to_string(levelNo + 1);
-  if (coinText) coinText->text = eng::formatN(store.GetInt(keys::coins, 0), 0);
+  if (coinText) coinText->text = eng::formatN(stored::Get(world(), stored::coins), 0);
   if (loading) loading->setActive(false);
 }
 
@@ -24,8 +23,7 @@ void LevelController::Restart() { world().loadScene(0); }
 void LevelController::Continue() { Restart(); }
 
 void LevelController::LevelComplete() {
-  eng::SettingsStore& store = world().store();
-  store.SetInt(keys::levelno, store.GetInt(keys::levelno, 0) + 1);
+  stored::Add(world(), stored::levelno, 1);
   Invoke([this] { LevelCompleteDelay(); }, 3.0f);
 }
 
@@ -48,7 +46,7 @@ void LevelController::LoadSceneAfterWait() {
     return;
   }
   int count = static_cast<int>(levelSequence.size());
-  int level = world().store().GetInt(keys::levelno, 0);
+  int level = stored::Get(world(), stored::levelno);
   world().loadScene(levelSequence[((level % count) + count) % count]);
 }
 
@@ -57,11 +55,9 @@ void LevelController::AddCoinsAnimation(int noOfCoinsToAdd, float duration) {
 }
 
 eng::Routine LevelController::AddCoins(int noOfCoins, float duration) {
-  eng::SettingsStore& store = world().store();
   float elapsed = 0;
-  int before = store.GetInt(keys::coins, 0);
-  int after = before + noOfCoins;
-  store.SetInt(keys::coins, after);
+  const int before = stored::Get(world(), stored::coins);
+  const int after = stored::Add(world(), stored::coins, noOfCoins);
   while (elapsed < duration) {
     float shown = eng::lerp(static_cast<float>(before), static_cast<float>(after), elapsed / duration);
     if (coinText) coinText->text = eng::formatN(shown, 0);

@@ -2,7 +2,7 @@
 
 #include "board/number_labels.h"
 #include "core/game_manager.h"
-#include "core/keys.h"
+#include "core/stored_values.h"
 
 namespace {
 
@@ -29,25 +29,36 @@ void SetInteractable(eng::GameObject* g, bool on) {
 
 void NewBlockUiController::OnEnable() {
   RestPositions();
-  int h = GameManager::instance ? GameManager::instance->GetHighestID() : world().store().GetInt(keys::highestBaseID, 4);
+  int h = GameManager::instance ? GameManager::instance->GetHighestID() : stored::Get(world(), stored::highestBaseID);
   GiveIdentity(previousHighNode.get(), h - 2);
   GiveIdentity(currentHighNode.get(), h - 1);
   GiveIdentity(nextHighNode.get(), h);
   SetBlockColors();
   DisableButton(true);
+  frozen_ = false;
+  swinging_ = false;
+  CalculateRvReward();  // the label reads the meter from the first frame on
   StartCoroutine(TweenSystem());
   StartCoroutine(DoThingsAfterWait());
 }
 
 void NewBlockUiController::CalculateRvReward() {
-  if (!meterValue || !claimBtnTxtMultiplier) return;
-  switch (meterValue->GetMeterValue()) {
-    case 0: claimBtnTxtMultiplier->text = "5x"; break;
-    case 1: claimBtnTxtMultiplier->text = "4x"; break;
-    case 2: claimBtnTxtMultiplier->text = "3x"; break;
-    case 3: claimBtnTxtMultiplier->text = "2x"; break;
-    default: break;
-  }
+  if (frozen_ || !meterValue || !claimBtnTxtMultiplier) return;
+  int reading = meterValue->GetMeterValue();
+  if (reading < 0 || reading > 3) return;
+  shown_ = 5 - reading;  // 0 reads 5x ... 3 reads 2x
+  claimBtnTxtMultiplier->text = std::to_string(shown_) + "x";
+}
+
+int NewBlockUiController::FreezeMeter() {
+  frozen_ = true;
+  if (PingPongMovement* m = meterValue.get()) m->setEnabled(false);
+  return shown_;
+}
+
+void NewBlockUiController::ResumeMeter() {
+  frozen_ = false;
+  if (PingPongMovement* m = meterValue.get(); m && swinging_) m->setEnabled(true);
 }
 
 void NewBlockUiController::RestPositions() {
@@ -94,7 +105,8 @@ eng::Routine NewBlockUiController::TweenSystem() {
 
 eng::Routine NewBlockUiController::DoThingsAfterWait() {
   co_await eng::Wait{0.5};
-  if (PingPongMovement* m = meterValue.get()) m->setEnabled(true);
+  swinging_ = true;
+  if (PingPongMovement* m = meterValue.get(); m && !frozen_) m->setEnabled(true);
   co_await eng::Wait{1.0};
   if (eng::GameObject* b = noThanksButton.get()) b->setActive(true);
 }

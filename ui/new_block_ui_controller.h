@@ -32,8 +32,13 @@ class NewBlockUiController : public eng::Component {
   // Keeps the claim label on the meter's multiplier.
   void Update() override { CalculateRvReward(); }
 
-  // Writes "5x" to "2x" from the meter's reading.
+  // Writes "5x" to "2x" from the meter's reading (not while the meter is frozen).
   void CalculateRvReward();
+  // Stops the meter and the label where they are; returns the multiplier the label
+  // shows (0 when it has shown none).
+  int FreezeMeter();
+  // Lets the meter swing again (once its time to swing has come) and the label follow.
+  void ResumeMeter();
   // Puts the three pictures back at their markers.
   void RestPositions();
   // Copies the reference blocks' colours and labels into the pictures.
@@ -44,4 +49,9 @@ class NewBlockUiController : public eng::Component {
   eng::Routine TweenSystem();
   // After 0.5 s the meter swings; 1 s later the no-thanks button shows.
   eng::Routine DoThingsAfterWait();
+
+ private:
+  int shown_ = 0;         // the multiplier the claim label shows
+  bool frozen_ = false;   // a claim stopped the meter and the label
+  bool swinging_ = false; // the meter's time to swing has come in this opening
 };

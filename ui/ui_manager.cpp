@@ -1,6 +1,7 @@
 #include "ui/ui_manager.h"
 
 #include "board/node_controller.h"
+#include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
 #include "economy/audio_manager.h"
 #include "economy/economy_manager.h"
@@ -18,10 +19,6 @@ namespace {
 
 void SetActive(const eng::Ref<eng::GameObject>& panel, bool on) {
   if (panel) panel->setActive(on);
-}
-
-void SetState(GameStates state) {
-  if (GameManager* gm = GameManager::instance.get()) gm->gameState = state;
 }
 
 }  // namespace
@@ -49,6 +46,50 @@ GameTextUpdater* TextUpdater() {
 
 }  // namespace
 
+void UiManager::HoldPlay(const eng::Ref<eng::GameObject>& panel) {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  std::erase_if(holds_, [](const Hold& h) { return !h.panel; });
+  for (const Hold& h : holds_)
+    if (h.panel == panel) {
+      gm->gameState = GameStates::Loading;
+      return;
+    }
+  holds_.push_back({panel, gm->gameState, gm->powerUps});
+  gm->gameState = GameStates::Loading;
+}
+
+void UiManager::ReleasePlay(const eng::Ref<eng::GameObject>& panel) {
+  GameManager* gm = GameManager::instance.get();
+  for (size_t i = 0; i < holds_.size(); ++i) {
+    if (holds_[i].panel != panel) continue;
+    if (i + 1 < holds_.size()) {
+      // a panel above still holds the board: it gives back what this one took
+      holds_[i + 1].state = holds_[i].state;
+      holds_[i + 1].mode = holds_[i].mode;
+    } else if (gm) {
+      gm->gameState = holds_[i].state;
+      gm->powerUps = holds_[i].mode;
+    }
+    holds_.erase(holds_.begin() + static_cast<long>(i));
+    return;
+  }
+}
+
+bool UiManager::NewBlockPending() const { return *newBlockWaiting_ > 0 || On(newBlockUnlockedPanel); }
+
+void UiManager::ShowMessage(const std::string& text) {
+  if (eng::Text* t = messageText.get()) t->text = text;
+  SetActive(messagePanel, true);
+  messageUntil_ = world().time() + messageSeconds;
+}
+
+void UiManager::Update() {
+  if (messageUntil_ < 0 || world().time() < messageUntil_) return;
+  messageUntil_ = -1;
+  SetActive(messagePanel, false);
+}
+
 void UiManager::OnBack() {
   // Topmost first: the panels opened over others close before the ones below.
   if (On(profileEditPanel)) return ToggleProfileEditPanel(false);
@@ -68,30 +109,69 @@ void UiManager::OnBack() {
   }
   if (On(pausePanel)) return TogglePausePanel(false);
   GameManager* gm = GameManager::instance.get();
+  // In a power-up mode back cancels it, and the gems come back.
+  if (gm && gm->gameState == GameStates::powerUpState) {
+    if (NodeSelectionController* sel = NodeSelectionController::instance.get()) sel->CancelPowerUp();
+    return;
+  }
   if (On(gameplayPanel) && gm && gm->gameState == GameStates::Running) TogglePausePanel(true);
 }
 
 void UiManager::ToggleNewBlockPanelRV(bool status) {
+  if (NewBlockBusy()) return;  // one advert and one payment per opening
+  ScriptController* sc = ScriptController::instance.get();
+  eng::Ref<NewBlockUiController> nb = sc ? sc->newBlockUiController : eng::Ref<NewBlockUiController>();
+  // The press stops the meter: what the button shows now is what the claim pays.
+  if (NewBlockUiController* panel = nb.get()) {
+    multiplier = panel->FreezeMeter();
+    panel->DisableButton(false);
+  } else {
+    CalculateRvReward();
+  }
+  multiplierTaken_ = true;
+  advertPending_ = true;
   eng::Ref<UiManager> self(this);
-  auto completion = [self, status](bool earned) {
+  int opening = opening_;
+  auto completion = [self, nb, status, opening](bool earned) {
     UiManager* u = self.get();
-    if (!u || !earned) return;  // not earned: the panel stays open and usable
-    u->StartReward(status);
+    if (!u) return;
+    u->advertPending_ = false;
+    if (!earned) {
+      // not earned: the panel stays open and usable, the meter swings on
+      u->multiplierTaken_ = false;
+      if (NewBlockUiController* panel = nb.get(); panel && !u->rewardStarted_) {
+        panel->ResumeMeter();
+        panel->DisableButton(true);
+      }
+      return;
+    }
+    u->StartReward(status, opening);
   };
   if (_Ads* ads = _Ads::instance.get()) ads->ShowRewardedAd("rewardedVideo", completion);
   else completion(false);
 }
 
 void UiManager::ToggleNewBlockPanel(bool status) {
+  if (NewBlockBusy()) return;  // one advert and one payment per opening
+  ScriptController* sc = ScriptController::instance.get();
+  if (NewBlockUiController* nb = sc ? sc->newBlockUiController.get() : nullptr) nb->DisableButton(false);
+  advertPending_ = true;
   eng::Ref<UiManager> self(this);
-  auto continuation = [self, status] {
-    if (UiManager* u = self.get()) u->StartReward(status);
+  int opening = opening_;
+  auto continuation = [self, status, opening] {
+    if (UiManager* u = self.get()) {
+      u->advertPending_ = false;
+      u->StartReward(status, opening);
+    }
   };
   if (_Ads* ads = _Ads::instance.get()) ads->ShowInterstitialAd("levelPass", continuation);
   else continuation();
 }
 
-void UiManager::StartReward(bool isRVCalim) {
+void UiManager::StartReward(bool isRVCalim, int opening) {
+  // A continuation of an earlier opening, or a second one of this opening, pays nothing.
+  if (opening != opening_ || rewardStarted_) return;
+  rewardStarted_ = true;
   ScriptController* sc = ScriptController::instance.get();
   if (NewBlockUiController* nb = sc ? sc->newBlockUiController.get() : nullptr) nb->DisableButton(false);
   StartCoroutine(WaitBeforeClearScreen(20, 2.0f, isRVCalim));
@@ -113,14 +193,14 @@ eng::Routine UiManager::WaitBeforeClearScreen(int noOfCoins, float duration, boo
   counter = 0;
   float elapsed = 0;
   if (isRVCalim) {
-    CalculateRvReward();
+    if (!multiplierTaken_) CalculateRvReward();  // a claim took it at its press
     noOfCoins *= multiplier;
   }
   EconomyManager* economy = EconomyManager::instance.get();
-  int before = economy ? economy->GetCurrentGems() : 0;
-  int after = before + noOfCoins;
+  const int before = economy ? economy->GetCurrentGems() : 0;
   // The gems are stored before the count-up, so nothing is lost if it is cut short.
   if (economy) economy->SetTotalGems(noOfCoins);
+  const int after = economy ? economy->GetCurrentGems() : noOfCoins;
   if (CollectAnim* coins = collectAnim.get()) coins->ShowAnim();
   while (elapsed < duration) {
     if (GameTextUpdater* t = TextUpdater(); t && t->gemsText) {
@@ -136,7 +216,9 @@ eng::Routine UiManager::WaitBeforeClearScreen(int noOfCoins, float duration, boo
   co_await eng::Wait{0.3};
   if (CollectAnim* coins = collectAnim.get()) coins->DestroyItems();
   SetActive(newBlockUnlockedPanel, false);
-  SetState(GameStates::Running);
+  ReleasePlay(newBlockUnlockedPanel);
+  rewardStarted_ = false;
+  multiplierTaken_ = false;
   if (GameTextUpdater* t = TextUpdater()) t->UpdateGameEconomyText();
 }
 
@@ -178,14 +260,45 @@ void UiManager::UpdateStore(std::string score) {
   if (scoreText) scoreText->text = std::move(score);
 }
 
+namespace {
+// Counts a waiting opening routine for as long as its frame lives (ended or dropped).
+struct Waiting {
+  std::shared_ptr<int> count;
+  explicit Waiting(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
+  ~Waiting() { --*count; }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+};
+}  // namespace
+
 eng::Routine UiManager::ToggleNewBlockUnlocked(bool status, float waitTime) {
   // The routine runs on the board controller; this manager may be gone when it wakes.
   eng::Ref<UiManager> self(this);
+  Waiting waiting(newBlockWaiting_);
   co_await eng::Wait{waitTime};
   if (!self) co_return;
-  SetState(status ? GameStates::Loading : GameStates::Running);
+  if (!status) {
+    self->ReleasePlay(self->newBlockUnlockedPanel);
+    self->Haptic();
+    SetActive(self->newBlockUnlockedPanel, false);
+    co_return;
+  }
+  // Never over pause or any other hold: the panel waits until play resumes. A panel
+  // that another new best opened meanwhile is this one too.
+  for (;;) {
+    if (!self) co_return;
+    if (On(self->newBlockUnlockedPanel)) co_return;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || gm->gameState == GameStates::Running) break;
+    co_await eng::NextFrame{};
+  }
+  ++self->opening_;
+  self->rewardStarted_ = false;
+  self->advertPending_ = false;
+  self->multiplierTaken_ = false;
+  self->HoldPlay(self->newBlockUnlockedPanel);
   self->Haptic();
-  SetActive(self->newBlockUnlockedPanel, status);
+  SetActive(self->newBlockUnlockedPanel, true);
 }
 
 void UiManager::ToggleBustBlockPanel(bool status) {
@@ -201,7 +314,9 @@ void UiManager::ToggleSwappingPanel(bool status) {
 }
 
 void UiManager::TogglePausePanel(bool status) {
-  SetState(status ? GameStates::Loading : GameStates::Running);
+  // Pause gives back what it found: play, or whatever it was opened over.
+  if (status) HoldPlay(pausePanel);
+  else ReleasePlay(pausePanel);
   Click();
   Haptic();
   SetActive(pausePanel, status);

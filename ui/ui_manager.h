@@ -1,7 +1,11 @@
 // The screen manager: switches every panel, pauses, opens the new-block panel and
 // the level-complete panel, the play button, the restart and the two web links.
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "core/game_state.h"
 
 #include "engine/routine.h"
 #include "engine/ui.h"
@@ -38,10 +42,11 @@ class UiManager : public eng::Component {
   std::string privacyPolicyUrl;
   std::string rateUsUrl;
 
-  // Registers the instance.
   // Registers the instance and takes the back action.
   void Awake() override;
   void OnDestroy() override;
+  // Hides the message line once its time is over.
+  void Update() override;
 
   // Play button: menu off, gameplay on, feedback, start event, then the game scene.
   void OnPlay();
@@ -94,14 +99,45 @@ class UiManager : public eng::Component {
   void OpenPrivacyPolicy();
   // Opens the game's store page.
   void OpenRateUs();
+  // A new-block panel is on its way (its second of waiting, or waiting for play to
+  // resume) or open.
+  bool NewBlockPending() const;
+  // A short line over every screen for a few seconds ("No video right now ...").
+  void ShowMessage(const std::string& text);
+
+  eng::Ref<eng::GameObject> messagePanel;  // scene: shown with a message, hidden between them
+  eng::Ref<eng::Text> messageText;         // scene: the line ShowMessage writes
+  float messageSeconds = 2.5f;      // how long a message stays
 
  private:
   // One light haptic pulse.
   void Haptic();
   // The "uiclick" sound.
   void Click();
-  // Starts the gem reward once an advert has ended (or none was ready).
-  void StartReward(bool isRVCalim);
+  // Starts the gem reward of opening `opening` once its advert has ended (or none was
+  // ready); at most once per opening.
+  void StartReward(bool isRVCalim, int opening);
+  // A panel that stops play: remembers the state and power-up mode it replaces and
+  // holds the board in Loading.
+  void HoldPlay(const eng::Ref<eng::GameObject>& panel);
+  // Gives back what the panel took: to play when it is the topmost hold, else to the
+  // hold above it (which then gives it back in its turn).
+  void ReleasePlay(const eng::Ref<eng::GameObject>& panel);
+  // The new-block panel's buttons: none answers while an advert it asked for runs or
+  // once the reward has started.
+  bool NewBlockBusy() const { return advertPending_ || rewardStarted_; }
+  struct Hold {
+    eng::Ref<eng::GameObject> panel;
+    GameStates state;
+    PowerUps mode;
+  };
+  std::vector<Hold> holds_;
+  std::shared_ptr<int> newBlockWaiting_ = std::make_shared<int>(0);  // opening routines still waiting
+  bool advertPending_ = false;    // the new-block panel asked for an advert that has not ended
+  bool rewardStarted_ = false;    // the gem reward of this opening has started
+  bool multiplierTaken_ = false;  // the claim took the multiplier shown at its press
+  int opening_ = 0;               // counts the new-block panel's openings
+  double messageUntil_ = -1;
   int counter = 0;     // frames of the last gem count-up
   int multiplier = 0;  // reward multiplier last taken from the meter
 };

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -14,7 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
+
+#include "engine/numtext.h"
 
 namespace store {
 
@@ -32,6 +37,7 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kErase = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kSelect = "SELECT key, kind, value FROM settings";
+constexpr const char* kValueType = "SELECT type FROM pragma_table_info('settings') WHERE lower(name) = 'value'";
 
 // True for errors that come from the disk, locks or permissions rather than from what
 // the file holds; those leave the file where it is.
@@ -65,6 +71,19 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
   return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
 }
 
+// The affinity SQLite gives a column declared with `type` when it is not TEXT or none
+// (BLOB): those keep every value as it was written; the numeric ones turn text that looks
+// like a number ("007", "1e3") into a number. Null for TEXT and none.
+const char* numericAffinity(std::string type) {
+  for (char& ch : type) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  auto has = [&type](const char* part) { return type.find(part) != std::string::npos; };
+  if (has("INT")) return "INTEGER";
+  if (has("CHAR") || has("CLOB") || has("TEXT")) return nullptr;
+  if (has("BLOB") || type.empty()) return nullptr;
+  if (has("REAL") || has("FLOA") || has("DOUB")) return "REAL";
+  return "NUMERIC";
+}
+
 // Runs a statement without parameters; `out` gets the first column of its first row.
 int query(sqlite3* db, const char* sql, std::string* out, std::string* err) {
   sqlite3_stmt* stmt = nullptr;
@@ -91,6 +110,53 @@ float toFloat(double d) {
   return static_cast<float>(d);
 }
 
+// The value in column `col` as a 32-bit integer, whatever the column's affinity made of
+// it: an integer, a whole real, or decimal text ("12", "-7").
+std::optional<int> columnInt(sqlite3_stmt* stmt, int col) {
+  sqlite3_int64 v = 0;
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+      v = sqlite3_column_int64(stmt, col);
+      break;
+    case SQLITE_FLOAT: {
+      const double d = sqlite3_column_double(stmt, col);
+      if (!(d >= INT_MIN && d <= INT_MAX) || d != std::trunc(d)) return std::nullopt;
+      v = static_cast<sqlite3_int64>(d);
+      break;
+    }
+    case SQLITE_TEXT: {
+      const std::string text = columnText(stmt, col);
+      const char* end = text.data() + text.size();
+      auto [p, ec] = std::from_chars(text.data(), end, v);
+      if (ec != std::errc() || p != end) return std::nullopt;
+      break;
+    }
+    default:
+      return std::nullopt;
+  }
+  if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// The value in column `col` as a float, whatever the column's affinity made of it. SQLite
+// stores a NaN as NULL.
+std::optional<float> columnFloat(sqlite3_stmt* stmt, int col) {
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      return toFloat(sqlite3_column_double(stmt, col));
+    case SQLITE_NULL:
+      return std::numeric_limits<float>::quiet_NaN();
+    case SQLITE_TEXT: {
+      const std::optional<double> d = eng::parseDouble(columnText(stmt, col), eng::Culture::english());
+      if (d) return toFloat(*d);
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 // Copies every row into `cache`. Rows this store could not have written read as absent.
 int load(sqlite3* db, eng::MemoryStore& cache, std::string* err) {
   sqlite3_stmt* stmt = nullptr;
@@ -100,16 +166,11 @@ int load(sqlite3* db, eng::MemoryStore& cache, std::string* err) {
     if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) continue;
     std::string key = columnText(stmt, 0);
     std::string kind = columnText(stmt, 1);
-    int type = sqlite3_column_type(stmt, 2);
-    if (kind == "int" && type == SQLITE_INTEGER) {
-      sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-      if (v >= INT_MIN && v <= INT_MAX) cache.SetInt(key, static_cast<int>(v));
-    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-      cache.SetFloat(key, toFloat(sqlite3_column_double(stmt, 2)));
-    } else if (kind == "float" && type == SQLITE_NULL) {
-      // SQLite stores a NaN as NULL.
-      cache.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
-    } else if (kind == "string" && type == SQLITE_TEXT) {
+    if (kind == "int") {
+      if (std::optional<int> v = columnInt(stmt, 2)) cache.SetInt(key, *v);
+    } else if (kind == "float") {
+      if (std::optional<float> v = columnFloat(stmt, 2)) cache.SetFloat(key, *v);
+    } else if (kind == "string" && sqlite3_column_type(stmt, 2) == SQLITE_TEXT) {
       cache.SetString(key, columnText(stmt, 2));
     }
   }
@@ -149,10 +210,46 @@ bool present(const std::string& path) {
   return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-// Renames `path` and its -wal and -shm files to the first free settings.db.corrupt-<N>.
-// Sets `aside` to the new name; empty when all went well, else why not.
-std::string moveAside(const std::string& path, std::string* aside) {
-  static const char* const kSideFiles[] = {"-wal", "-shm"};
+constexpr const char* kSideFiles[] = {"-wal", "-shm"};
+
+// Why what is at `path` can't be part of the database, or empty when it can: it must be
+// absent or (through links) a regular file. A -wal or -shm file must also be readable and
+// writable, or SQLite opens the database read-only.
+std::string unusable(const std::string& path, bool side) {
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return {};
+  switch (fs::status(path, ec).type()) {
+    case fs::file_type::regular:
+      break;
+    case fs::file_type::not_found:
+      return "is a link to nothing";
+    case fs::file_type::directory:
+      return "is a folder";
+    default:
+      return "is not a regular file";
+  }
+  if (side && access(path.c_str(), R_OK | W_OK) != 0) return std::string("can't be used (") + std::strerror(errno) + ")";
+  return {};
+}
+
+// What is wrong with the -wal and -shm files of `path`: their suffixes, and a text that
+// names each with its fault. Both empty when they can be used.
+std::vector<std::string> unusableSideFiles(const std::string& path, std::string* why) {
+  std::vector<std::string> bad;
+  for (const char* side : kSideFiles) {
+    const std::string fault = unusable(path + side, true);
+    if (fault.empty()) continue;
+    if (!why->empty()) *why += " and ";
+    *why += path + side + " " + fault;
+    bad.emplace_back(side);
+  }
+  return bad;
+}
+
+// Renames the files of `path` with the given suffixes ("" for the database itself, "-wal",
+// "-shm"), where present, to the first settings.db.corrupt-<N> whose three names are all
+// free. Sets `aside` to the new name; empty when all went well, else why not.
+std::string moveAside(const std::string& path, const std::vector<std::string>& suffixes, std::string* aside) {
   for (int n = 1;; ++n) {
     *aside = path + ".corrupt-" + std::to_string(n);
     bool free = !present(*aside);
@@ -160,11 +257,9 @@ std::string moveAside(const std::string& path, std::string* aside) {
     if (free) break;
   }
   std::error_code ec;
-  fs::rename(path, *aside, ec);
-  if (ec) return ec.message();
-  for (const char* side : kSideFiles) {
-    if (!present(path + side)) continue;
-    fs::rename(path + side, *aside + side, ec);
+  for (const std::string& suffix : suffixes) {
+    if (!present(path + suffix)) continue;
+    fs::rename(path + suffix, *aside + suffix, ec);
     if (ec) return ec.message();
   }
   return {};
@@ -200,13 +295,27 @@ std::shared_ptr<eng::SettingsStore> SqliteStore::open(const std::string& folder,
   if (!err.empty()) return inMemory("cannot write to the data folder " + folder + " (" + err + ")");
 
   std::string path = (fs::path(folder) / "settings.db").string();
-  FileResult first = openFile(path, log);
-  if (first.store) return std::move(first.store);
-  if (!first.unreadable) return inMemory("cannot open " + path + " (" + first.error + ")");
-
   std::string aside;
-  err = moveAside(path, &aside);
-  std::string what = path + " is not a readable settings database (" + first.error + ")";
+  // A -wal or -shm file that can't be used is moved aside on its own when the database
+  // itself is a file: the values it holds are kept. What was done goes into one line.
+  std::string sideFault;
+  std::string sideNote;
+  const std::vector<std::string> badSides = unusableSideFiles(path, &sideFault);
+  if (!badSides.empty() && unusable(path, false).empty()) {
+    err = moveAside(path, badSides, &aside);
+    if (!err.empty()) return inMemory(sideFault + " and could not be moved to " + aside + " (" + err + ")");
+    sideNote = sideFault + "; moved to " + aside + badSides[0] + (badSides.size() > 1 ? " and " + aside + badSides[1] : "");
+  }
+  FileResult first = openFile(path, log);
+  if (first.store) {
+    if (!sideNote.empty() && log) log("settings: " + sideNote + " and kept the saved values");
+    return std::move(first.store);
+  }
+  std::string what = (sideNote.empty() ? "" : sideNote + "; ") + path + " is not a readable settings database (" +
+                     first.error + ")";
+  if (!first.unreadable) return inMemory(what);
+
+  err = moveAside(path, {"", "-wal", "-shm"}, &aside);
   if (!err.empty()) return inMemory(what + " and could not be moved to " + aside + " (" + err + ")");
   FileResult fresh = openFile(path, log);
   if (!fresh.store) {
@@ -224,8 +333,13 @@ SqliteStore::FileResult SqliteStore::openFile(const std::string& path, Log log) 
     result.error = std::move(why);
     return std::move(result);
   };
-  // A file that doesn't start like a database is refused before SQLite opens it, so
-  // neither it nor its -wal and -shm files are touched.
+  // A folder, a link to nothing or a device in the place of the database or of its -wal
+  // or -shm file, and a file that doesn't start like a database, are refused before
+  // SQLite opens them (it would fail, or follow the link and create a file there), so
+  // none of the three files is touched.
+  if (std::string why = unusable(path, false); !why.empty()) return failed(SQLITE_NOTADB, "it " + why);
+  std::string sideFault;
+  if (!unusableSideFiles(path, &sideFault).empty()) return failed(SQLITE_NOTADB, sideFault);
   if (!looksLikeDatabase(path)) return failed(SQLITE_NOTADB, "file is not a database");
 
   sqlite3* db = nullptr;
@@ -255,6 +369,11 @@ SqliteStore::FileResult SqliteStore::openFile(const std::string& path, Log log) 
   if (haveTable) {
     if (!prepare()) {
       return failed(rc, std::string("the settings table has another shape: ") + sqlite3_errmsg(db));
+    }
+    if ((rc = query(db, kValueType, &text, &err)) != SQLITE_OK) return failed(rc, err);
+    if (const char* affinity = numericAffinity(text)) {
+      return failed(SQLITE_MISMATCH, std::string("the settings table's value column has ") + affinity +
+                                         " affinity, which would change saved texts");
     }
     if ((rc = load(db, store->cache_, &err)) != SQLITE_OK) return failed(rc, err);
   }

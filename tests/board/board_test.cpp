@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -165,6 +166,35 @@ TEST(Board, SpawnWindowAndRaiseOfTheLowestBlock) {
   again.w.store().SetInt(keys::baseId_Incremental, 1);
   again.frames(1);
   EXPECT_EQ(again.board->GetLowerBaseId(), 1);
+}
+
+TEST(Board, SpawnWindowKeepsToBlocksADoubleCanHold) {
+  struct Case {
+    int storedLow, storedHigh;
+    int low, high;  // the window [low, high) of new blocks' baseId
+  };
+  const Case cases[] = {{-5, 4, 0, 4},
+                        {1021, 4, 1021, 1023},
+                        {INT_MAX, INT_MAX, 1022, 1023},
+                        {INT_MIN, INT_MIN, 0, 1},
+                        {0, INT_MAX, 0, 1023}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stored " << c.storedLow << ", " << c.storedHigh);
+    Board b(5, 5);
+    b.w.store().SetInt(keys::baseId_Incremental, c.storedLow);
+    b.w.store().SetInt(keys::highestBaseID, c.storedHigh);
+    b.run(1.0);
+    EXPECT_EQ(b.board->GetLowerBaseId(), c.low);
+    EXPECT_EQ(b.board->GetHighestBaseId(), c.high);
+    ASSERT_EQ(b.allBlocks().size(), 25u);
+    for (auto* n : b.allBlocks()) {
+      EXPECT_TRUE(n->baseId >= c.low && n->baseId < c.high) << n->baseId;
+      EXPECT_NE(n->valueText->text, "MAX");
+    }
+    // A best block at the top of the range is no new best.
+    b.board->CheckForHighestBaseID(1023);
+    EXPECT_LE(b.w.store().GetInt(keys::highestBaseID), 1023);
+  }
 }
 
 TEST(Board, NewBestBlockTest) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "board_fixture.h"
 #include "core/keys.h"
@@ -18,6 +19,10 @@ using testboard::Screens;
 // A world with the board controller (for the multiplier), the screen manager's score
 // label, the economy and the score manager; no frames run, so nothing reads the store.
 struct Scoring {
+  explicit Scoring(std::shared_ptr<eng::SettingsStore> s = std::make_shared<eng::MemoryStore>()) : store(s) {
+    w.setStore(std::move(s));
+  }
+  std::shared_ptr<eng::SettingsStore> store;  // shared with a later "launch"
   eng::World w{5};
   GameController* board = w.create("Board")->addComponent<GameController>();
   Screens screens{w};
@@ -97,12 +102,20 @@ TEST(Score, InitRestoresTheStoredScore) {
     const char* label;
     bool complains;
   };
+  constexpr double kMax = std::numeric_limits<double>::max();
+  // Texts that are numbers out of range keep the nearest score the game can hold.
   const Case cases[] = {{nullptr, 0, "0", false},
                         {"1234", 1234, "1.23K", false},
                         {"1.23456789012346E+15", 1.23456789012346e15, "1.23Q", false},
+                        {"1.7976931348623157E+308", kMax, "179.77dq", false},
                         {"abc", 0, "0", true},
                         {"", 0, "0", true},
-                        {"Infinity", 0, "0", true}};
+                        {"NaN", 0, "0", true},
+                        {"1.79769313486232E+308", kMax, "179.77dq", true},
+                        {"Infinity", kMax, "179.77dq", true},
+                        {"1e999", kMax, "179.77dq", true},
+                        {"-5", 0, "0", true},
+                        {"-Infinity", 0, "0", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(absent)");
     Scoring s;
@@ -114,6 +127,41 @@ TEST(Score, InitRestoresTheStoredScore) {
     const auto& log = s.w.logLines();
     EXPECT_EQ(log.front(), "False");  // the remote flag "error"
     EXPECT_EQ(log.size(), c.complains ? 2u : 1u);
+    // What Init stored reads back as the same score, and a second start is quiet.
+    Scoring again(s.store);
+    again.scores->Init();
+    EXPECT_EQ(again.scores->score, s.scores->score);
+    EXPECT_EQ(again.w.logLines().size(), 1u);
+  }
+}
+
+TEST(Score, StoredTextReadsBackAsTheSameScore) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    double before;
+    double add;
+    double after;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {0, 1234, 1234, "1234"},
+      {999999999999998, 2, 1e15, "1E+15"},
+      {1e15, 2, 1000000000000002, "1.000000000000002E+15"},
+      {9007199254740992, 2, 9007199254740994, "9.007199254740994E+15"},
+      {0.1, 0.2, 0.1 + 0.2, "0.30000000000000004"},
+      {kMax, 0, kMax, "1.7976931348623157E+308"},
+      {kMax, kMax, kMax, "1.7976931348623157E+308"},  // saturates instead of becoming infinite
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Scoring s;
+    s.scores->score = c.before;
+    s.scores->UpdateScore(c.add);
+    EXPECT_EQ(s.scores->score, c.after);
+    EXPECT_EQ(s.stored(), c.stored);
+    Scoring next(s.store);
+    next.scores->Init();
+    EXPECT_EQ(next.scores->score, c.after);
   }
 }
 

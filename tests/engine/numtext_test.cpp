@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -161,6 +164,55 @@ TEST(NumText, GeneralTextParsesBack) {
       ASSERT_TRUE(eng::parseDouble(text, *c).has_value()) << text;
       EXPECT_EQ(eng::formatGeneral(*eng::parseDouble(text, *c), *c), text);
     }
+  }
+}
+
+TEST(NumText, RoundTripTextIsShortestAndReadsBackExactly) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    double v;
+    const char* english;
+    const char* comma;
+  };
+  const Case cases[] = {
+      {0, "0", "0"},
+      {1234, "1234", "1234"},
+      {-2.048, "-2.048", "-2,048"},
+      {0.1, "0.1", "0,1"},
+      {0.0001, "0.0001", "0,0001"},
+      {1e-5, "1E-05", "1E-05"},
+      {1e15, "1E+15", "1E+15"},
+      {1234567890123456, "1.234567890123456E+15", "1,234567890123456E+15"},
+      {kMax, "1.7976931348623157E+308", "1,7976931348623157E+308"},
+      {5e-324, "5E-324", "5E-324"},
+      {std::numeric_limits<double>::infinity(), "Infinity", "Infinity"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(eng::formatRoundTrip(c.v, eng::Culture::english()), c.english);
+    EXPECT_EQ(eng::formatRoundTrip(c.v, kComma), c.comma);
+  }
+  // Below 1e15 whole numbers read as the general format writes them.
+  EXPECT_EQ(eng::formatRoundTrip(999999999999999), eng::formatGeneral(999999999999999));
+  std::mt19937_64 bits(11);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::bit_cast<double>(bits());
+    if (!std::isfinite(v)) continue;
+    const std::string text = eng::formatRoundTrip(v, kComma);
+    ASSERT_EQ(eng::parseDouble(text, kComma), v) << text;
+  }
+}
+
+TEST(NumText, SaturatingParseKeepsTheLargestDouble) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    const char* text;
+    std::optional<double> v;
+  };
+  const Case cases[] = {{"1.79769313486232E+308", kMax}, {"-1e400", -kMax}, {"Infinity", kMax},
+                        {" -Infinity ", -kMax},          {"12.5", 12.5},   {"NaN", std::nullopt},
+                        {"inf", std::nullopt},            {"", std::nullopt}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(eng::parseDoubleSaturating(c.text, eng::Culture::english()), c.v) << '"' << c.text << '"';
   }
 }
 

@@ -1,6 +1,10 @@
 // The point query, the camera, the pointer feed and button clicks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/physics.h"
 #include "engine/world.h"
 
@@ -135,6 +139,66 @@ TEST_F(Ui, ATapOnAButtonClicksOnceBesideItNotAndDisabledNever) {
   w.pointerFeed().release();
   w.frame();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Ui, ThePointerReachesTheWorldOnlyWhereNoUiTakesItAndAGestureKeepsItsOwner) {
+  int clicks = 0;
+  Button* b = button("Shop", {0, 0}, {200, 100}, &clicks);
+  Vec2 on = UiGeometry::screenRect(b->gameObject(), w.viewport().playArea).center(), off{20, 20};
+  struct Step {
+    const char* what;
+    std::function<void()> feed;
+    bool reaches;
+  };
+  const Step steps[] = {
+      {"nothing held", [] {}, true},
+      {"press beside the button", [&] { w.pointerFeed().press(off); }, true},
+      {"slide onto it", [&] { w.pointerFeed().move(on); }, false},
+      {"back off it", [&] { w.pointerFeed().move(off); }, true},
+      {"release", [&] { w.pointerFeed().release(); }, true},
+      {"press on the button", [&] { w.pointerFeed().press(on); }, false},
+      {"slide off it: still the UI's gesture", [&] { w.pointerFeed().move(off); }, false},
+      {"release off it", [&] { w.pointerFeed().release(); }, false},
+      {"after the release", [] {}, true},
+  };
+  for (const Step& s : steps) {
+    s.feed();
+    w.frame();
+    EXPECT_EQ(w.ui().pointerReachesWorld(), s.reaches) << s.what;
+  }
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(w.ui().reachesWorld(w, on));
+  EXPECT_TRUE(w.ui().reachesWorld(w, off));
+}
+
+TEST_F(Ui, BackGoesToTheTopmostCanvasThatTakesItThenToTheWorld) {
+  std::vector<std::string> heard;
+  bool advertShows = false;
+  GameObject* top = w.create("Advert");
+  auto* advert = top->addComponent<Canvas>();
+  advert->sortingOrder = 100;
+  advert->onBack = [&] {
+    heard.push_back("advert");
+    return advertShows;
+  };
+  canvas->getComponent<Canvas>()->onBack = [&] {
+    heard.push_back("screens");
+    return false;
+  };
+  w.onBack = [&] { heard.push_back("world"); };
+  w.pressBack();
+  w.frame();
+  EXPECT_EQ(heard, (std::vector<std::string>{"advert", "screens", "world"}));
+  heard.clear();
+  advertShows = true;
+  w.pressBack();
+  w.frame();
+  EXPECT_EQ(heard, std::vector<std::string>{"advert"});
+  heard.clear();
+  top->setActive(false);
+  w.pressBack();
+  w.frame();
+  EXPECT_EQ(heard, (std::vector<std::string>{"screens", "world"}));
 }
 
 TEST_F(Ui, APanelOnTopBlocksTheButtonBelowAndAnchorsFollowTheParent) {

@@ -281,4 +281,43 @@ TEST(Random, RangesKeepTheirBounds) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(a.random().range(0, 1000), b.random().range(0, 1000));
 }
 
+TEST(Links, OnlyWebLinksReachThePlatform) {
+  struct Links : eng::Platform {
+    std::vector<std::string> opened;
+    bool openUrl(const std::string& url) override {
+      opened.push_back(url);
+      return true;
+    }
+  };
+  struct Case {
+    std::string url;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://example.org/privacy", true},
+      {"HTTP://example.org/a?b=c%20d", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"--help", false},
+      {"https:", false},
+      {"https:/x", false},
+      {"https://example.org/a b", false},
+      {"https://example.org/\nrm", false},
+      {"https://example.org/\xff\xfe", false},
+      {"", false},
+      {"https://" + std::string(10000, 'a'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url.substr(0, 40));
+    eng::World w(1);
+    Links links;
+    w.setPlatform(&links);
+    w.openUrl(c.url);
+    EXPECT_EQ(links.opened.size(), c.opened ? 1u : 0u);
+    ASSERT_EQ(w.logLines().size(), 1u);
+    EXPECT_LE(w.logLines().back().size(), c.opened ? c.url.size() + 20 : 120u);
+    w.setPlatform(nullptr);
+  }
+}
+
 }  // namespace

@@ -22,13 +22,13 @@ namespace scenetest {
 
 struct Game {
   explicit Game(std::shared_ptr<eng::SettingsStore> store, bool noTutorial, uint32_t seed = 7,
-                std::string dataFolder = "")
+                std::string dataFolder = "", std::string ads = "none")
       : world(seed) {
     world.setStore(std::move(store));
     world.setDataFolder(std::move(dataFolder));
     scenes::Options opt;
     opt.noTutorial = noTutorial;
-    opt.ads = "none";
+    opt.ads = std::move(ads);
     scenes::registerAll(world, opt);
     world.loadSceneNow(0);
     driver = std::make_unique<headless::Driver>(world);

@@ -66,25 +66,32 @@ TEST_F(Facade, TheSecondInterstitialRequestOwnsTheSlot) {
   EXPECT_EQ(second, 1);
 }
 
-TEST_F(Facade, TimerFiresAtExactlyZeroAndRestartsFromDelay) {
+TEST_F(Facade, TimerFallsDueAtExactlyZeroAndWaitsForACalmFrame) {
   eng::GameObject* t = w.create("Timer");
   t->setActive(false);
   auto* timer = t->addComponent<TimerAd>();
   timer->delay = 0.04f;
+  bool calm = false;
+  timer->calm = [&calm] { return calm; };
   t->setActive(true);
   EXPECT_FLOAT_EQ(timer->timer, 0.04f);
-  timer->timer = 0.02f;
+  timer->timer = 10;
   w.frame();  // starts the component
   size_t before = w.logLines().size();
+  net->interstitial = true;
   timer->timer = 0.02f;
-  timer->FixedUpdate();  // 0.02 - 0.02 is exactly 0: fires
+  timer->FixedUpdate();  // 0.02 - 0.02 is exactly 0: falls due
+  EXPECT_TRUE(timer->due());
   EXPECT_EQ(w.logLines().size(), before + 1);
   EXPECT_EQ(w.logLines().back(), "TImer Up ad");
-  EXPECT_FLOAT_EQ(timer->timer, 0.04f);
-  net->interstitial = true;
-  timer->FixedUpdate();
-  timer->FixedUpdate();
+  for (int i = 0; i < 30; ++i) w.frame();  // no calm moment: it waits, and the countdown with it
+  EXPECT_EQ(net->interstitialShows, 0);
+  EXPECT_EQ(w.logLines().size(), before + 1);
+  calm = true;
+  w.frame();
   EXPECT_EQ(net->interstitialShows, 1);
+  EXPECT_FALSE(timer->due());
+  EXPECT_NEAR(timer->timer, 0.04f, 0.021f);  // started again from the delay
 }
 
 TEST_F(Facade, BannerLoopShowsEveryFiveSecondsAndHideDoesNotStopIt) {

@@ -28,25 +28,30 @@ struct House : ::testing::Test {
   }
 };
 
-TEST_F(House, KeptOutOfTheFirstMinuteAndApartFromEachOther) {
+TEST_F(House, InterstitialsKeptOutOfTheFirstMinuteAndApartRewardedOnesWheneverNoneShows) {
   EXPECT_FALSE(house->InterstitialAvailable());
-  EXPECT_FALSE(house->RewardedAvailable());
+  EXPECT_TRUE(house->RewardedAvailable());  // the player's own choice: no wait
   run(60);
   EXPECT_TRUE(house->InterstitialAvailable());
   int closes = 0;
   house->ShowInterstitial([&] { ++closes; });
   EXPECT_TRUE(audio.muted);
   EXPECT_FALSE(house->RewardedAvailable());  // one at a time
+  EXPECT_EQ(house->Showing(), AdvertShowing::interstitial);
+  EXPECT_FALSE(house->CanClose());
   house->CloseAdvert();                      // locked for its first seconds
   EXPECT_EQ(closes, 0);
   run(2.1);
+  EXPECT_TRUE(house->CanClose());
   house->CloseAdvert();
   EXPECT_EQ(closes, 1);
+  EXPECT_EQ(house->Showing(), AdvertShowing::none);
   EXPECT_FALSE(audio.muted);
-  run(80);
-  EXPECT_FALSE(house->RewardedAvailable());
-  run(11);
   EXPECT_TRUE(house->RewardedAvailable());
+  run(80);
+  EXPECT_FALSE(house->InterstitialAvailable());
+  run(11);
+  EXPECT_TRUE(house->InterstitialAvailable());
 }
 
 TEST_F(House, ARewardIsEarnedOnlyWhenTheCountdownRanOut) {

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "board/character_spawner.h"
+#include "board/game_controller.h"
+#include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
 #include "engine/world.h"
@@ -34,6 +37,35 @@ long HeapInUse() {
   return static_cast<long>(m.uordblks + m.hblkhd);
 }
 
+// Runs `frames` frames; whenever a finger goes down on an idle board (play runs, no
+// merge, no refill: the bot waits for a settled board before each drag), every column
+// must hold five blocks at its slots. Returns how many idle boards it looked at.
+int FramesCheckingIdleBoards(headless::Driver& driver, eng::World& w, int frames) {
+  int looked = 0;
+  for (int f = 0; f < frames; ++f) {
+    driver.frame();
+    if (!w.pointer().down) continue;
+    GameManager* gm = GameManager::instance.get();
+    GameController* gc = GameController::instance.get();
+    NodeSelectionController* sel = NodeSelectionController::instance.get();
+    bool idle = gm && gc && sel && gm->gameState == GameStates::Running && !sel->merging() &&
+                NodeSelectionController::BoardLanded();
+    for (auto& col : gc ? gc->characterSpawners : std::vector<eng::Ref<CharacterSpawner>>{})
+      if (col && col->once) idle = false;
+    if (!idle) continue;
+    ++looked;
+    for (auto& ref : gc->characterSpawners) {
+      CharacterSpawner* col = ref.get();
+      eng::GameObject& g = col->gameObject();
+      EXPECT_EQ(g.childCount(), 5) << g.name << " at frame " << w.frameCount();
+      for (int i = 0; i < g.childCount() && i < static_cast<int>(col->positions.size()); ++i)
+        EXPECT_NEAR(g.child(i)->transform().localPosition.y, col->positions[i].y, 0.002)
+            << g.name << " slot " << i << " at frame " << w.frameCount();
+    }
+  }
+  return looked;
+}
+
 bool Sanitized() {
 #if defined(__SANITIZE_ADDRESS__)
   return true;
@@ -56,15 +88,23 @@ TEST(Soak, TenMinutesOfAutoplay) {
   auto* bot = botObj->addComponent<AutoPlayer>(7);
 
   constexpr int kMinute = 3600;
-  driver.frames(kMinute);
-  long afterOne = ResidentBytes(), heapAfterOne = HeapInUse();
+  int idleBoards = 0;
+  idleBoards += FramesCheckingIdleBoards(driver, w, kMinute);
+  long heapAfterOne = HeapInUse();
+  int objectsAfterOne = w.objectCount();
   int highestAfterOne = w.store().GetInt(keys::highestBaseID, 4);
+  // Resident memory is compared from the second minute on: by then every kind of
+  // screen and advert has been drawn at least once and the allocator holds its pools.
+  long afterOne = 0;
   for (int minute = 2; minute <= 10; ++minute) {
-    driver.frames(kMinute);
+    idleBoards += FramesCheckingIdleBoards(driver, w, kMinute);
+    if (minute == 2) afterOne = ResidentBytes();
     std::printf("minute %d: resident %ld KB, heap %ld KB, objects %d\n", minute, ResidentBytes() / 1024,
                 HeapInUse() / 1024, w.objectCount());
   }
   long afterTen = ResidentBytes(), heapAfterTen = HeapInUse();
+  EXPECT_GT(idleBoards, 100);
+  EXPECT_LE(w.objectCount(), objectsAfterOne + 20) << "live objects grew from " << objectsAfterOne;
 
   EXPECT_GE(bot->drags(), 200);
   EXPECT_GT(w.store().GetInt(keys::highestBaseID, 4), highestAfterOne);  // new bests kept coming

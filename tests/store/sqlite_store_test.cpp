@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -117,6 +119,11 @@ void writeLargeDatabase(const std::string& path) {
   for (int i = 0; i < 300; ++i) r.store->SetString("key" + std::to_string(i), std::string(200, 'v'));
 }
 
+// Creates the database at `db` with what `sql` makes in it.
+void makeTable(const std::string& db, const char* sql) {
+  RawDb(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).exec(sql);
+}
+
 std::string randomBytes(size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::string out(n, '\0');
@@ -145,10 +152,17 @@ TEST(SqliteStore, UnreadableFileIsMovedAsideAndPlayStartsFromDefaults) {
        },
        false},
       {"another program's table",
+       [](const std::string& db) { makeTable(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00')"); },
+       false},
+      // Numeric affinity would turn a saved text such as "007" into a number.
+      {"a value column of INTEGER affinity",
        [](const std::string& db) {
-         RawDb other(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-         other.exec("CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00')");
+         makeTable(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER);"
+                       "INSERT INTO settings VALUES('coins', 'int', 7)");
        },
+       false},
+      {"a value column of NUMERIC affinity",
+       [](const std::string& db) { makeTable(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT, value NUMBER)"); },
        false},
   };
   for (const Case& c : cases) {
@@ -186,6 +200,119 @@ TEST(SqliteStore, UnreadableFileIsMovedAsideAndPlayStartsFromDefaults) {
     ASSERT_TRUE(isDatabase(s));
     EXPECT_EQ(s->GetInt("coins", 5), 1);
     EXPECT_TRUE(readBytes(aside) == before) << "the moved file has changed";
+  }
+}
+
+// Writes coins = 7 through the store and closes it, which folds the -wal into the file.
+void writeSavedGame(const std::string& db) {
+  SqliteStore::FileResult r = SqliteStore::openFile(db);
+  ASSERT_TRUE(r.store) << r.error;
+  r.store->SetInt("coins", 7);
+}
+
+TEST(SqliteStore, AnythingButAFileInPlaceOfTheDatabaseOrItsCompanionsIsMovedAside) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& db)> make;
+    std::vector<std::string> moved;  // suffixes found at settings.db.corrupt-1
+    bool kept;                       // the saved coins are still there
+  };
+  const Case cases[] = {
+      {"settings.db is a folder", [](const std::string& db) { fs::create_directory(db); }, {""}, false},
+      {"settings.db is a link to nothing", [](const std::string& db) { fs::create_symlink(db + ".gone", db); },
+       {""}, false},
+      {"settings.db is a link to a folder",
+       [](const std::string& db) {
+         fs::create_directory(db + ".dir");
+         fs::create_symlink(db + ".dir", db);
+       },
+       {""}, false},
+      {"settings.db is a pipe", [](const std::string& db) { ASSERT_EQ(mkfifo(db.c_str(), 0600), 0); }, {""}, false},
+      {"-wal is a folder",
+       [](const std::string& db) {
+         writeSavedGame(db);
+         fs::create_directory(db + "-wal");
+       },
+       {"-wal"}, true},
+      {"-shm is a folder",
+       [](const std::string& db) {
+         writeSavedGame(db);
+         fs::create_directory(db + "-shm");
+       },
+       {"-shm"}, true},
+      {"-wal is a link to nothing and -shm a folder",
+       [](const std::string& db) {
+         writeSavedGame(db);
+         fs::create_symlink(db + ".gone", db + "-wal");
+         fs::create_directory(db + "-shm");
+       },
+       {"-wal", "-shm"}, true},
+      {"settings.db and -shm are folders",
+       [](const std::string& db) {
+         fs::create_directory(db);
+         fs::create_directory(db + "-shm");
+       },
+       {"", "-shm"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string db = dir / "settings.db";
+    const std::string aside = dir / "settings.db.corrupt-1";
+    c.make(db);
+
+    Log log;
+    auto s = SqliteStore::open(dir.path(), log.sink());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(contains(log.lines[0], db + c.moved[0] + " ")) << log.lines[0];
+    EXPECT_TRUE(contains(log.lines[0], aside + c.moved[0])) << log.lines[0];
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const bool moved = std::find(c.moved.begin(), c.moved.end(), suffix) != c.moved.end();
+      std::error_code ec;
+      EXPECT_EQ(fs::symlink_status(aside + suffix, ec).type() != fs::file_type::not_found, moved) << suffix;
+    }
+    ASSERT_TRUE(isDatabase(s));
+    EXPECT_EQ(s->GetInt("coins", 0), c.kept ? 7 : 0);
+    s->SetInt("gems", 3);
+    s.reset();
+    s = SqliteStore::open(dir.path(), log.sink());
+    EXPECT_EQ(log.lines.size(), 1u) << log.lines.back();
+    EXPECT_EQ(s->GetInt("gems", 0), 3);
+  }
+}
+
+TEST(SqliteStore, NumbersReadBackWhateverTheValueColumnsAffinity) {
+  for (const char* type : {"TEXT", "", "BLOB", "VARCHAR(20)"}) {
+    SCOPED_TRACE(type);
+    TempDir dir;
+    const std::string db = dir / "settings.db";
+    const std::string sql = std::string("CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value ") +
+                            type + ");"
+                            "INSERT INTO settings VALUES('coins', 'int', 12), ('debt', 'int', '-2147483648'),"
+                            "('volume', 'float', 0.75), ('ratio', 'float', '0.5'), ('name', 'string', '007'),"
+                            "('whole', 'int', 3.0), ('big', 'int', '99999999999'), ('word', 'int', 'twelve')";
+    makeTable(db, sql.c_str());
+    Log log;
+    auto s = SqliteStore::open(dir.path(), log.sink());
+    ASSERT_TRUE(isDatabase(s));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(s->GetInt("coins", 0), 12);
+    EXPECT_EQ(s->GetInt("debt", 0), INT_MIN);
+    EXPECT_EQ(s->GetFloat("volume", 0), 0.75f);
+    EXPECT_EQ(s->GetFloat("ratio", 0), 0.5f);
+    EXPECT_EQ(s->GetString("name", ""), "007");
+    EXPECT_EQ(s->GetInt("big", 5), 5) << "past 32 bits reads as absent";
+    EXPECT_EQ(s->GetInt("word", 5), 5);
+    if (std::string(type) != "TEXT" && std::string(type) != "VARCHAR(20)") {
+      EXPECT_EQ(s->GetInt("whole", 0), 3);
+    }
+    s->SetInt("coins", 13);
+    s->SetFloat("volume", 0.1f);
+    s.reset();
+    s = SqliteStore::open(dir.path(), log.sink());
+    EXPECT_EQ(s->GetInt("coins", 0), 13);
+    EXPECT_EQ(s->GetFloat("volume", 0), 0.1f);
+    EXPECT_TRUE(log.lines.empty());
   }
 }
 
@@ -238,12 +365,6 @@ TEST(SqliteStore, UnusableFolderGivesAStoreInMemory) {
          return d / "file";
        },
        "file"},
-      {"settings.db is a folder",
-       [](const TempDir& d) {
-         fs::create_directories(d / "data/settings.db");
-         return d / "data";
-       },
-       "data/settings.db"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -141,6 +141,22 @@ TEST_F(Coins, ABurstScattersFliesToTheCounterAndIsReleased) {
   EXPECT_EQ(w.logLines().back(), "coin");
 }
 
+TEST_F(Coins, EveryCoinIsReleasedWhenThePanelHidesBeforeTheFlightsEnd) {
+  anim->ShowAnim();
+  auto first = anim->itemsReference;
+  for (int i = 0; i < 10; ++i) w.frame();
+  anim->ShowAnim();  // a second burst before the first one ends
+  auto second = anim->itemsReference;
+  anim->DestroyItems();
+  int objects = w.objectCount();
+  for (int i = 0; i < 10; ++i) w.frame();
+  anim->gameObject().setActive(false);  // its routines end here
+  w.frame();
+  for (auto& c : first) EXPECT_FALSE(c);
+  for (auto& c : second) EXPECT_FALSE(c);
+  EXPECT_EQ(w.objectCount(), objects - 12);
+}
+
 TEST_F(Coins, NoCoinsAndASecondBurst) {
   anim->noOfItemsToGenerate = 0;
   anim->ShowAnim();

@@ -12,7 +12,8 @@
 //   4. hidden and shown is pause and resume; the browser's back is the game's back;
 //   5. once saved, a reload keeps the score, the gems and the best block;
 //   6. with the network cut, a reload still starts the game from the offline copy;
-//   7. the phone's keyboard types into the profile's name field.
+//   7. the phone's keyboard types into the profile's name field;
+//   8. a second tab waits until the first is closed, then starts with its progress.
 // Captures and the page's log go to --out for a person to look at.
 'use strict';
 
@@ -350,6 +351,22 @@ async function main() {
     check(await page.evaluate(() => !document.querySelector('input')), 'the keyboard stays after the field closed');
     await page.setOfflineMode(false);
     log('typing: the name ' + JSON.stringify(TYPED_NAME) + ' came from the keyboard');
+
+    // 8. One tab at a time: a second one waits, and starts with what the first saved.
+    await until(() => window.chainmerge.saved(), null, 'the write-back of the name');
+    const second = await browser.newPage();
+    await second.emulate({ viewport: PHONE, userAgent: await page.evaluate(() => navigator.userAgent) });
+    second.on('pageerror', (e) => problems.push('second tab: page error: ' + e.message));
+    await second.goto(url + '?seed=' + SEED, { waitUntil: 'load' });
+    await second.waitForFunction(() => document.querySelector('#loading .status').textContent.includes('another tab'),
+                                 { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the second tab did not wait'));
+    check(!(await second.evaluate(() => window.chainmerge.ready())), 'the second tab plays beside the first');
+    await page.close();
+    await second.waitForFunction(() => window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
+                                 { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the second tab did not start'));
+    d = await second.evaluate(() => window.chainmerge.dump());
+    check(d.store.currentUserName === TYPED_NAME, 'the second tab has ' + d.store.currentUserName);
+    log('a second tab: waited for the first, then started with its progress');
 
     check(problems.length === 0, problems.join('\n'));
     log('ok');
