@@ -19,6 +19,7 @@
 #include "engine/world.h"
 #include "services/adverts.h"
 #include "ui/level_controller.h"
+#include "scenes/idle_hint.h"
 #include "ui/script_controller.h"
 #include "ui/ui_manager.h"
 
@@ -131,6 +132,12 @@ void fillGameDump(eng::World& w, nlohmann::ordered_json& d) {
                       {"baseId", p->baseId},
                       {"label", p->valueText ? p->valueText->text : std::string()}};
   }
+
+  json hint = json::array();
+  if (IdleHint* h = IdleHint::instance.get())
+    for (const auto& n : h->showing())
+      if (n) hint.push_back(blockId(&n->gameObject()));
+  d["hint"] = std::move(hint);
 
   if (ScoreManager* s = ScoreManager::instance.get()) d["score"] = number(s->score);
   if (EconomyManager* e = EconomyManager::instance.get()) d["gems"] = e->GetCurrentGems();

@@ -1,5 +1,7 @@
 #include "board/character_spawner.h"
 
+#include <algorithm>
+
 #include "board/game_controller.h"
 #include "board/node_controller.h"
 #include "core/keys.h"
@@ -50,7 +52,9 @@ void CharacterSpawner::StartSpawning() {
     eng::GameObject* block = CreateBlock();
     if (block) {
       ++firstFill_;
-      block->transform().localPosition = {0, 0, 0};
+      // The whole column comes down together from one column height above its slots,
+      // each block a slot apart, so none covers another on the way.
+      block->transform().localPosition = {0, firstPosition + kSlotSpacing * static_cast<float>(totalNumberOfCharactors), 0};
       if (auto* node = block->getComponent<NodeController>()) node->Init(0, isFirstInit);
       totalObjects.emplace_back(block);
       eng::Ref<eng::GameObject> blockRef(block);
@@ -77,6 +81,7 @@ eng::Routine CharacterSpawner::Spawn() {
   while (i < spawnNumbers) {
     co_await eng::Wait{kRefillGap};
     if (eng::GameObject* block = CreateBlock()) {
+      StackAboveTop(*block);
       if (auto* node = block->getComponent<NodeController>())
         node->Init(GameController::RandomSpawnId(world()), false);
       totalObjects.emplace_back(block);
@@ -86,6 +91,17 @@ eng::Routine CharacterSpawner::Spawn() {
   RefreshPositions();
   if (GameController::instance) GameController::instance->SetNodes();
   once = false;
+}
+
+void CharacterSpawner::StackAboveTop(eng::GameObject& block) {
+  // The new block waits at its entry height, or a slot above the block below it when
+  // that one is higher still (an earlier new block, or one still sliding), so blocks
+  // queued for the top never lie on each other.
+  int index = block.siblingIndex();
+  if (index <= 0) return;
+  float below = gameObject().child(index - 1)->transform().localPosition.y;
+  float& y = block.transform().localPosition.y;
+  y = std::max(y, below + kSlotSpacing);
 }
 
 void CharacterSpawner::RefreshPositions() {

@@ -41,6 +41,8 @@ class CharacterSpawner : public eng::Component {
  private:
   // A new block from the level holder's template, as the last child; nullptr when none.
   eng::GameObject* CreateBlock();
+  // Lifts a new block (the last child) to at least a slot above the block below it.
+  void StackAboveTop(eng::GameObject& block);
   // Stores every block's baseId under its column key.
   void SaveBoard();
   int firstFill_ = -1;  // blocks the first fill dropped; -1 before it ran

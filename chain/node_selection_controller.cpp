@@ -8,6 +8,7 @@
 #include "board/game_controller.h"
 #include "board/node_controller.h"
 #include "board/number_labels.h"
+#include "chain/drag_feel.h"
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
 #include "core/stored_values.h"
@@ -96,12 +97,16 @@ void NodeSelectionController::Cast() {
   // it) cancels the chain under way; it is never merged later.
   bool covered = (chainLive_ || pointer.down) && BoardCovered(world());
   if (chainLive_ && (gm->gameState != GameStates::Running || covered)) CancelChain();
-  if (gm->gameState != GameStates::Running) return;
+  if (gm->gameState != GameStates::Running) {
+    drag::FingerLine(fingerLine.get(), nullptr, {});
+    return;
+  }
 
   // Input lock while a merge runs: presses and releases are ignored until PopingDelay
   // ends. isPress was cleared at the release, and only a press that goes down after
   // the merge sets it again, so a finger still held from during the merge starts nothing.
   if (merging_) {
+    drag::FingerLine(fingerLine.get(), nullptr, {});
     FormulaOfPop();
     return;
   }
@@ -110,50 +115,78 @@ void NodeSelectionController::Cast() {
   if (pointer.down && reachable && !covered && BoardLanded()) {
     isPress = true;
     chainLive_ = true;
+    hasLastPoint_ = false;
+    refused_ = nullptr;
   }
-  // A finger that strays onto the bars grows nothing there; the chain waits for it.
-  if (isPress && reachable) {
-    NodeController* hit = nullptr;
+  eng::Vec2 finger;
+  bool fingerKnown = false;
+  if (isPress) {
     if (eng::Camera* camera = world().mainCamera()) {
-      eng::Vec3 point = camera->ScreenToWorldPoint(pointer.position);
-      if (eng::CircleCollider2D* collider = world().overlapPoint(point.xy()))
-        hit = collider->gameObject().getComponent<NodeController>();
-    }
-    if (hit) {
-      auto found = std::find_if(allSelectedNodes.begin(), allSelectedNodes.end(),
-                                [hit](const eng::Ref<NodeController>& n) { return n.get() == hit; });
-      size_t n = allSelectedNodes.size();
-      NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
-      if (found == allSelectedNodes.end()) {
-        bool accept = false;
-        if (n == 0) {
-          accept = true;
-        } else if (head && Distance(*head, *hit) < kNeighbourDistance) {
-          accept = head->value == hit->value || (n >= 2 && head->value == hit->value * 0.5);
-        }
-        if (accept) Accept(*hit);
-      } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
-                 Distance(*head, *hit) < kNeighbourDistance && last.get() != &hit->gameObject()) {
-        ResetOverridePath(hit, 1);
-        // The new head's segment pointed at the block just removed; clear it now rather
-        // than leave it drawn until the chain grows again from here.
-        if (eng::LineRenderer* seg = hit->nodeLineRenderer.get()) {
-          seg->setPositionCount(0);
-          seg->rendering = false;
-        }
+      finger = camera->ScreenToWorldPoint(pointer.position).xy();
+      fingerKnown = true;
+      if (reachable) {
+        // Every point the finger passed since the last frame, so a fast swipe keeps the
+        // cells it crossed, in order.
+        for (eng::Vec2 p : drag::SegmentSamples(hasLastPoint_ ? lastPoint_ : finger, finger)) StepAt(p);
+        lastPoint_ = finger;
+        hasLastPoint_ = true;
+      } else {
+        // A finger that strays onto the bars grows nothing there; the chain waits for
+        // it, and takes up again from where the finger comes back.
+        hasLastPoint_ = false;
       }
     }
   }
+  drag::FingerLine(fingerLine.get(),
+                   isPress && fingerKnown && !allSelectedNodes.empty() ? allSelectedNodes.back().get() : nullptr,
+                   finger);
 
   FormulaOfPop();
 
   if (pointer.up) {
     isPress = false;
     chainLive_ = false;
+    hasLastPoint_ = false;
+    drag::FingerLine(fingerLine.get(), nullptr, {});
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
     merging_ = true;  // cleared when PopingDelay ends
     StartCoroutine(PopingDelay());
+  }
+}
+
+void NodeSelectionController::StepAt(eng::Vec2 point) {
+  NodeController* hit = nullptr;
+  if (eng::CircleCollider2D* collider = world().overlapPoint(point))
+    hit = collider->gameObject().getComponent<NodeController>();
+  if (hit != refused_.get()) refused_ = nullptr;
+  if (!hit) return;
+  auto found = std::find_if(allSelectedNodes.begin(), allSelectedNodes.end(),
+                            [hit](const eng::Ref<NodeController>& n) { return n.get() == hit; });
+  size_t n = allSelectedNodes.size();
+  NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
+  if (found == allSelectedNodes.end()) {
+    bool accept = false;
+    if (n == 0) {
+      accept = true;
+    } else if (head && Distance(*head, *hit) < kNeighbourDistance) {
+      accept = head->value == hit->value || (n >= 2 && head->value == hit->value * 0.5);
+    }
+    if (accept) {
+      Accept(*hit);
+    } else if (!refused_) {
+      refused_ = hit;
+      drag::Refuse(world(), *hit);
+    }
+  } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
+             Distance(*head, *hit) < kNeighbourDistance && last.get() != &hit->gameObject()) {
+    ResetOverridePath(hit, 1);
+    // The new head's segment pointed at the block just removed; clear it now rather
+    // than leave it drawn until the chain grows again from here.
+    if (eng::LineRenderer* seg = hit->nodeLineRenderer.get()) {
+      seg->setPositionCount(0);
+      seg->rendering = false;
+    }
   }
 }
 

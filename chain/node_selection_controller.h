@@ -21,6 +21,7 @@ class NodeSelectionController : public eng::Component {
   std::vector<eng::Ref<NodeController>> nodesForLineColors;
   eng::Ref<NodeController> demoNode;  // scene: the preview block
   eng::Ref<eng::LineRenderer> lineRenderer;
+  eng::Ref<eng::LineRenderer> fingerLine;  // scene: from the chain's head to the finger
   int totalNodeSelect = 0;
   int exp = 0;
   int targetNode = 0;  // not read
@@ -90,6 +91,8 @@ class NodeSelectionController : public eng::Component {
  private:
   // Appends a block to the chain with its line, pulse and click.
   void Accept(NodeController& block);
+  // Grows, shortens or refuses the chain with the block at one world point of the drag.
+  void StepAt(eng::Vec2 point);
   // One frame of a power-up's picking: up to `most` blocks under the finger (with the
   // selection highlight if asked), the preview, and `effect` on release.
   void PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)());
@@ -97,6 +100,11 @@ class NodeSelectionController : public eng::Component {
   bool merging_ = false;
   bool chainLive_ = false;               // a chain step press reached the board and is not released
   PowerUps paidPowerUp_ = PowerUps::none;  // the mode paid for and not used yet
+  // The drag's world point of the last frame: the next frame tests the segment from it.
+  eng::Vec2 lastPoint_;
+  bool hasLastPoint_ = false;
+  // The block last refused under the finger: it shakes once per visit.
+  eng::Ref<NodeController> refused_;
   // The preview's numbers (also shown on demoNode), used by the merge's final step.
   int previewBaseId_ = 0;
   double previewValue_ = 0;

@@ -76,4 +76,11 @@ class LineRenderer : public Component {
   }
 };
 
+// Clips the world drawing of this object's sub-tree to a rectangle, in world units
+// around this object's position: what lies under it shows only inside.
+class ClipRect2D : public Component {
+ public:
+  Vec2 min, max;  // corners, relative to the object's world position
+};
+
 }  // namespace eng

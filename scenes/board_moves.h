@@ -7,15 +7,26 @@
 #include <vector>
 
 #include "board/node_controller.h"
+#include "engine/random.h"
+#include "engine/world.h"
 
 namespace moves {
 
+// The board is in play: the game runs and no full-screen panel covers it.
+bool BoardInPlay(eng::World& w);
 // The blocks of every column when none is moving or refilling; empty otherwise.
 std::vector<NodeController*> SettledBlocks();
 // The longest legal chain up to `limit` blocks, starting from blocks in an order
 // shuffled by `rng`; fewer than two entries when there is none.
 std::vector<NodeController*> FindChain(const std::vector<NodeController*>& blocks, int limit, std::mt19937& rng);
+// The legal chain that merges into the biggest block (the shortest such); empty when
+// there is none. The search is bounded, so on a board of many equal blocks it is the
+// best among the chains it looked at.
+std::vector<NodeController*> BestChain(const std::vector<NodeController*>& blocks);
 // Whether any two neighbouring blocks show the same number.
 bool AnyMove(const std::vector<NodeController*>& blocks);
+// Deals the blocks' numbers out again over the same places, so that at least one
+// legal chain exists afterwards.
+void ShuffleForAMove(const std::vector<NodeController*>& blocks, eng::Random& rng);
 
 }  // namespace moves

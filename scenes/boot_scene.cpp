@@ -61,7 +61,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   gm->isToturial = tutorialMode(w, opt);
 
   auto* audio = managerOn<AudioManager>(root, "AudioManager");
-  for (const char* name : {"firstclick", "secondclick", "thirdclick", "uiclick", "merge"}) {
+  for (const char* name : {"firstclick", "secondclick", "thirdclick", "uiclick", "merge", "refuse"}) {
     Sound s;
     s.name = name;
     s.clip = name;
@@ -93,6 +93,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   popSprite->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
   popSprite->gameObject().transform().localScale = {layout::kPopUpScale, layout::kPopUpScale, 1};
   popSprite->gameObject().addComponent<KeepOnScreen>();
+  popSprite->gameObject().addComponent<PopIn>();
   popSprite->gameObject().setActive(false);
   pops->popUpToEnable = &popSprite->gameObject();
   scripts->popUpController = pops;

@@ -18,6 +18,7 @@
 #include "scenes/art.h"
 #include "scenes/block_template.h"
 #include "scenes/layout.h"
+#include "scenes/idle_hint.h"
 #include "scenes/mascot_pose.h"
 #include "scenes/out_of_moves.h"
 #include "scenes/palette.h"
@@ -91,6 +92,10 @@ GameObject* buildBoard(eng::World& w, GameController* gc) {
 void buildColumns(GameObject* board, GameController* gc, bool tutorial) {
   GameObject* columns = board->createChild("Columns");
   columns->transform().localPosition = {0, -layout::kBoardCenterY, 0};
+  // New blocks come in from behind the frame's top edge: nothing of a column shows above it.
+  auto* clip = columns->addComponent<eng::ClipRect2D>();
+  clip->min = {-layout::kCameraSize, -2 * layout::kCameraSize};
+  clip->max = {layout::kCameraSize, layout::kBoardCenterY + layout::kBoardHeight / 2};
   for (int c = 0; c < layout::kColumns; ++c) {
     GameObject* col = columns->createChild("Column" + std::to_string(c));
     col->transform().localPosition = {layout::columnWorldX(c), layout::kColumnY, 0};
@@ -108,6 +113,11 @@ void buildChain(eng::World& w) {
   line->width = layout::kLineWidth;
   line->sortingOrder = layout::kOrderLine;
   auto* nsc = g->addComponent<NodeSelectionController>();
+  auto* finger = g->createChild("fingerLine")->addComponent<eng::LineRenderer>();
+  finger->width = layout::kFingerLineWidth;
+  finger->sortingOrder = layout::kOrderLine;
+  finger->rendering = false;
+  nsc->fingerLine = finger;
 
   // A faint slot under the preview, so the space reads as "what you will make".
   GameObject* holder = w.create("PreviewSlot");
@@ -167,6 +177,8 @@ ToturiolController* buildTutorial(eng::World& w, bool tutorial) {
   text->transform().setAnchoredPosition({18, 0});
   text->rect.sizeDelta = {-70, -16};
   guide->hintText = kit::text(text, batches[0].hint, layout::kHintFont, palette::kMascotInk, 0);
+  guide->bubble = bubble;
+  bubble->setActive(false);  // until the board is in play
   return tc;
 }
 
@@ -231,8 +243,9 @@ void buildGame(eng::World& w, const Options& opt) {
   score->addComponent<ScoreInit>();
   score->addComponent<MergeSound>();
 
-  // A board without a legal chain (and no gems for a power-up) ends the level.
+  // A board without a legal chain: the power-ups pulse, or (no gems) the level ends.
   w.create("OutOfMoves")->addComponent<OutOfMoves>();
+  w.create("IdleHint")->addComponent<IdleHint>();
 
   // The timed interstitial lives with the game scene: each load restarts its countdown.
   GameObject* timerObj = w.create("TimerAd");

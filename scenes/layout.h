@@ -26,6 +26,7 @@ inline constexpr float kBlockRadius = 0.055f;       // collider
 inline constexpr float kBlockDiameter = 0.106f;     // drawn disc
 inline constexpr float kLineWidth = 0.026f;         // the chain line in block colours
 inline constexpr float kLineRimWidth = 0.042f;      // the white rim under it
+inline constexpr float kFingerLineWidth = 0.016f;   // from the chain's head to the finger
 inline constexpr float kLabelCanvasScale = 0.001f;  // world units per label canvas unit
 inline constexpr float kLabelCanvasSize = 100;      // label canvas rectangle (canvas units)
 
@@ -88,22 +89,28 @@ inline constexpr float kTopBarWidth = 1040;
 inline constexpr float kDialogRadius = 64;
 inline constexpr float kDialogTitleFont = 96;
 inline constexpr float kCloseButtonSize = 110;
-inline constexpr float kCloseInset = 50;           // from the card's top-right corner to the close button's centre
-inline constexpr eng::Vec2 kDialogSize{820, 800};  // the new-block panel
+inline constexpr float kCloseInset = 70;           // from the card's top-right corner to the close button's centre
+inline constexpr float kTitleGap = 10;             // kept free between a title and the close button
+inline constexpr eng::Vec2 kDialogSize{900, 960};  // the new-block panel
 inline constexpr eng::Vec2 kPauseDialog{760, 900};
 inline constexpr eng::Vec2 kLevelDialog{800, 900};
-inline constexpr eng::Vec2 kFailedDialog{760, 600};
 inline constexpr eng::Vec2 kSettingsDialog{780, 820};
 inline constexpr eng::Vec2 kShopDialog{860, 1060};
-inline constexpr eng::Vec2 kDailyDialog{900, 1080};
+inline constexpr eng::Vec2 kDailyDialog{900, 1200};
 inline constexpr eng::Vec2 kLeaderBoardDialog{920, 1380};
 inline constexpr eng::Vec2 kProfileDialog{900, 1240};
 inline constexpr eng::Vec2 kProfileEditDialog{860, 900};
 inline constexpr float kMenuButtonSize = 140;
 inline constexpr float kMenuButtonGap = 190;
 inline constexpr float kMenuRowY = -600;
+inline constexpr float kGiftDotSize = 44;  // the dot on the gift button when a gift is ready
 inline constexpr float kSwitchSize = 130;
 inline constexpr eng::Vec2 kDialogButtonSize{420, 150};
+// The smallest buttons (links, edit): 100 canvas units are 50 px on a 540 x 960 window,
+// above the 48 px a fingertip needs.
+inline constexpr eng::Vec2 kSmallButtonSize{300, 100};
+inline constexpr eng::Vec2 kConfirmDialog{800, 560};
+inline constexpr eng::Vec2 kOutOfMovesDialog{820, 980};
 // The mascot's speech bubble (tutorial hints, power-up prompts), right of the mascot.
 inline constexpr eng::Vec2 kHintBannerPos{185, -585};
 inline constexpr eng::Vec2 kHintBannerSize{660, 160};

@@ -11,6 +11,8 @@
 #include "economy/audio_manager.h"
 #include "economy/score_manager.h"
 #include "engine/camera.h"
+#include "meta/daily_reward.h"
+#include "scenes/board_moves.h"
 #include "ui/level_controller.h"
 #include "ui/ui_manager.h"
 
@@ -48,6 +50,12 @@ void LineRim::Update() {
   own->rendering = src->rendering && src->isActiveAndEnabled();
 }
 
+void PopIn::OnEnable() {
+  eng::GameObject* g = &gameObject();
+  world().tweens().kill(g, true);  // a scale left mid-burst by an earlier pop-up
+  world().tweens().punchScale(g, {punch, punch, 0}, seconds, 1, 0);
+}
+
 void KeepOnScreen::Update() {
   auto* r = gameObject().getComponent<eng::SpriteRenderer>();
   eng::Camera* cam = world().mainCamera();
@@ -77,6 +85,22 @@ void LevelStarter::Start() {
   if (LevelController* l = LevelController::instance.get()) l->StartGame();
 }
 
+void GiftDot::OnEnable() {
+  Refresh();
+  next_ = world().time() + checkEvery;
+}
+
+void GiftDot::Update() {
+  if (world().time() < next_) return;
+  next_ = world().time() + checkEvery;
+  Refresh();
+}
+
+void GiftDot::Refresh() {
+  DailyRewardController* d = daily.get();
+  if (eng::GameObject* g = dot.get()) g->setActive(d && d->CanClaim());
+}
+
 void TutorialGuide::Start() {
   if (UiManager* ui = UiManager::instance.get())
     if (eng::GameObject* bar = ui->mainUiPanel.get()) bar->setActive(false);
@@ -93,10 +117,13 @@ void TutorialGuide::Update() {
     t_ = 0;
     if (eng::Text* h = hintText.get(); h && step >= 0 && step < static_cast<int>(hints.size())) h->text = hints[step];
   }
+  // The hint and the marker belong over the board: never over the menu or a panel.
+  bool inPlay = moves::BoardInPlay(world());
+  if (eng::GameObject* b = bubble.get(); b && b->activeSelf() != inPlay) b->setActive(inPlay);
   // The marker traces the batch's chain while no finger is on the board.
   if (eng::SpriteRenderer* m = marker.get()) {
     bool dragging = NodeSelectionController::instance && !NodeSelectionController::instance->allSelectedNodes.empty();
-    bool show = !finishing_ && !dragging && step >= 0 && step < static_cast<int>(paths.size()) &&
+    bool show = inPlay && !finishing_ && !dragging && step >= 0 && step < static_cast<int>(paths.size()) &&
                 paths[step].size() >= 2 && t_ > 0.6f;
     m->rendering = show;
     if (show) {

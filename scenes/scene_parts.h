@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 
+class DailyRewardController;
 class NodeController;
 class ToturiolController;
 
@@ -47,6 +48,15 @@ class KeepOnScreen : public eng::Component {
   void Update() override;
 };
 
+// Makes the praise pop-up burst in: a quick overshoot of its scale each time it shows.
+class PopIn : public eng::Component {
+ public:
+  float punch = 0.45f;     // scale pushed out by this much at the start
+  float seconds = 0.35f;   // the burst's length
+  // Starts the burst.
+  void OnEnable() override;
+};
+
 // Plays the "merge" sound whenever the score grows (a chain has merged).
 class MergeSound : public eng::Component {
  public:
@@ -71,6 +81,22 @@ class LevelStarter : public eng::Component {
   void Start() override;
 };
 
+// The dot on the menu's gift button while today's gift waits to be claimed.
+class GiftDot : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> dot;
+  eng::Ref<DailyRewardController> daily;
+  float checkEvery = 0.5f;  // seconds between two looks at the gift
+  // Shows the dot now, as the menu appears.
+  void OnEnable() override;
+  // Looks at the gift again now and then.
+  void Update() override;
+
+ private:
+  void Refresh();
+  double next_ = 0;
+};
+
 // Leads the player through the tutorial batches: a hint line per batch, a touch
 // marker tracing the batch's chain, and, once the last batch has merged, the stored
 // "tutorial done" mark and a fresh board in normal play.
@@ -80,6 +106,7 @@ class TutorialGuide : public eng::Component {
   std::vector<std::string> hints;             // one per batch
   std::vector<std::vector<eng::Vec3>> paths;  // the chain to trace, per batch (world)
   eng::Ref<eng::Text> hintText;
+  eng::Ref<eng::GameObject> bubble;      // the speech bubble holding hintText; shown only over the board in play
   eng::Ref<eng::SpriteRenderer> marker;  // the touch marker
   eng::Ref<eng::GameObject> doneBanner;  // shown when the last batch merged
   float finishDelay = 1.4f;              // seconds from the last merge to the new board

@@ -18,9 +18,12 @@
 #include "meta/profile_manager.h"
 #include "meta/shop_controller.h"
 #include "scenes/art.h"
+#include "scenes/out_of_moves.h"
+#include "scenes/scene_parts.h"
 #include "scenes/layout.h"
 #include "scenes/palette.h"
 #include "scenes/ui_kit.h"
+#include "ui/confirm_panel.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/ping_pong_movement.h"
 #include "ui/script_controller.h"
@@ -39,6 +42,13 @@ GameObject* dialog(GameObject* panel, const char* name, Vec2 size, Vec2 pos = {0
   GameObject* d = kit::uiObject(panel, name, pos, size);
   kit::image(d, art::panel(size, layout::kDialogRadius, palette::kPanel, palette::kPanelBottom, palette::kPanelEdge));
   return d;
+}
+
+// A dialog's title, narrowed so that it keeps clear of the close button in the corner.
+eng::Text* dialogTitle(GameObject* d, Vec2 dialogSize, float y, std::string line, float font, Color color,
+                       float outline = 8) {
+  float width = dialogSize.x - 2 * (layout::kCloseInset + layout::kCloseButtonSize / 2 + layout::kTitleGap);
+  return kit::text(kit::uiObject(d, "Title", {0, y}, {width, 120}), std::move(line), font, color, outline);
 }
 
 // A full-screen panel with a dimmed backdrop that takes the pointer.
@@ -196,6 +206,7 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   };
   ui->swappingPanel = banner("swappingPanel", "Tap two blocks\nto swap them");
   ui->bustBlockPanel = banner("bustBlockPanel", "Tap a block\nto blow it up");
+  banner("stuckHint", "No moves left!\nTry a swap or a bomb");
   game->setActive(false);
 }
 
@@ -210,17 +221,20 @@ void buildPause(GameObject* canvas, UiManager* ui) {
               });
   kit::button(d, "RestartButton", {0, -10}, layout::kDialogButtonSize, "RESTART", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
-                if (UiManager* u = UiManager::instance.get()) u->RestartScene();
+                if (ConfirmPanel* c = ConfirmPanel::instance.get())
+                  c->Ask("Restart? Your board will be lost", [] {
+                    if (UiManager* u = UiManager::instance.get()) u->RestartScene();
+                  });
               });
   kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
               });
-  kit::button(d, "PrivacyButton", {-165, -320}, {300, 90}, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+  kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
               });
-  kit::button(d, "RateButton", {165, -320}, {300, 90}, "RATE US", palette::kButtonOrange,
+  kit::button(d, "RateButton", {165, -320}, layout::kSmallButtonSize, "RATE US", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });
@@ -233,6 +247,68 @@ void closeButton(GameObject* dialogObj, Vec2 dialogSize, void (*action)()) {
                   {dialogSize.x / 2 - layout::kCloseInset, dialogSize.y / 2 - layout::kCloseInset},
                   layout::kCloseButtonSize, art::closeIcon(layout::kCloseButtonSize), palette::kRuby,
                   Color::rgb(0xd6284e), Color::rgb(0x99163a), action);
+}
+
+// Out of moves: the score and the best block, a shuffle for a video (once a board) and
+// a fresh board.
+void buildOutOfMoves(GameObject* canvas) {
+  GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
+  auto* panel = failed->addComponent<OutOfMovesPanel>();
+  Vec2 size = layout::kOutOfMovesDialog;
+  GameObject* f = dialog(failed, "Dialog", size);
+  kit::text(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
+  kit::text(kit::uiObject(f, "Subtitle", {0, 300}, {700, 60}), "No chain left on this board", 44, palette::kTextSoft,
+            0);
+  const Vec2 card{340, 230};
+  for (float x : {-185.f, 185.f}) {
+    bool score = x < 0;
+    GameObject* c = kit::uiObject(f, score ? "ScoreCard" : "BestCard", {x, 120}, card);
+    kit::image(c, art::panel(card, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
+    kit::text(kit::uiObject(c, "Caption", {0, 75}, {300, 56}), score ? "SCORE" : "BEST BLOCK", 40,
+              palette::kTextSoft, 0);
+    if (score) {
+      panel->scoreText = kit::text(kit::uiObject(c, "Value", {0, -25}, {300, 110}), "0", 80, palette::kText, 7);
+    } else {
+      GameObject* badge = kit::uiObject(c, "Badge", {0, -28}, {130, 130});
+      panel->bestImg = kit::image(badge, art::badgeDisc(130), palette::kBlocks[3]);
+      panel->bestText = kit::text(kit::uiFill(badge, "Text"), "16", 54, palette::kLabel, 5);
+    }
+  }
+  panel->bestRef = referenceBlock(failed, "bestBlockRef", false);
+  eng::Button* shuffle = kit::button(f, "ShuffleButton", {0, -90}, {560, 150}, "SHUFFLE", palette::kButtonGreen,
+                                     palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
+                                       if (OutOfMoves* o = OutOfMoves::instance.get()) o->OfferShuffle();
+                                     });
+  if (eng::GameObject* label = shuffle->gameObject().find("Text")) label->transform().setAnchoredPosition({55, 8});
+  GameObject* video = kit::uiObject(&shuffle->gameObject(), "Video", {-185, 8}, {96, 96});
+  kit::image(video, art::videoIcon(96))->raycastTarget = false;
+  panel->shuffleButton = &shuffle->gameObject();
+  panel->note = kit::text(kit::uiObject(f, "Note", {0, -205}, {740, 56}), "", 38, palette::kTextSoft, 0);
+  kit::button(f, "TryAgainButton", {0, -350}, {460, 130}, "NEW BOARD", palette::kButtonOrange,
+              palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
+                if (UiManager* u = UiManager::instance.get()) u->RestartScene();
+              });
+  failed->setActive(false);
+}
+
+// A yes-or-no question over every other screen.
+void buildConfirm(GameObject* canvas) {
+  GameObject* p = overlayPanel(canvas, "confirmPanel");
+  auto* confirm = kit::uiObject(canvas, "ConfirmPanel", {0, 0}, {0, 0})->addComponent<ConfirmPanel>();
+  confirm->panel = p;
+  Vec2 size = layout::kConfirmDialog;
+  GameObject* d = dialog(p, "Dialog", size);
+  confirm->question = kit::text(kit::uiObject(d, "Title", {0, 110}, {700, 220}), "", 64, palette::kText, 6);
+  eng::Ref<ConfirmPanel> ref(confirm);
+  kit::button(d, "NoButton", {-185, -150}, {320, 140}, "NO", palette::kButtonGreen, palette::kButtonGreenBottom,
+              palette::kButtonGreenLip, [ref] {
+                if (ref) ref->Answer(false);
+              });
+  kit::button(d, "YesButton", {185, -150}, {320, 140}, "YES", palette::kButtonOrange, palette::kButtonOrangeBottom,
+              palette::kButtonOrangeLip, [ref] {
+                if (ref) ref->Answer(true);
+              });
+  p->setActive(false);
 }
 
 // The end-of-level screens: complete (next level, or a bonus through a video) and failed.
@@ -263,14 +339,7 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
               });
   done->setActive(false);
 
-  GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
-  GameObject* f = dialog(failed, "Dialog", layout::kFailedDialog);
-  kit::text(kit::uiObject(f, "Title", {0, 170}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
-  kit::button(f, "TryAgainButton", {0, -80}, layout::kDialogButtonSize, "TRY AGAIN", palette::kButtonGreen,
-              palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
-                if (UiManager* u = UiManager::instance.get()) u->RestartScene();
-              });
-  failed->setActive(false);
+  buildOutOfMoves(canvas);
 }
 
 void buildSettings(GameObject* canvas, UiManager* ui) {
@@ -285,7 +354,7 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
   sc->vibrationOff = art::vibrationIcon(icon, false);
   Vec2 size = layout::kSettingsDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 300}, {700, 120}), "SETTINGS", layout::kDialogTitleFont, palette::kText, 8);
+  dialogTitle(d, size, 300, "SETTINGS", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(false);
   });
@@ -315,11 +384,11 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
       });
     }
   }
-  kit::button(d, "PrivacyButton", {-165, -260}, {300, 100}, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+  kit::button(d, "PrivacyButton", {-165, -260}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
               });
-  kit::button(d, "RateButton", {165, -260}, {300, 100}, "RATE US", palette::kButtonOrange, palette::kButtonOrangeBottom,
+  kit::button(d, "RateButton", {165, -260}, layout::kSmallButtonSize, "RATE US", palette::kButtonOrange, palette::kButtonOrangeBottom,
               palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });
@@ -332,7 +401,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 420}, {760, 120}), "GEM SHOP", layout::kDialogTitleFont, palette::kText, 8);
+  dialogTitle(d, size, 420, "GEM SHOP", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
   });
@@ -382,7 +451,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 430}, {760, 120}), "DAILY GIFT", layout::kDialogTitleFont, palette::kGold, 8);
+  dialogTitle(d, size, 500, "DAILY GIFT", layout::kDialogTitleFont, palette::kGold);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleDailyReward(false);
   });
@@ -390,7 +459,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
     bool last = i == DailyRewardController::kDays - 1;
     int row = i / 3, col = i % 3;
     Vec2 tileSize = last ? Vec2{720, 180} : Vec2{220, 210};
-    Vec2 pos = last ? Vec2{0, -300} : Vec2{(col - 1) * 250.f, 250 - row * 240.f};
+    Vec2 pos = last ? Vec2{0, -200} : Vec2{(col - 1) * 250.f, 320 - row * 240.f};
     GameObject* tile = kit::uiObject(d, "Day" + std::to_string(i + 1), pos, tileSize);
     kit::image(tile, art::panel(tileSize, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
     // Today's tile glows gold under its content.
@@ -412,13 +481,12 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
     done->setActive(false);
     daily->dayTiles[static_cast<size_t>(i)] = tile;
   }
-  daily->statusText = kit::text(kit::uiObject(d, "Status", {0, -420}, {760, 60}), "", 40, palette::kTextSoft, 0);
+  daily->statusText = kit::text(kit::uiObject(d, "Status", {0, -340}, {760, 60}), "", 40, palette::kTextSoft, 0);
   eng::Ref<DailyRewardController> ref(daily);
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -530}, {420, 140}, "CLAIM", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -470}, {420, 140}, "CLAIM", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref] {
                                      if (ref) ref->Claim();
                                    });
-  claim->gameObject().transform().setAnchoredPosition({0, -size.y / 2});
   daily->claimButton = claim;
   daily->claimText = claim->gameObject().find("Text")->getComponent<eng::Text>();
 }
@@ -439,7 +507,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   lb->leaderBoardNodeController = referenceBlock(p, "displayBlock", false);
   Vec2 size = layout::kLeaderBoardDialog;
   GameObject* d = dialog(p, "Dialog", size, {0, -10});
-  kit::text(kit::uiObject(d, "Title", {0, 600}, {760, 120}), "LEADERBOARD", 88, palette::kGold, 8);
+  dialogTitle(d, size, 600, "LEADERBOARD", 88, palette::kGold);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleLeaderBoard(false);
   });
@@ -504,7 +572,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   }
   Vec2 size = layout::kProfileDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  kit::text(kit::uiObject(d, "Title", {0, 540}, {760, 120}), "PROFILE", layout::kDialogTitleFont, palette::kText, 8);
+  dialogTitle(d, size, 540, "PROFILE", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(false);
   });
@@ -514,8 +582,8 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   pm->currentUserName = kit::text(kit::uiObject(d, "Name", {0, 220}, {760, 90}), "", 64, palette::kText, 6);
   pm->currentUserName->minShrink = layout::kNameMinShrink;
   eng::Ref<ProfileManager> ref(pm);
-  kit::button(d, "EditButton", {0, 120}, {260, 90}, "EDIT", palette::kButtonBlue, palette::kButtonBlueBottom,
-              palette::kButtonBlueLip, [ref] {
+  kit::button(d, "EditButton", {0, 120}, {260, layout::kSmallButtonSize.y}, "EDIT", palette::kButtonBlue,
+              palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(true);
                 if (ref) ref->OpenNameEdit();
               });
@@ -550,7 +618,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   // The name edit: a field, the avatar picker, save.
   Vec2 esize = layout::kProfileEditDialog;
   GameObject* e = dialog(edit, "Dialog", esize);
-  kit::text(kit::uiObject(e, "Title", {0, 360}, {760, 110}), "EDIT PROFILE", 84, palette::kText, 7);
+  dialogTitle(e, esize, 360, "EDIT PROFILE", 84, palette::kText, 7);
   closeButton(e, esize, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(false);
   });
@@ -594,7 +662,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;
   GameObject* d = dialog(p, "Dialog", layout::kDialogSize, {0, 20});
-  kit::text(kit::uiObject(d, "Title", {0, 320}, {760, 120}), "NEW BLOCK!", layout::kDialogTitleFont, palette::kGold, 8);
+  dialogTitle(d, layout::kDialogSize, 390, "NEW BLOCK!", layout::kDialogTitleFont, palette::kGold);
 
   // Three pictures (previous, new and next best) start stacked at their markers.
   const char* names[] = {"previous", "current", "next"};
@@ -604,9 +672,9 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   eng::Ref<NodeController>* refs[] = {&nb->previousHighNode, &nb->currentHighNode, &nb->nextHighNode};
   constexpr float kPic = 200;
   for (int i = 0; i < 3; ++i) {
-    GameObject* m = kit::uiObject(d, std::string(names[i]) + "Marker", {0, 70}, {kPic, kPic});
+    GameObject* m = kit::uiObject(d, std::string(names[i]) + "Marker", {0, 150}, {kPic, kPic});
     *markers[i] = m;
-    GameObject* pic = kit::uiObject(d, std::string(names[i]) + "HighBlock", {0, 70}, {kPic, kPic});
+    GameObject* pic = kit::uiObject(d, std::string(names[i]) + "HighBlock", {0, 150}, {kPic, kPic});
     *pics[i] = kit::image(pic, art::badgeDisc(kPic), palette::kBlocks[i]);
     *labels[i] = kit::text(kit::uiFill(pic, "Text"), "", 80, palette::kLabel, 7);
     *refs[i] = referenceBlock(d, (std::string(names[i]) + "Ref").c_str(), false);
@@ -621,7 +689,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
 
   // The reward meter: a bar of zones (2x at the ends, 5x in the middle) and a needle
   // swinging 300 units each way; a zone spans the needle positions of one reading.
-  GameObject* bar = kit::uiObject(d, "Meter", {0, -100}, {660, 60});
+  GameObject* bar = kit::uiObject(d, "Meter", {0, -30}, {660, 60});
   kit::image(bar, art::panel({660, 60}, 30, palette::kCounter, palette::kCounter, palette::kPanelEdge));
   const char* zones[] = {"2x", "3x", "4x", "5x", "4x", "3x", "2x"};
   const float zoneX[] = {-288, -200, -100, 0, 100, 200, 288};
@@ -647,7 +715,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   nb->meterValue = meter;
   ui->pingPongMovement = meter;
 
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -235}, {460, 140}, "", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {460, 140}, "", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                      if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanelRV(true);
                                    });
@@ -663,7 +731,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-178, 8}, {70, 70});
   kit::image(gemIcon, art::gem(70))->raycastTarget = false;
 
-  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -470}, {380, 100}, "NO, THANKS", palette::kPanelEdge,
+  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "NO, THANKS", palette::kPanelEdge,
                                       palette::kPanel, palette::kPanelBottom, [] {
                                         if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanel(false);
                                       });
@@ -675,7 +743,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   nb->closeButton = d->find("CloseButton");
 
   // The gem burst of the reward, flying from the claim button to the gem counter.
-  GameObject* burst = kit::uiObject(p, "GemBurst", {0, -215}, {10, 10});
+  GameObject* burst = kit::uiObject(p, "GemBurst", {0, -155}, {10, 10});
   auto* anim = burst->addComponent<CollectAnim>();
   anim->itemTemplate = [](eng::World&, GameObject* parent) {
     GameObject* g = kit::uiObject(parent, "Gem", {0, 0}, {72, 72});
@@ -714,6 +782,17 @@ void buildScreens(GameObject* canvas, UiManager* ui, ScriptController* scripts, 
   buildLeaderBoard(canvas, ui);
   buildProfile(canvas, ui, texts);
   buildNewBlock(canvas, ui, scripts, texts);
+  buildConfirm(canvas);
+  // The gift button's dot, once the gift screen it asks exists.
+  if (GameObject* gift = canvas->find("menuPanel/DailyRewardButton")) {
+    GameObject* dot = kit::uiObject(gift, "Dot", {layout::kMenuButtonSize * 0.36f, layout::kMenuButtonSize * 0.36f},
+                                    {layout::kGiftDotSize, layout::kGiftDotSize});
+    kit::image(dot, art::badgeDisc(layout::kGiftDotSize), palette::kRuby)->raycastTarget = false;
+    auto* marker = gift->addComponent<GiftDot>();
+    marker->dot = dot;
+    if (GameObject* daily = ui->dailyRewardPanel.get()) marker->daily = daily->getComponent<DailyRewardController>();
+    dot->setActive(false);
+  }
   buildMessage(canvas, ui);
 }
 

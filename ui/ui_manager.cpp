@@ -10,6 +10,7 @@
 #include "engine/numtext.h"
 #include "services/adverts.h"
 #include "services/analytics_controller.h"
+#include "ui/confirm_panel.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/script_controller.h"
 
@@ -92,6 +93,7 @@ void UiManager::Update() {
 
 void UiManager::OnBack() {
   // Topmost first: the panels opened over others close before the ones below.
+  if (ConfirmPanel* c = ConfirmPanel::instance.get(); c && c->asking()) return c->Answer(false);
   if (On(profileEditPanel)) return ToggleProfileEditPanel(false);
   if (On(mainprofilePanel)) return ToggleMainProfilePanel(false);
   if (On(leaderBoardPanel)) return ToggleLeaderBoard(false);
@@ -115,6 +117,15 @@ void UiManager::OnBack() {
     return;
   }
   if (On(gameplayPanel) && gm && gm->gameState == GameStates::Running) TogglePausePanel(true);
+  if (On(menuPanel)) AskToQuit();
+}
+
+void UiManager::AskToQuit() {
+  eng::Ref<UiManager> self(this);
+  if (ConfirmPanel* c = ConfirmPanel::instance.get())
+    c->Ask("Quit the game? Your best block stays saved", [self] {
+      if (UiManager* u = self.get()) u->world().requestQuit();
+    });
 }
 
 void UiManager::ToggleNewBlockPanelRV(bool status) {

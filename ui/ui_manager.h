@@ -93,8 +93,10 @@ class UiManager : public eng::Component {
   void OnNextLevel();
   // Box to bomb: a rewarded advert with nothing after it.
   void ChangeBoxToBomb();
-  // The back action: closes the topmost panel, or pauses during play.
+  // The back action: closes the topmost panel, pauses during play, asks to quit on the menu.
   void OnBack();
+  // The menu's back: asks whether to leave the game, and quits on yes.
+  void AskToQuit();
   // Opens the privacy-policy page.
   void OpenPrivacyPolicy();
   // Opens the game's store page.

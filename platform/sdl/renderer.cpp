@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <numbers>
 #include <set>
 #include <tuple>
@@ -95,6 +96,7 @@ struct Renderer::Impl {
     size_t seq;
     eng::Component* c;
     size_t group;
+    const eng::ClipRect2D* clip = nullptr;  // the nearest clipping ancestor, if any
   };
   struct UiItem {
     GameObject* obj;
@@ -111,6 +113,7 @@ struct Renderer::Impl {
     bool live = true;
     float scale = 1;
     long group = -1;
+    const eng::ClipRect2D* clip = nullptr;
   };
 
   SDL_Renderer* r;
@@ -126,6 +129,7 @@ struct Renderer::Impl {
   float gx = 1, gy = 1;    // SDL coordinates per output pixel
   Rect area;               // play area, output pixels
   SDL_Rect areaClip{};     // the same in SDL coordinates
+  std::optional<Rect> itemClip;  // the clip of the world item being drawn, output pixels
   eng::Camera* cam = nullptr;
   float pxPerWorld = 0;
   std::vector<WorldItem> worldItems;
@@ -141,18 +145,36 @@ struct Renderer::Impl {
     return {s.x * f, s.y * f};
   }
   void setClip(const Rect& o) {
-    float x0 = std::max(o.x, area.x), y0 = std::max(o.y, area.y);
-    float x1 = std::min(o.x + o.w, area.x + area.w), y1 = std::min(o.y + o.h, area.y + area.h);
+    const Rect& in = itemClip ? *itemClip : area;
+    float x0 = std::max(o.x, in.x), y0 = std::max(o.y, in.y);
+    float x1 = std::min(o.x + o.w, in.x + in.w), y1 = std::min(o.y + o.h, in.y + in.h);
     SDL_Rect c{static_cast<int>(std::floor(x0 * gx)), static_cast<int>(std::floor(y0 * gy)), 0, 0};
     c.w = std::max(0, static_cast<int>(std::ceil(x1 * gx)) - c.x);
     c.h = std::max(0, static_cast<int>(std::ceil(y1 * gy)) - c.y);
     SDL_RenderSetClipRect(r, &c);
   }
-  void resetClip() { SDL_RenderSetClipRect(r, &areaClip); }
+  void resetClip() {
+    if (itemClip) setClip(*itemClip);
+    else SDL_RenderSetClipRect(r, &areaClip);
+  }
+  // A world item's clip: its clipping ancestor's rectangle, or just the play area. The
+  // cuts made while drawing the item (a text's box, a filled image) stay inside it.
+  void clipTo(const eng::ClipRect2D* c) {
+    itemClip.reset();
+    if (c) {
+      Vec3 o = c->transform().position();
+      Vec2 a = worldToOut({o.x + c->min.x, o.y + c->max.y, 0}), b = worldToOut({o.x + c->max.x, o.y + c->min.y, 0});
+      float x0 = std::max(a.x, area.x), y0 = std::max(a.y, area.y);
+      float x1 = std::min(b.x, area.x + area.w), y1 = std::min(b.y, area.y + area.h);
+      itemClip = Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};  // within the play area
+    }
+    resetClip();
+  }
 
   // ---- gathering ----
   void walk(GameObject& o, Walk ctx) {
     if (o.pendingDestroy() || !o.activeSelf()) return;
+    if (auto* cr = o.getComponent<eng::ClipRect2D>(); cr && cr->isActiveAndEnabled()) ctx.clip = cr;
     if (auto* cv = o.getComponent<eng::Canvas>()) {
       bool wasWorld = ctx.group >= 0 && groups[ctx.group].canvas && groups[ctx.group].canvas->worldSpace;
       ctx.canvas = cv;
@@ -164,7 +186,7 @@ struct Renderer::Impl {
         g.order = cv->sortingOrder;
         g.canvas = cv;
         ctx.group = static_cast<long>(groups.size() - 1);
-        if (cv->worldSpace) worldItems.push_back({cv->sortingOrder, 2, seq++, cv, groups.size() - 1});
+        if (cv->worldSpace) worldItems.push_back({cv->sortingOrder, 2, seq++, cv, groups.size() - 1, ctx.clip});
         else screenGroups.push_back(groups.size() - 1);
       }
     } else if (ctx.canvas) {
@@ -174,9 +196,10 @@ struct Renderer::Impl {
       eng::Component* c = up.get();
       if (!c->enabled() || !c->isActiveAndEnabled()) continue;
       if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(c)) {
-        if (sr->rendering && sr->sprite) worldItems.push_back({sr->sortingOrder, 0, seq++, sr, 0});
+        if (sr->rendering && sr->sprite) worldItems.push_back({sr->sortingOrder, 0, seq++, sr, 0, ctx.clip});
       } else if (auto* lr = dynamic_cast<eng::LineRenderer*>(c)) {
-        if (lr->rendering && lr->positions.size() >= 2) worldItems.push_back({lr->sortingOrder, 1, seq++, lr, 0});
+        if (lr->rendering && lr->positions.size() >= 2)
+          worldItems.push_back({lr->sortingOrder, 1, seq++, lr, 0, ctx.clip});
       } else if (ctx.canvas && ctx.live && ctx.group >= 0) {
         if (auto* g = dynamic_cast<eng::Graphic*>(c)) {
           groups[ctx.group].items.push_back({&o, g, ctx.scale});
@@ -564,6 +587,7 @@ struct Renderer::Impl {
     areaClip = {static_cast<int>(std::floor(area.x * gx)), static_cast<int>(std::floor(area.y * gy)),
                 static_cast<int>(std::ceil((area.x + area.w) * gx)) - static_cast<int>(std::floor(area.x * gx)),
                 static_cast<int>(std::ceil((area.y + area.h) * gy)) - static_cast<int>(std::floor(area.y * gy))};
+    itemClip.reset();
     resetClip();
 
     pxPerWorld = cam && cam->orthographicSize > 0 ? area.h / (2 * cam->orthographicSize) : 0;
@@ -581,10 +605,12 @@ struct Renderer::Impl {
         return a.order != b.order ? a.order < b.order : a.kind < b.kind;
       });
       for (const WorldItem& it : worldItems) {
+        clipTo(it.clip);
         if (it.kind == 0) drawSpriteRenderer(*static_cast<eng::SpriteRenderer*>(it.c));
         else if (it.kind == 1) drawLine(*static_cast<eng::LineRenderer*>(it.c));
         else drawGroup(groups[it.group]);
       }
+      clipTo(nullptr);
     }
     std::stable_sort(screenGroups.begin(), screenGroups.end(),
                      [this](size_t a, size_t b) { return groups[a].order < groups[b].order; });

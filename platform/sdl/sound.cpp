@@ -95,6 +95,8 @@ std::vector<std::pair<std::string, std::vector<float>>> makeClips() {
       {"secondclick", click(1108.7f)},
       {"thirdclick", click(1318.5f)},
       {"uiclick", synth(0.05f, {{1500.f, 0, 0.008f, 1, {{1, 1}}}, {750.f, 0, 0.012f, 0.6f, {{1, 1}}}}, 0.3f)},
+      // a soft low double knock: the chain won't take that block
+      {"refuse", synth(0.16f, {{196.f, 0, 0.03f, 1, pluck}, {174.6f, 0.07f, 0.035f, 0.8f, pluck}}, 0.22f)},
       {"merge", synth(0.4f, {{1046.5f, 0, 0.11f, 1, bell}, {1568.f, 0.06f, 0.17f, 0.9f, bell}}, 0.5f)},
       {"reward", synth(0.75f,
                        {{523.25f, 0, 0.2f, 1, pluck},

@@ -159,7 +159,22 @@ TEST(SceneBoard, PauseThenRestartRebuildsOnePersistentTree) {
   EXPECT_EQ(GameManager::instance->gameState, GameStates::Loading);
   EXPECT_TRUE(UiManager::instance->pausePanel->activeSelf());
   g.save("scene_pause.png");
+  // Restart asks first; No keeps the board and the pause.
+  eng::GameObject* confirm = g.world.findPath("Canvas/confirmPanel");
+  ASSERT_NE(confirm, nullptr);
+  eng::GameObject* board = GameController::instance ? &GameController::instance->gameObject() : nullptr;
   g.tap("Canvas/pausePanel/Dialog/RestartButton");
+  EXPECT_TRUE(confirm->activeSelf());
+  EXPECT_EQ(g.world.findPath("Canvas/confirmPanel/Dialog/Title")->getComponent<eng::Text>()->text,
+            "Restart?\nYour board will be lost");
+  g.save("scene_restart_confirm.png");
+  g.tap("Canvas/confirmPanel/Dialog/NoButton");
+  g.driver->wait(0.5);
+  EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_TRUE(UiManager::instance->pausePanel->activeSelf());
+  EXPECT_EQ(GameController::instance ? &GameController::instance->gameObject() : nullptr, board);
+  g.tap("Canvas/pausePanel/Dialog/RestartButton");
+  g.tap("Canvas/confirmPanel/Dialog/YesButton");
   g.driver->wait(1.0);
   int canvases = 0, trees = 0;
   for (auto& r : g.world.roots()) {

@@ -36,6 +36,7 @@ TEST(SceneProgress, TheStoredScoreSurvivesARestartAndTheNextMergeAddsToIt) {
   EXPECT_EQ(store->GetString(keys::score), "1016");
   g.tap("Canvas/gameplayPanel/mainUiPanel/PauseButton");
   g.tap("Canvas/pausePanel/Dialog/RestartButton");
+  g.tap("Canvas/confirmPanel/Dialog/YesButton");
   g.driver->wait(0.5);
   g.tap("Canvas/menuPanel/PlayButton");
   g.driver->wait(1.0);

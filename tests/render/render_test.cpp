@@ -118,6 +118,26 @@ TEST(Render, DiscHasSolidCentreBlendedRimAndLeavesTheBackground) {
     EXPECT_TRUE(near(d.pixel(x, y), kBg, 0)) << x << "," << y;
 }
 
+TEST(Render, AClipRectCutsEverythingUnderItAndNothingElse) {
+  Scene s;
+  // A disc under a parent that clips above y = 0; a second disc beside it, unclipped.
+  GameObject* holder = s.w.create("holder");
+  auto* clip = holder->addComponent<ClipRect2D>();
+  clip->min = {-2, -2};
+  clip->max = {2, 0};
+  SpriteRenderer* cut = s.addDisc({-0.3f, 0, 0}, 0.4f, kRed);
+  cut->gameObject().setParent(holder);
+  s.addDisc({0.3f, 0, 0}, 0.4f, kBlue);
+  headless::Driver d(s.w, 540, 960);
+  d.frame();
+  d.savePng("render_clip.png");
+  const int left = 270 - 144, right = 270 + 144;  // the two centres, 0.3 units off at 480 px a unit
+  EXPECT_TRUE(near(d.pixel(left, 480 + 40), kRed, 0));  // below the edge: drawn
+  EXPECT_TRUE(near(d.pixel(left, 480 - 40), kBg, 0));   // above it: cut
+  EXPECT_TRUE(near(d.pixel(right, 480 - 40), kBlue, 0));
+  EXPECT_TRUE(near(d.pixel(right, 480 + 40), kBlue, 0));
+}
+
 TEST(Render, PlayAreaIsLetterboxedAndTheCameraMapsItsCentre) {
   Scene s;
   s.addDisc({0, 0, 0}, 0.5f, kRed);
