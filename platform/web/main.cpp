@@ -38,7 +38,8 @@ constexpr const char* kAnalyticsFile = "/data/analytics.jsonl";  // written by t
 // Copies /data to IndexedDB; calls cm_persisted when done.
 EM_JS(void, startWriteBack, (), {
   FS.syncfs(false, function(err) {
-    if (err) console.warn("Chain Merge: could not save to the browser storage:", err);
+    if (err && !Module.saveFailed) console.warn("Chain Merge: could not save to the browser storage:", err);
+    Module.saveFailed = !!err;
     Module._cm_persisted(err ? 0 : 1);
   });
 });

@@ -3,7 +3,7 @@
 namespace web {
 
 void Persist::tick(double now) {
-  if (dirty_ && !running_ && now - last_ >= kMinInterval) begin(now);
+  if (dirty_ && !running_ && now - last_ >= (failed_ ? kRetryInterval : kMinInterval)) begin(now);
 }
 
 void Persist::flush(double now) {
@@ -14,6 +14,7 @@ void Persist::flush(double now) {
 
 void Persist::finished(bool ok) {
   running_ = false;
+  failed_ = !ok;
   if (!ok) dirty_ = true;
   if (again_) {
     again_ = false;
@@ -23,7 +24,7 @@ void Persist::finished(bool ok) {
 
 double Persist::dueIn(double now) const {
   if (!dirty_) return -1;
-  double wait = last_ + kMinInterval - now;
+  double wait = last_ + (failed_ ? kRetryInterval : kMinInterval) - now;
   return wait > 0 ? wait : 0;
 }
 

@@ -18,6 +18,7 @@ namespace web {
 class Persist {
  public:
   static constexpr double kMinInterval = 0.25;  // seconds between two write-backs
+  static constexpr double kRetryInterval = 5;   // after one that failed (storage full, private mode)
   // `start` begins one write-back; the page calls finished() when it is done.
   explicit Persist(std::function<void()> start) : start_(std::move(start)) {}
 
@@ -39,7 +40,7 @@ class Persist {
  private:
   void begin(double now);
   std::function<void()> start_;
-  bool dirty_ = false, running_ = false, again_ = false;
+  bool dirty_ = false, running_ = false, again_ = false, failed_ = false;
   double last_ = -1e9;
   int writeBacks_ = 0;
 };

@@ -62,9 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         // may have been taken before the change
         Case{"FlushDuringACopyFollowsIt", {{0, S::Change}, {0, S::Tick}, {0.01, S::Change}, {0.01, S::Flush},
                                            {0.05, S::Done}}, 2, false},
-        // a write-back that failed is tried again at the next due tick
-        Case{"FailureIsRetried", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.2, S::Tick},
-                                  {0.25, S::Tick}, {0.3, S::Done}}, 2, false}),
+        // a write-back that failed is tried again, after a longer wait
+        Case{"FailureIsRetried", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.25, S::Tick},
+                                  {4.9, S::Tick}, {5, S::Tick}, {5.1, S::Done}}, 2, false},
+        // and once one succeeds, the short interval is back
+        Case{"SuccessEndsTheLongWait", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {5, S::Tick},
+                                        {5.1, S::Done}, {5.2, S::Change}, {5.25, S::Tick}}, 3, false}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST(PersistTiming, DueInSaysWhenAPendingChangeGoes) {
