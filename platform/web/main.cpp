@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -54,6 +55,11 @@ EM_JS(void, pageReady, (), {
   if (Module.onGameReady) Module.onGameReady();
 });
 
+// The game cannot run in this browser: the page says why instead of loading forever.
+EM_JS(void, pageFailed, (const char* why), {
+  if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
+});
+
 class WebPlatform : public eng::Platform {
  public:
   bool openUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
@@ -68,7 +74,7 @@ struct Game {
   std::unique_ptr<sdl::PointerRouter> pointer;
   sdl::Sound sound;
   WebPlatform platform;
-  bool soundWanted = true, soundOpen = false;
+  bool soundOpen = false;
   bool paused = false;
   bool typing = false;  // a field of the game has the focus
   double lastFrame = -1;
@@ -209,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE void cm_page_closing() {
 
 // The player touched the page for the first time: browsers let sound start now.
 EMSCRIPTEN_KEEPALIVE void cm_first_touch() {
-  if (!game || game->soundOpen || !game->soundWanted) return;
+  if (!game || game->soundOpen) return;
   game->soundOpen = true;
   if (game->sound.open()) game->world.setAudio(&game->sound);
   else game->world.warn("There is no audio device: the game plays without sound");
@@ -264,6 +270,7 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "Cannot start the video: %s\n", SDL_GetError());
+    pageFailed("This browser cannot draw the game.");
     return 1;
   }
   // The page's style sizes the canvas; SDL then keeps its drawing buffer at that size
@@ -272,7 +279,15 @@ int main(int argc, char** argv) {
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
   if (!g.sdlRenderer) {
+    // No WebGL: SDL's software renderer, whose picture is in CSS pixels, not device ones.
+    if (g.window) SDL_DestroyWindow(g.window);
+    g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                SDL_WINDOW_RESIZABLE);
+    if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!g.sdlRenderer) {
     std::fprintf(stderr, "Cannot draw into the page: %s\n", SDL_GetError());
+    pageFailed("This browser cannot draw the game (WebGL is off or missing).");
     return 1;
   }
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);

@@ -87,6 +87,7 @@
       loading.style.display = 'none';
     },
     onAbort: function () { fail('The game stopped. Reload the page to play again.'); },
+    onGameFailed: function (why) { fail(why); },
     // Another tab has the game open; this one starts when that one closes.
     onOtherTab: function (waiting) {
       status.textContent = waiting ? 'Chain Merge is open in another tab. It starts here once that one is closed.'
