@@ -55,6 +55,11 @@ EM_JS(void, pageReady, (), {
   if (Module.onGameReady) Module.onGameReady();
 });
 
+// The player quit the game (its own "Quit the game?"): the page shows it closed.
+EM_JS(void, pageQuit, (), {
+  if (Module.onGameQuit) Module.onGameQuit();
+});
+
 // The game cannot run in this browser: the page says why instead of loading forever.
 EM_JS(void, pageFailed, (const char* why), {
   if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
@@ -75,7 +80,7 @@ struct Game {
   sdl::Sound sound;
   WebPlatform platform;
   bool soundOpen = false;
-  bool paused = false;
+  bool paused = false, quit = false;
   bool typing = false;  // a field of the game has the focus
   double lastFrame = -1;
   bool timerSet = false;
@@ -166,11 +171,20 @@ void frame() {
   }
   watchAnalytics(g);
   g.persist.tick(now);
+  if (g.world.quitRequested() && !g.quit) {
+    // A page cannot close itself: the game ends, saves what is left, and the page
+    // says so (the browser's back leaves it, a touch starts the game again).
+    g.quit = true;
+    g.world.applicationQuit();
+    g.persist.flush(now);
+    emscripten_pause_main_loop();
+    pageQuit();
+  }
   schedulePersist();
 }
 
 void setPaused(Game& g, bool paused) {
-  if (g.paused == paused) return;
+  if (g.paused == paused || g.quit) return;
   g.paused = paused;
   g.world.applicationPause(paused);
   if (paused) {

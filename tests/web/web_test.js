@@ -13,7 +13,8 @@
 //   5. once saved, a reload keeps the score, the gems and the best block;
 //   6. with the network cut, a reload still starts the game from the offline copy;
 //   7. the phone's keyboard types into the profile's name field;
-//   8. a second tab waits until the first is closed, then starts with its progress.
+//   8. a second tab waits until the first is closed, then starts with its progress;
+//   9. back on the menu asks to quit, and yes closes the game in the page.
 // Captures and the page's log go to --out for a person to look at.
 'use strict';
 
@@ -367,6 +368,19 @@ async function main() {
     d = await second.evaluate(() => window.chainmerge.dump());
     check(d.store.currentUserName === TYPED_NAME, 'the second tab has ' + d.store.currentUserName);
     log('a second tab: waited for the first, then started with its progress');
+
+    // 9. Back on the menu asks to quit; yes closes the game and the page says so.
+    const r2 = await second.evaluate(() => canvas.width / canvas.clientWidth);
+    await second.touchscreen.tap(5, 5);  // a first touch, on nothing
+    await second.evaluate(() => history.back());
+    const yes = await second.waitForFunction(() => window.chainmerge.dump().buttons.find(
+      (b) => b.active && b.interactable && b.path.includes('confirmPanel') && b.path.endsWith('YesButton')),
+                                             { timeout: STEP_TIMEOUT, polling: 100 })
+      .then((h) => h.jsonValue()).catch(() => fail('back on the menu does not ask to quit'));
+    await second.touchscreen.tap((yes.screen[0] + yes.screen[2] / 2) / r2, (yes.screen[1] + yes.screen[3] / 2) / r2);
+    await second.waitForFunction(() => document.querySelector('#loading .status').textContent.includes('closed'),
+                                 { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the page does not close'));
+    log('quit: back on the menu, yes, and the page says the game is closed');
 
     check(problems.length === 0, problems.join('\n'));
     log('ok');

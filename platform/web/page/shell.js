@@ -8,6 +8,7 @@
   const status = loading.querySelector('.status');
   const canvas = document.getElementById('canvas');
   let ready = false;
+  let backCaught = false;  // our history entry is there to catch the back gesture
 
   // Options from the address: ?seed=N, ?tutorial=0, ?ads=none|house. Nothing else
   // reaches the game's command line.
@@ -88,6 +89,20 @@
     },
     onAbort: function () { fail('The game stopped. Reload the page to play again.'); },
     onGameFailed: function (why) { fail(why); },
+    // The player quit: the page shows it, back leaves it, a touch plays again.
+    onGameQuit: function () {
+      ready = false;
+      backCaught = false;
+      loading.style.display = '';
+      loading.querySelector('.bar').style.display = 'none';
+      status.textContent = 'Chain Merge is closed. Touch to play again.';
+      const again = () => {
+        // the last changes may still be on their way to storage
+        if (Module._cm_saved() === 1) location.reload();
+        else setTimeout(again, 100);
+      };
+      loading.addEventListener('click', again, { once: true });
+    },
     // Another tab has the game open; this one starts when that one closes.
     onOtherTab: function (waiting) {
       status.textContent = waiting ? 'Chain Merge is open in another tab. It starts here once that one is closed.'
@@ -112,7 +127,6 @@
 
   // The back gesture: one entry of our own in the history, put back after each use;
   // browsers honour it only after the player has touched the page.
-  let backCaught = false;
   function catchBack() {
     if (backCaught) return;
     backCaught = true;
