@@ -216,10 +216,12 @@ int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
   WindowHost host;
   app::ScriptRunner runner(std::move(script));
   int status = 0;
+  bool scriptRunning = !opt.script.empty();
   // Runs the script's due steps and the frame limit between frames.
   auto between = [&](eng::World& world) {
     if (world.quitRequested()) return;
     auto state = runner.advance(world, host);
+    scriptRunning = state == app::ScriptRunner::State::Running;
     runner.takeFrameTime();  // the window keeps its own clock
     if (state == app::ScriptRunner::State::Failed && status == 0) {
       std::fprintf(stderr, "%s\n", runner.error().c_str());
@@ -233,6 +235,7 @@ int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
   sdl::WindowOptions wo;
   wo.width = opt.width;
   wo.height = opt.height;
+  wo.busy = [&] { return scriptRunning; };  // a script counts frames: keep them coming
   int rc = w.quitRequested() ? 0 : sdl::runWindow(w, wo, between);
   if (status == 0) status = rc;
   return finishRun(opt, w, host, rec, status, false);

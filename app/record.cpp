@@ -84,7 +84,9 @@ void Recorder::hear(const eng::InputEvent& e) {
       }
       for (const std::string& p : pending_) line += p + "; ";
       pending_.clear();
-      out_ << line << "step " << exact(e.dt) << "\n";
+      // Each frame reaches the file as it ends, so a session that crashes or is
+      // killed keeps everything up to its last frame.
+      out_ << line << "step " << exact(e.dt) << "\n" << std::flush;
       ++frames_;
       break;
     }

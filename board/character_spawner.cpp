@@ -28,6 +28,7 @@ void CharacterSpawner::OnApplicationQuit() { SaveBoard(); }
 
 void CharacterSpawner::SaveBoard() {
   eng::SettingsStore& store = world().store();
+  eng::StoreBatch batch(store);  // the column in one transaction (the world batches all columns at pause and quit)
   for (int i = 0; i < gameObject().childCount(); ++i)
     if (auto* node = gameObject().child(i)->getComponent<NodeController>())
       store.SetInt(keys::ColumnKey(gameObject().name, i), node->baseId);
@@ -40,7 +41,7 @@ eng::GameObject* CharacterSpawner::CreateBlock() {
 
 void CharacterSpawner::StartSpawning() {
   eng::SettingsStore& store = world().store();
-  store.DeleteKey(keys::isFirstInit);
+  if (store.HasKey(keys::isFirstInit)) store.DeleteKey(keys::isFirstInit);  // an absent key needs no write
   isFirstInit = false;
   if (store.GetInt(keys::isFirstInit, 0) == 0) isFirstInit = true;
 

@@ -52,6 +52,7 @@ void ScoreManager::UpdateScore(double add) {
   // so the stored text always reads back, and exactly (the round-trip format).
   const double sum = score + static_cast<double>(multiplier) * add;
   if (!std::isnan(sum)) score = std::clamp(sum, 0.0, kMaxScore);
+  eng::StoreBatch batch(world().store());  // the score and the crowns are saved together
   world().store().SetString(keys::score, eng::formatRoundTrip(score));
   const std::string display = DisplayText(score);
   if (UiManager::instance && UiManager::instance->scoreText) UiManager::instance->scoreText->text = display;

@@ -26,6 +26,10 @@ class Animator : public Component {
   float GetLayerWeight(int layer) const {
     return layer >= 0 && layer < static_cast<int>(layerWeights.size()) ? layerWeights[layer] : 0.f;
   }
+  void addVisibleState(VisibleHash& h) const override {
+    for (const auto& [name, on] : bools) h.add(name), h.add(on);
+    h.bytes(layerWeights.data(), layerWeights.size() * sizeof(float));
+  }
 };
 
 }  // namespace eng

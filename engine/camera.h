@@ -24,6 +24,7 @@ class Camera : public Component {
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
   // The window pixel of a world point.
   Vec2 WorldToScreenPoint(Vec3 world) const;
+  void addVisibleState(VisibleHash& h) const override { h.add(orthographicSize), h.add(background); }
 };
 
 }  // namespace eng

@@ -197,6 +197,12 @@ GameObject* GameObject::root() {
   return r;
 }
 
+int64_t GameObject::sizeChangedFrame() const {
+  int64_t f = 0;
+  for (const GameObject* p = this; p; p = p->parent_) f = std::max(f, p->sizeChanged_);
+  return f;
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* p = this; p; p = p->parent_)
     if (!p->activeSelf_) return false;

@@ -13,10 +13,13 @@
 // Deactivating or destroying an object drops the routines and delayed calls of its
 // components.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/handle.h"
@@ -30,6 +33,33 @@ class Routine;
 
 // The layer of user-interface objects.
 inline constexpr int kUiLayer = 5;
+
+// A running hash of what a frame shows (World::visibleChange compares one per frame).
+struct VisibleHash {
+  uint64_t h = 0x9e3779b97f4a7c15ull;
+  void word(uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdull;
+  }
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (; n >= 8; n -= 8, b += 8) {
+      uint64_t v;
+      std::memcpy(&v, b, 8);
+      word(v);
+    }
+    uint64_t rest = n;
+    for (size_t i = 0; i < n; ++i) rest = rest << 8 | b[i];
+    word(rest);
+  }
+  template <class T>
+    requires std::is_trivially_copyable_v<T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+  void add(std::string_view s) { bytes(s.data(), s.size()); }
+  void add(const std::string& s) { add(std::string_view(s)); }
+};
 
 // A 2D affine map: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {
@@ -98,6 +128,9 @@ class Component : public Lifetime {
   virtual void OnApplicationPause(bool) {}
   // Called once when the app quits.
   virtual void OnApplicationQuit() {}
+  // Adds whatever drawing reads from this component to the frame's hash; called after
+  // every frame's tweens. Components that nothing draws leave it empty.
+  virtual void addVisibleState(VisibleHash&) const {}
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
@@ -154,6 +187,10 @@ class GameObject : public Lifetime {
   // Path of names from the root, "/"-separated.
   std::string path() const;
   GameObject* root();
+
+  // The last frame in which the size this object is drawn at may have changed: its own
+  // or an ancestor's scale, turn or rectangle size (tracked by World::step).
+  int64_t sizeChangedFrame() const;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -216,6 +253,8 @@ class GameObject : public Lifetime {
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
   bool persistent_ = false;  // root kept across scene loads
+  mutable uint64_t sizeHash_ = 0;  // kept by World::step
+  mutable int64_t sizeChanged_ = 0;
 };
 
 }  // namespace eng

@@ -59,6 +59,9 @@ class SpriteRenderer : public Component {
   Color color;
   int sortingOrder = 0;
   bool rendering = true;  // the renderer's own on/off switch
+  void addVisibleState(VisibleHash& h) const override {
+    h.add(sprite.get()), h.add(color), h.add(sortingOrder), h.add(rendering);
+  }
 };
 
 // A polyline in world space with colours blended from start to end.
@@ -73,6 +76,10 @@ class LineRenderer : public Component {
   void setPositionCount(int n) { positions.resize(n < 0 ? 0 : n); }
   void setPosition(int i, Vec3 p) {
     if (i >= 0 && i < positionCount()) positions[i] = p;
+  }
+  void addVisibleState(VisibleHash& h) const override {
+    h.bytes(positions.data(), positions.size() * sizeof(Vec3));
+    h.add(startColor), h.add(endColor), h.add(width), h.add(sortingOrder), h.add(rendering);
   }
 };
 

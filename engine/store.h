@@ -25,6 +25,27 @@ class SettingsStore {
   virtual void DeleteKey(std::string_view key) = 0;
   // Every key present with its value, sorted by key (for dumps and tests).
   virtual std::vector<std::pair<std::string, StoreValue>> Entries() = 0;
+  // Writes between BeginBatch and the matching EndBatch reach permanent storage
+  // together, as one transaction, at EndBatch (batches nest; the outermost counts).
+  // Reads see every write at once, as always. Use StoreBatch.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+  // Folds what was written into the main file (a checkpoint); slow, so the game calls
+  // it when it goes to the background and when it quits, never inside a frame.
+  // Committed writes are safe before and after.
+  virtual void Checkpoint() {}
+};
+
+// One transaction for the writes made while it lives.
+class StoreBatch {
+ public:
+  explicit StoreBatch(SettingsStore& s) : s_(s) { s_.BeginBatch(); }
+  ~StoreBatch() { s_.EndBatch(); }
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+ private:
+  SettingsStore& s_;
 };
 
 // A store that lives in memory only (tests, and the fallback when no folder is writable).

@@ -172,13 +172,17 @@ int Tweens::kill(GameObject* t, bool complete) {
       if (d->complete) d->complete();
     }
   }
-  std::erase_if(list_, [](auto& d) { return d->done; });
+  if (!updating_) std::erase_if(list_, [](auto& d) { return d->done; });  // else update sweeps
   return n;
 }
 
 void Tweens::update(double dt) {
-  auto snapshot = list_;  // completions may add tweens; those start next frame
-  for (auto& d : snapshot) {
+  // Completions may add tweens (at the end of the list); those start next frame.
+  // Nothing leaves the list until the pass is over, so the indices hold.
+  updating_ = true;
+  const size_t n = list_.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<TweenData> d = list_[i];  // kept alive through its completion
     if (d->done) continue;
     GameObject* g = d->target.get();
     if (!g && d->target.destroyed()) {
@@ -196,6 +200,7 @@ void Tweens::update(double dt) {
       if (d->complete) d->complete();
     }
   }
+  updating_ = false;
   std::erase_if(list_, [](auto& d) { return d->done; });
 }
 

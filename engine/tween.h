@@ -95,6 +95,7 @@ class Tweens {
  private:
   Tween add(std::shared_ptr<TweenData> d);
   std::vector<std::shared_ptr<TweenData>> list_;
+  bool updating_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/unicode.h"
 #include "engine/world.h"
@@ -72,6 +73,12 @@ void InputField::setText(std::string_view t) {
 void InputField::Update() {
   if (Text* t = textComponent.get()) t->text = text;
   if (Text* p = placeholder.get()) p->gameObject().setActive(text.empty() && !focused);
+}
+
+void InputField::addVisibleState(VisibleHash& h) const {
+  h.add(focused);
+  h.add(textComponent.get());
+  if (focused) h.add(std::fmod(world().time(), 1.0) < 0.5);
 }
 
 // ---- geometry ----

@@ -24,6 +24,7 @@ class Canvas : public Component {
  public:
   bool worldSpace = false;
   int sortingOrder = 0;  // world-space canvases draw among sprites by this order
+  void addVisibleState(VisibleHash& h) const override { h.add(worldSpace), h.add(sortingOrder); }
   // The back action, offered to the screen canvases topmost first (by sorting order,
   // then the later in the hierarchy); returns true when it took it.
   std::function<bool()> onBack;
@@ -33,6 +34,7 @@ class Graphic : public Component {
  public:
   Color color;
   bool raycastTarget = true;  // blocks the pointer for whatever lies below
+  void addVisibleState(VisibleHash& h) const override { h.add(color); }
 };
 
 class Image : public Graphic {
@@ -42,6 +44,10 @@ class Image : public Graphic {
   float fillAmount = 1;  // horizontal fill from the left, 0..1
   // Sizes the object's rectangle to the sprite's native size.
   void SetNativeSize();
+  void addVisibleState(VisibleHash& h) const override {
+    Graphic::addVisibleState(h);
+    h.add(sprite.get()), h.add(preserveAspect), h.add(fillAmount);
+  }
 };
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -55,6 +61,11 @@ class Text : public Graphic {
   TextAlign alignment = TextAlign::Center;
   Color outline{0, 0, 0, 0};  // alpha 0: no outline
   float outlineWidth = 0;
+  void addVisibleState(VisibleHash& h) const override {
+    Graphic::addVisibleState(h);
+    h.add(text), h.add(fontSize), h.add(bold), h.add(alignment), h.add(outline), h.add(outlineWidth);
+    h.add(minShrink);
+  }
   float minShrink = 0.3f;  // a text too wide shrinks down to this share of its size; one line then ends in "…"
 };
 
@@ -72,6 +83,7 @@ class Button : public Component {
   void click();
   // The tint the drawing applies to the button's own graphic.
   Color tint() const { return !interactable ? disabledColor : pressed ? pressedColor : normalColor; }
+  void addVisibleState(VisibleHash& h) const override { h.add(tint()); }
 };
 
 // An editable one-line text: focus, typing, deletion, a character limit, a placeholder.
@@ -91,6 +103,8 @@ class InputField : public Component {
   // Deletes the last character.
   void backspace();
   void setText(std::string_view t);
+  // The focus, and while focused the caret's blink.
+  void addVisibleState(VisibleHash& h) const override;
 };
 
 // Geometry of UI objects.

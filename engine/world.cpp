@@ -57,40 +57,100 @@ void World::step(double dt) {
   }
 
   // 3. start
-  for (auto& ref : liveComponents()) {
-    Component* c = ref.get();
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
+  forEachLive([](Component& c) {
+    if (!c.started_ && c.isActiveAndEnabled()) {
+      c.started_ = true;
+      c.Start();
     }
-  }
+  });
   // 4. update
-  for (auto& ref : liveComponents()) {
-    Component* c = ref.get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  forEachLive([](Component& c) {
+    if (c.started_ && c.isActiveAndEnabled()) c.Update();
+  });
   // 5. routines, then delayed calls
   runRoutines(WaitKind::Time);
-  std::vector<InvokeRec> due_calls;
+  dueCalls_.clear();
   for (auto it = invokes_.begin(); it != invokes_.end();) {
     if (it->frame < frame_ && time_ + 1e-6 >= it->at) {
-      due_calls.push_back(std::move(*it));
+      dueCalls_.push_back(std::move(*it));
       it = invokes_.erase(it);
     } else {
       ++it;
     }
   }
-  for (auto& call : due_calls)
-    if (call.owner && call.fn) call.fn();
+  for (size_t i = 0; i < dueCalls_.size(); ++i)
+    if (dueCalls_[i].owner && dueCalls_[i].fn) dueCalls_[i].fn();
+  dueCalls_.clear();
   // 6. tweens
   tweens_.update(dt);
+
+  // what the frame shows, against the last frame
+  uint64_t h = visibleHash();
+  // a size that has just stopped changing is drawn afresh from its own texture
+  const bool settled = lastSizeChange_ > 0 && frame_ - lastSizeChange_ == kSizeSettleFrames;
+  changed_ = h != lastHash_ || forceChange_ || frame_ == 1 || settled;
+  lastHash_ = h;
+  forceChange_ = false;
+}
+
+uint64_t World::visibleHash() const {
+  VisibleHash h;
+  h.add(viewport_.windowW), h.add(viewport_.windowH), h.add(viewport_.playArea);
+  h.add(roots_.size());
+  for (const auto& r : roots_) hashObject(*r, h);
+  return h.h;
+}
+
+void World::hashObject(const GameObject& o, VisibleHash& h) const {
+  h.add(&o);
+  h.add(o.activeSelf_ && !o.pendingDestroy_);
+  if (!o.activeSelf_ || o.pendingDestroy_) return;
+  const Transform& t = o.transform_;
+  h.add(t.localPosition), h.add(t.localScale), h.add(t.localEulerAngles);
+  h.add(o.layer), h.add(o.rect);
+  VisibleHash size;
+  size.add(t.localScale), size.add(t.localEulerAngles.x), size.add(t.localEulerAngles.y), size.add(o.rect.sizeDelta);
+  size.add(o.rect.anchorMin), size.add(o.rect.anchorMax);
+  if (size.h != o.sizeHash_) {
+    if (o.sizeHash_) o.sizeChanged_ = frame_;  // not when first seen
+    o.sizeHash_ = size.h;
+  }
+  lastSizeChange_ = std::max(lastSizeChange_, o.sizeChanged_);
+  for (const auto& c : o.components_) {
+    bool on = c->enabled_ && !c->pendingDestroy_;
+    h.add(c.get()), h.add(on);
+    if (on) c->addVisibleState(h);
+  }
+  h.add(o.children_.size());
+  for (const auto& ch : o.children_) hashObject(*ch, h);
+}
+
+double World::nextDue() const {
+  if (pendingScene_ >= 0 || backPending_ || tweens_.count() > 0) return 0;
+  if (lastSizeChange_ > 0 && frame_ - lastSizeChange_ < kSizeSettleFrames) return 0;
+  double due = kMaxDelta;
+  for (const auto& r : routines_) {
+    if (!r->h || r->cancelled) continue;
+    switch (r->h.promise().waitKind) {
+      case WaitKind::Frame:
+      case WaitKind::None:
+        return 0;
+      case WaitKind::Fixed:
+        due = std::min(due, (fixedSteps_ + 1) * kFixedStep - time_);
+        break;
+      case WaitKind::Time:
+        due = std::min(due, r->wakeAt - time_);
+        break;
+    }
+  }
+  for (const InvokeRec& c : invokes_) due = std::min(due, c.at - time_);
+  return std::max(0.0, due);
 }
 
 void World::runFixed() {
-  for (auto& ref : liveComponents()) {
-    Component* c = ref.get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-  }
+  forEachLive([](Component& c) {
+    if (c.started_ && c.isActiveAndEnabled()) c.FixedUpdate();
+  });
   runRoutines(WaitKind::Fixed);
 }
 
@@ -225,25 +285,22 @@ GameObject* World::findPath(std::string_view path) const {
   return nullptr;
 }
 
-void World::visit(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (o.pendingDestroy_ || (!includeInactive && !o.activeSelf_)) return;
-    fn(o);
-    for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-  };
-  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
-}
-
 std::vector<Ref<Component>> World::liveComponents() const {
   std::vector<Ref<Component>> out;
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (!o.activeSelf_ || o.pendingDestroy_) return;
-    for (auto& c : o.components_)
-      if (c->enabled_ && !c->pendingDestroy_) out.emplace_back(c.get());
-    for (auto& ch : o.children_) walk(*ch);
-  };
-  for (auto& r : roots_) walk(*r);
+  collectLive(out);
   return out;
+}
+
+void World::collectLive(std::vector<Ref<Component>>& out) const {
+  out.clear();
+  for (const auto& r : roots_) collectLive(*r, out);
+}
+
+void World::collectLive(const GameObject& o, std::vector<Ref<Component>>& out) const {
+  if (!o.activeSelf_ || o.pendingDestroy_) return;
+  for (const auto& c : o.components_)
+    if (c->enabled_ && !c->pendingDestroy_) out.emplace_back(c.get());
+  for (const auto& ch : o.children_) collectLive(*ch, out);
 }
 
 int World::objectCount() const {
@@ -337,13 +394,21 @@ bool World::remoteConfigBool(const std::string& key) const {
 
 void World::applicationPause(bool paused) {
   if (inputTap_) inputTap_({paused ? InputEvent::Kind::Pause : InputEvent::Kind::Resume, {}, {}, 0});
-  for (auto& ref : liveComponents())
-    if (Component* c = ref.get()) c->OnApplicationPause(paused);
+  std::shared_ptr<SettingsStore> s = store_;
+  {
+    StoreBatch batch(*s);  // what the components save here is one transaction
+    forEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+  }
+  if (paused) s->Checkpoint();
 }
 
 void World::applicationQuit() {
-  for (auto& ref : liveComponents())
-    if (Component* c = ref.get()) c->OnApplicationQuit();
+  std::shared_ptr<SettingsStore> s = store_;
+  {
+    StoreBatch batch(*s);
+    forEachLive([](Component& c) { c.OnApplicationQuit(); });
+  }
+  s->Checkpoint();
   quitRequested_ = true;
 }
 

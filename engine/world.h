@@ -11,8 +11,9 @@
 //   3. start      Start of every live component that has not started
 //   4. update     Update of every started live component
 //   5. routines   routines whose wait is over, then delayed calls that are due
-//   6. tweens     every tween advances by the frame's delta
-//   7. draw       (the back end)
+//   6. tweens     every tween advances by the frame's delta; then the hash of what
+//                 the frame shows is compared with the last one (visibleChange)
+//   7. draw       (the back end), only when something visible changed
 //   8. end        objects and components marked for destruction are freed; a
 //                 requested scene load runs
 #pragma once
@@ -61,6 +62,10 @@ class World {
   static constexpr double kFixedStep = 0.02;
   static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this
   static constexpr int kMaxFixedSteps = 5;
+  // Frames after the last change of an object's drawn size (GameObject::sizeChangedFrame)
+  // until it counts as settled; that frame is a visible change (drawing may use cheaper
+  // pictures for sizes on the move).
+  static constexpr int64_t kSizeSettleFrames = 6;
 
   explicit World(uint32_t seed = 1);
   ~World();
@@ -77,6 +82,20 @@ class World {
     step(dt);
     endFrame();
   }
+
+  // --- what changed ---
+  // True when the last step left something that shows different from the step before:
+  // a transform, a sprite, a text, a colour or line, an object or component switched,
+  // added or gone, the viewport; whoever changed it (a tween, a routine, an Update, an
+  // animator's pose, code between frames). A back end draws and presents only then.
+  bool visibleChange() const { return changed_; }
+  // Makes the next step report a change (the back end lost its picture: an expose).
+  void markChanged() { forceChange_ = true; }
+  // Game time until something scheduled wants a frame: a routine's wait, a delayed
+  // call, a fixed step a routine waits for; 0 when a tween runs, a routine waits for
+  // the next frame or a scene load or back action is pending. Never more than
+  // kMaxDelta, so that Update and FixedUpdate still see time pass while nothing shows.
+  double nextDue() const;
 
   // --- clock ---
   double time() const { return time_; }           // game clock since start, seconds
@@ -98,8 +117,12 @@ class World {
   // An object by "/"-path: from a root whose name is the first step, or else from the
   // first object anywhere (breadth first) whose name is the first step.
   GameObject* findPath(std::string_view path) const;
-  // Visits every object, depth first in hierarchy order.
-  void visit(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+  // Visits every object, depth first in hierarchy order (a template: no std::function
+  // to allocate, since some callers walk the tree every frame).
+  template <class F>
+  void visit(F&& fn, bool includeInactive = true) const {
+    for (size_t i = 0; i < roots_.size(); ++i) visitFrom(*roots_[i], fn, includeInactive);
+  }
 
   // --- scenes ---
   using SceneBuilder = std::function<void(World&)>;
@@ -191,6 +214,19 @@ class World {
   void unregisterCamera(Camera* c);
   // Every live component, in hierarchy order (a snapshot, safe to change the tree).
   std::vector<Ref<Component>> liveComponents() const;
+  // Calls fn(Component&) for every live component of a snapshot taken now, in
+  // hierarchy order. The snapshot's buffer is kept for the next pass (nested passes
+  // take their own), so a pass allocates nothing once the buffers have grown.
+  template <class F>
+  void forEachLive(F&& fn) {
+    if (liveDepth_ == livePool_.size()) livePool_.emplace_back();
+    std::vector<Ref<Component>>& buf = livePool_[liveDepth_++];
+    collectLive(buf);
+    for (const Ref<Component>& ref : buf)
+      if (Component* c = ref.get()) fn(*c);
+    buf.clear();
+    --liveDepth_;
+  }
   int objectCount() const;
 
  private:
@@ -211,6 +247,16 @@ class World {
     double at;
     int64_t frame;
   };
+  template <class F>
+  static void visitFrom(GameObject& o, F& fn, bool includeInactive) {
+    if (o.pendingDestroy_ || (!includeInactive && !o.activeSelf_)) return;
+    fn(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) visitFrom(*o.children_[i], fn, includeInactive);
+  }
+  void collectLive(std::vector<Ref<Component>>& out) const;
+  void collectLive(const GameObject& o, std::vector<Ref<Component>>& out) const;
+  uint64_t visibleHash() const;
+  void hashObject(const GameObject& o, VisibleHash& h) const;
   void runFixed();
   void addLogLine(bool warning, std::string line);
   void runRoutines(WaitKind kind);
@@ -248,6 +294,12 @@ class World {
   int nextRoutineId_ = 1;
   int iterating_ = 0;
   std::vector<InvokeRec> invokes_;
+  std::vector<InvokeRec> dueCalls_;
+  std::deque<std::vector<Ref<Component>>> livePool_;  // deque: nested passes keep their buffer
+  size_t liveDepth_ = 0;
+  uint64_t lastHash_ = 0;
+  mutable int64_t lastSizeChange_ = 0;
+  bool changed_ = true, forceChange_ = false;
   std::vector<CircleCollider2D*> colliders_;
   std::vector<Camera*> cameras_;
 };

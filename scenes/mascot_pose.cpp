@@ -3,11 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/game_manager.h"
+
 namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 constexpr float kBobPeriod = 1.8f;
 constexpr float kBobHeight = 0.006f;
+constexpr float kBobSteps = 4;
 constexpr float kBlinkPeriod = 3.2f;
 constexpr float kBlinkLength = 0.14f;
 constexpr float kKissPeriod = 2.0f;
@@ -48,9 +51,13 @@ MascotPose::Pose MascotPose::pose() const {
 
 void MascotPose::Update() {
   if (!started_) return;
+  // Behind a panel that holds the board (the menu, pause, a new best) she stands still.
+  if (GameManager::instance && GameManager::instance->gameState == GameStates::Loading) return;
   t_ += world().deltaTime();
   Pose p = pose();
-  float bob = kBobHeight * std::sin(kTwoPi * t_ / kBobPeriod);
+  // The bob moves in steps of a quarter of its height, under half a pixel at the
+  // usual sizes: a new picture about ten times a second rather than every frame.
+  float bob = kBobHeight * std::round(kBobSteps * std::sin(kTwoPi * t_ / kBobPeriod)) / kBobSteps;
   eng::Vec3 up{0, bob, 0};
   place(body, bodyRest_ + up);
   if (body) body->transform().localScale = {1 - bob * 2.5f, 1 + bob * 2.5f, 1};

@@ -1,6 +1,7 @@
 // Poses the mascot from its animator's parameters: a wave before "isIdle", gentle
 // bobbing and blinking when idle (blinking on animation layer 1), and blown kisses
-// with a floating heart when "isFly" is set.
+// with a floating heart when "isFly" is set. She holds still while the board is held
+// (game state Loading: the menu, the pause and new-block panels).
 #pragma once
 #include "engine/animator.h"
 #include "engine/sprite.h"

@@ -78,16 +78,31 @@ Driver::~Driver() {
 
 void Driver::frame(double dt) {
   world_.step(dt);
-  bool draw = ++frameCounter_ % drawInterval_ == 0;
-  if (draw && impl_->renderer) impl_->renderer->draw(world_);
-  stale_ = !draw;
+  stale_ = stale_ || world_.visibleChange() || drawAll_;
+  bool draw = ++frameCounter_ % drawInterval_ == 0 && stale_;
+  if (draw && impl_->renderer) {
+    impl_->renderer->draw(world_, drawAll_);
+    stale_ = false;
+  }
   world_.endFrame();
 }
 
 void Driver::freshen() const {
   if (!stale_ || !impl_->renderer) return;
-  impl_->renderer->draw(world_);
+  impl_->renderer->draw(world_, drawAll_);
   stale_ = false;
+}
+
+void Driver::setFullDrawing(bool on) {
+  drawAll_ = on;
+  options_.skipUnchanged = options_.partialRedraw = !on;
+  setRenderOptions(options_);
+}
+
+void Driver::setRenderOptions(const sdl::Renderer::Options& o) {
+  options_ = o;
+  if (impl_->renderer) impl_->renderer->setOptions(o);
+  stale_ = true;
 }
 
 void Driver::wait(double seconds) {
@@ -103,6 +118,8 @@ void Driver::resize(int width, int height) {
   height = std::clamp(height, 1, 16384);
   impl_->open(width, height);
   world_.viewport() = eng::Viewport::fit(width, height);
+  if (impl_->renderer) impl_->renderer->setOptions(options_);
+  stale_ = true;
 }
 
 void Driver::press(eng::Vec2 screen) { world_.pointerFeed().press(screen); }

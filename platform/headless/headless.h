@@ -7,12 +7,10 @@
 #include <string>
 
 #include "engine/math.h"
+#include "platform/sdl/renderer.h"
 
 namespace eng {
 class World;
-}
-namespace sdl {
-class Renderer;
 }
 
 namespace headless {
@@ -35,7 +33,14 @@ class Driver {
   void wait(double seconds);
   // Draws only every n-th frame (1: every frame); a capture always shows the latest
   // state. Long soak runs use it, since drawing is most of a headless frame's cost.
+  // Frames where nothing visible changed are never drawn (the surface still shows them).
   void setDrawInterval(int n) { drawInterval_ = n < 1 ? 1 : n; }
+  // Draws every frame in full: none skipped, nothing kept from the frame before. Tests
+  // compare it with the usual way.
+  void setFullDrawing(bool on);
+  // How the renderer draws (tests compare the fast ways with the plain ones).
+  void setRenderOptions(const sdl::Renderer::Options& o);
+  bool fullDrawing() const { return drawAll_; }
   // Resizes the memory surface (and the world's viewport).
   void resize(int width, int height);
 
@@ -64,7 +69,9 @@ class Driver {
   std::unique_ptr<Impl> impl_;
   int drawInterval_ = 1;
   long frameCounter_ = 0;
-  mutable bool stale_ = false;
+  bool drawAll_ = false;
+  sdl::Renderer::Options options_;
+  mutable bool stale_ = true;  // the surface does not show the world's present state
 };
 
 }  // namespace headless

@@ -59,9 +59,11 @@ Paint paintAt(const Shape& sh, const Box& b, float y) {
   return {eng::lerp(top.r, bot.r, t), eng::lerp(top.g, bot.g, t), eng::lerp(top.b, bot.b, t), eng::lerp(top.a, bot.a, t)};
 }
 
-// A premultiplied float image over an area of sprite space.
+// A premultiplied float image over an area of sprite space; only the rows of the
+// band [j0, j1) are held, so that a large sprite is drawn a band at a time.
 struct Canvas {
   int w = 0, h = 0;
+  int j0 = 0, j1 = 0;
   float left = 0, top = 0, sx = 1, sy = 1;
   std::vector<float> px;
   float xAt(float i) const { return left + (i + 0.5f) / sx; }
@@ -70,7 +72,7 @@ struct Canvas {
   void over(int i, int j, const Paint& p, float cov) {
     float a = p.a * cov;
     if (a <= 0) return;
-    float* d = &px[(static_cast<size_t>(j) * w + i) * 4];
+    float* d = &px[(static_cast<size_t>(j - j0) * w + i) * 4];
     float k = 1 - a;
     d[0] = p.r * a + d[0] * k;
     d[1] = p.g * a + d[1] * k;
@@ -93,8 +95,8 @@ template <class F>
 void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
   const int i0 = toInt(std::floor((b.x0 - c.left) * c.sx) - 1, 0, c.w);
   const int i1 = toInt(std::ceil((b.x1 - c.left) * c.sx) + 1, 0, c.w);
-  const int j0 = toInt(std::floor((c.top - b.y1) * c.sy) - 1, 0, c.h);
-  const int j1 = toInt(std::ceil((c.top - b.y0) * c.sy) + 1, 0, c.h);
+  const int j0 = toInt(std::floor((c.top - b.y1) * c.sy) - 1, c.j0, c.j1);
+  const int j1 = toInt(std::ceil((c.top - b.y0) * c.sy) + 1, c.j0, c.j1);
   if (i0 >= i1 || j0 >= j1) return;
   const float smin = std::min(c.sx, c.sy);
   const bool uniform = std::fabs(c.sx - c.sy) <= 1e-3f * std::max(c.sx, c.sy);
@@ -219,7 +221,7 @@ void drawText(Canvas& c, const Shape& sh, TextCache& text) {
   Paint edge = clampColor(sh.outline);
   for (int j = 0; j < m.h; ++j) {
     int y = oy + j;
-    if (y < 0 || y >= c.h) continue;
+    if (y < c.j0 || y >= c.j1) continue;
     Paint p = paintAt(sh, tb, c.yAt(static_cast<float>(y)));
     for (int i = 0; i < m.w; ++i) {
       int x = ox + i;
@@ -428,39 +430,49 @@ bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* te
   if (!(c.sx > 0) || !(c.sy > 0)) return false;
   c.left = all.x0 - kMargin / c.sx;
   c.top = all.y1 + kMargin / c.sy;
-  c.px.assign(static_cast<size_t>(c.w) * c.h * 4, 0.f);
 
-  for (size_t k = 0; k < s.shapes.size(); ++k)
-    if (boxes[k].valid()) drawShape(c, s.shapes[k], boxes[k], text);
-
-  // Back to straight alpha. Transparent texels take the colour of a covered neighbour
-  // so that filtering at the rim does not darken it.
+  // Band by band, back to straight alpha.
   out.w = c.w, out.h = c.h;
   out.left = c.left, out.top = c.top;
   out.width = c.w / c.sx, out.height = c.h / c.sy;
   out.argb.assign(static_cast<size_t>(c.w) * c.h, 0);
   auto q = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v * 255.f), 0L, 255L)); };
-  for (int j = 0; j < c.h; ++j)
+  constexpr int kBand = 64;  // rows: a band of floats stays small whatever the sprite's size
+  for (c.j0 = 0; c.j0 < c.h; c.j0 = c.j1) {
+    c.j1 = std::min(c.h, c.j0 + kBand);
+    c.px.assign(static_cast<size_t>(c.w) * (c.j1 - c.j0) * 4, 0.f);
+    for (size_t k = 0; k < s.shapes.size(); ++k)
+      if (boxes[k].valid()) drawShape(c, s.shapes[k], boxes[k], text);
+    for (int j = c.j0; j < c.j1; ++j)
+      for (int i = 0; i < c.w; ++i) {
+        const float* p = &c.px[(static_cast<size_t>(j - c.j0) * c.w + i) * 4];
+        if (p[3] <= 0) continue;
+        out.argb[static_cast<size_t>(j) * c.w + i] =
+            q(p[3]) << 24 | q(p[0] / p[3]) << 16 | q(p[1] / p[3]) << 8 | q(p[2] / p[3]);
+      }
+  }
+  c.px = {};
+
+  // Transparent texels take the colour of a covered neighbour so that filtering at the
+  // rim does not darken it; the rows above and at hand are kept as they were.
+  std::vector<uint32_t> above(c.w, 0), here(c.w, 0);
+  for (int j = 0; j < c.h; ++j) {
+    uint32_t* row = &out.argb[static_cast<size_t>(j) * c.w];
+    std::copy(row, row + c.w, here.begin());
+    const uint32_t* below = j + 1 < c.h ? row + c.w : nullptr;
     for (int i = 0; i < c.w; ++i) {
-      const float* p = &c.px[(static_cast<size_t>(j) * c.w + i) * 4];
-      if (p[3] <= 0) continue;
-      out.argb[static_cast<size_t>(j) * c.w + i] = q(p[3]) << 24 | q(p[0] / p[3]) << 16 | q(p[1] / p[3]) << 8 | q(p[2] / p[3]);
-    }
-  std::vector<uint32_t> src = out.argb;
-  for (int j = 0; j < c.h; ++j)
-    for (int i = 0; i < c.w; ++i) {
-      uint32_t& d = out.argb[static_cast<size_t>(j) * c.w + i];
-      if (d >> 24) continue;
+      if (here[i] >> 24) continue;
       uint32_t best = 0;
-      for (int dj = -1; dj <= 1; ++dj)
-        for (int di = -1; di <= 1; ++di) {
-          int x = i + di, y = j + dj;
-          if (x < 0 || y < 0 || x >= c.w || y >= c.h) continue;
-          uint32_t n = src[static_cast<size_t>(y) * c.w + x];
+      for (int di = -1; di <= 1; ++di) {
+        int x = i + di;
+        if (x < 0 || x >= c.w) continue;
+        for (uint32_t n : {j > 0 ? above[x] : 0u, here[x], below ? below[x] : 0u})
           if ((n >> 24) > (best >> 24)) best = n;
-        }
-      d = best & 0x00ffffffu;
+      }
+      row[i] = best & 0x00ffffffu;
     }
+    std::swap(above, here);
+  }
   return true;
 }
 

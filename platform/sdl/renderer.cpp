@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <numbers>
-#include <set>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/camera.h"
@@ -31,10 +31,10 @@ using eng::Vec3;
 namespace {
 
 constexpr float kDegPerRad = 180.f / std::numbers::pi_v<float>;
-constexpr int kBucketsPerOctave = 3;        // a new texture when the size changes by ~26%
-constexpr int kRefineFrames = 3;            // frames at one steady size before an exact re-raster
-constexpr int64_t kSpriteKeepFrames = 600;  // unused sprite textures live this long
-constexpr size_t kSpriteBudget = 160u << 20;
+constexpr int64_t kSpriteKeepFrames = 600;  // unused sprite textures live this long (drawn frames)
+constexpr int64_t kStepKeepFrames = 30;     // and those of sizes on the move, this long
+constexpr size_t kSpriteBudget = 96u << 20;
+constexpr size_t kTextCapacity = 256;       // rendered strings kept
 constexpr float kMaxExtent = 1e6f;          // output pixels; anything larger is nonsense
 
 bool finite(float v) { return std::isfinite(v); }
@@ -43,9 +43,51 @@ bool finiteRect(const Rect& r) { return finite(r.x) && finite(r.y) && finite(r.w
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(finite(v) ? v : 0.f, 0.f, 1.f) * 255)); }
 SDL_Color sdlColor(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
-int bucket(float scale) { return static_cast<int>(std::floor(std::log2(scale) * kBucketsPerOctave)); }
+// A sprite's drawn size in eighths of an output pixel: its texture is rasterised for
+// that size, so its picture depends on nothing but the size it is drawn at (whichever
+// frames were drawn before) and lies within 1/16 pixel of the exact one.
+constexpr float kSizeSteps = 8;
+int side(float px) { return std::max(1, static_cast<int>(std::lround(std::min(px, 65536.f) * kSizeSteps))); }
 
-float rel(float a, float b) { return std::fabs(a - b) / std::max(std::fabs(b), 1e-6f); }
+// While its size changes (a pulse, a pop, a panel that grows), a sprite is drawn from
+// a texture made for a step of sizes, a 48th of an octave apart (1.5%), put on 1:1
+// about its centre: a new texture a step rather than a frame, and no stretching. kSteadyFrames after the last change (in the
+// world's frames, whichever were drawn; the world reports that frame as a change) it
+// gets its exact texture back.
+constexpr float kStepsPerOctave = 48;
+constexpr int64_t kSteadyFrames = eng::World::kSizeSettleFrames;
+int step(float px) { return static_cast<int>(std::floor(std::log2(std::clamp(px, 1.f, 65536.f)) * kStepsPerOctave)); }
+float stepSize(int st) { return std::exp2((st + 1) / kStepsPerOctave); }
+
+uint32_t rgbOf(SDL_Color c) { return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b; }
+
+// The rectangle of texels, if any, inside which a texture is wholly opaque: found from
+// the opaque run across its middle row and down its middle column, then checked.
+SDL_Rect opaqueInside(const detail::SpriteImage& img) {
+  auto opaque = [&](int x, int y) { return img.argb[static_cast<size_t>(y) * img.w + x] >> 24 == 0xff; };
+  if (img.w < 8 || img.h < 8) return {};
+  int my = img.h / 2, mx = img.w / 2;
+  if (!opaque(mx, my)) return {};
+  int x0 = mx, x1 = mx, y0 = my, y1 = my;
+  while (x0 > 0 && opaque(x0 - 1, my)) --x0;
+  while (x1 + 1 < img.w && opaque(x1 + 1, my)) ++x1;
+  while (y0 > 0 && opaque(mx, y0 - 1)) --y0;
+  while (y1 + 1 < img.h && opaque(mx, y1 + 1)) ++y1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (!opaque(x, y)) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Multiplies straight-alpha pixels by a colour, as the renderer's colour modulation does.
+void tint(std::vector<uint32_t>& argb, uint32_t rgb) {
+  if (rgb == 0xffffff) return;
+  const uint32_t mr = rgb >> 16 & 0xff, mg = rgb >> 8 & 0xff, mb = rgb & 0xff;
+  for (uint32_t& p : argb) {
+    uint32_t r = (p >> 16 & 0xff) * mr / 255, g = (p >> 8 & 0xff) * mg / 255, b = (p & 0xff) * mb / 255;
+    p = (p & 0xff000000u) | r << 16 | g << 8 | b;
+  }
+}
 
 // The scale the layout applies to an object's rectangle (and so to its text), relative to its parent.
 float uiScaleOf(const GameObject& o) {
@@ -66,7 +108,7 @@ void alignOf(eng::TextAlign a, float& ax, float& ay) {
 }  // namespace
 
 struct Renderer::Impl {
-  explicit Impl(SDL_Renderer* rr) : r(rr), text(rr) { ttf = TTF_Init() == 0; }
+  explicit Impl(SDL_Renderer* rr) : r(rr), text(rr, kTextCapacity) { ttf = TTF_Init() == 0; }
   ~Impl() {
     for (auto& [k, e] : sprites)
       if (e.tex) SDL_DestroyTexture(e.tex);
@@ -78,16 +120,29 @@ struct Renderer::Impl {
   struct SpriteTex {
     std::weak_ptr<const eng::SpriteData> owner;
     SDL_Texture* tex = nullptr;
+    uint64_t picture = 0;  // serial of what the texture shows
+    SDL_Rect opaque{};     // texels inside it are all opaque (see copyTex)
     int w = 0, h = 0;
-    float askX = 1, askY = 1;                     // scale it was rasterised for
     float left = 0, top = 0, width = 0, height = 0;  // covered area, sprite pixels
     int64_t used = -1;
-    // sizes asked for this frame, and how long they have held still
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    float lastX = 0, lastY = 0;
-    int steady = 0;
   };
-  using SpriteKey = std::tuple<const eng::SpriteData*, int, int>;
+  // The sprite, its drawn size (see side) and the tint baked into it.
+  using SpriteKey = std::tuple<const eng::SpriteData*, int, int, uint32_t>;
+
+  // One drawing call. A frame is recorded first; when it is call for call the frame
+  // drawn last (same pictures at the same places), nothing is drawn or presented.
+  struct Cmd {
+    enum Kind : uint8_t { Clip, NoClip, Clear, Fill, Copy, CopyEx };
+    Kind kind;
+    uint8_t blend, flip, hasSrc;  // blend: Fill blends; Copy of an opaque texture at full alpha does not
+    uint8_t whole;                // stretched or turned: a clip through it would move its texels
+    uint8_t r, g, b, a;  // the draw colour (Clear, Fill) or the colour and alpha mods (Copy, CopyEx)
+    uint64_t picture;    // what the texture shows (Copy, CopyEx)
+    SDL_Rect src;        // the source texels, or the clip (Clip)
+    SDL_FRect dst;
+    float angle;
+    SDL_FPoint pivot;
+  };
 
   // One thing drawn in the world, in sorting order.
   struct WorldItem {
@@ -118,10 +173,33 @@ struct Renderer::Impl {
 
   SDL_Renderer* r;
   bool ttf = false;
+  Renderer::Options opt;
   detail::TextCache text;
   int spriteRasters = 0;
+  int drawnFrames = 0;
   int64_t frame = 0;
+  uint64_t pictures = 0;  // serials handed out
   std::map<SpriteKey, SpriteTex> sprites;
+  std::vector<Cmd> cmds, lastCmds;
+  std::vector<SDL_Texture*> cmdTex;
+  // Each drawing call of a frame, known by what it draws after what, and where: the
+  // calls found in only one of two frames are where the second differs from the first.
+  struct Mark {
+    uint64_t key;
+    SDL_Rect box;
+    bool whole;
+    bool operator<(const Mark& o) const { return key < o.key; }
+  };
+  std::vector<Mark> marks, lastMarks, sortedNow, sortedBefore;
+
+  bool immediate = false;  // draw each call as it is recorded
+  // Sanitised strings by their raw text, with the last ellipsis cut made of them.
+  struct CleanText {
+    std::string clean, cut;
+    std::tuple<int, int, bool, int> cutFor{};  // the pixel size, outline, weight and width it was cut for
+    bool cutValid = false;
+  };
+  std::unordered_map<std::string, CleanText> cleanText;
 
   // this frame
   eng::World* world = nullptr;
@@ -133,10 +211,83 @@ struct Renderer::Impl {
   eng::Camera* cam = nullptr;
   float pxPerWorld = 0;
   std::vector<WorldItem> worldItems;
-  std::deque<UiGroup> groups;
+  std::vector<UiGroup> groups;  // the first groupCount are this frame's; the rest keep their buffers
+  size_t groupCount = 0;
   std::vector<size_t> screenGroups;
-  std::set<const eng::Text*> carets;
+  std::vector<const eng::Text*> carets;
   size_t seq = 0;
+
+  // ---- recording ----
+  Cmd& record(Cmd::Kind k, SDL_Texture* tex = nullptr) {
+    Cmd c;
+    std::memset(&c, 0, sizeof c);  // so that frames compare byte for byte
+    c.kind = k;
+    cmds.push_back(c);
+    cmdTex.push_back(tex);
+    return cmds.back();
+  }
+  void run(const Cmd& c, SDL_Texture* tex) {
+    switch (c.kind) {
+      case Cmd::Clip:
+        SDL_RenderSetClipRect(r, &c.src);
+        break;
+      case Cmd::NoClip:
+        SDL_RenderSetClipRect(r, nullptr);
+        break;
+      case Cmd::Clear:
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r);
+        break;
+      case Cmd::Fill:
+        SDL_SetRenderDrawBlendMode(r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(r, &c.dst);
+        break;
+      case Cmd::Copy:
+      case Cmd::CopyEx:
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        if (c.kind == Cmd::Copy) SDL_RenderCopyF(r, tex, c.hasSrc ? &c.src : nullptr, &c.dst);
+        else SDL_RenderCopyExF(r, tex, nullptr, &c.dst, c.angle, &c.pivot, static_cast<SDL_RendererFlip>(c.flip));
+        break;
+    }
+  }
+  void finishCmd() {
+    if (immediate) run(cmds.back(), cmdTex.back());
+  }
+  SDL_Rect clipNow{0, 0, 1 << 20, 1 << 20};  // the clip of the calls recorded next
+  void recordClip(const SDL_Rect* clip) {
+    Cmd& c = record(clip ? Cmd::Clip : Cmd::NoClip);
+    if (clip) c.src = *clip;
+    clipNow = clip ? *clip : SDL_Rect{0, 0, 1 << 20, 1 << 20};
+    finishCmd();
+  }
+  void fillRect(SDL_Color col, const SDL_FRect& d, bool blend = true) {
+    Cmd& c = record(Cmd::Fill);
+    c.r = col.r, c.g = col.g, c.b = col.b, c.a = col.a, c.blend = blend, c.dst = d;
+    finishCmd();
+  }
+  void copyTex(SDL_Texture* tex, uint64_t picture, const SDL_Rect* src, const SDL_FRect& d, SDL_Color mod,
+               const SDL_Rect* opaque = nullptr, int tw = 0, int th = 0) {
+    Cmd& c = record(Cmd::Copy, tex);
+    c.picture = picture, c.r = mod.r, c.g = mod.g, c.b = mod.b, c.a = mod.a, c.dst = d;
+    c.whole = src ? src->w != std::lround(d.w) || src->h != std::lround(d.h)
+                  : tw <= 0 || tw != std::lround(d.w) || th != std::lround(d.h);
+    // A texture whose visible part (inside the clip) is all opaque covers what lies
+    // below: no blending.
+    c.blend = 1;
+    if (opaque && opaque->w > 0 && mod.a == 255 && !src && tw > 0 && th > 0) {
+      const float kx = d.w / tw, ky = d.h / th;
+      float x0 = std::max(d.x, static_cast<float>(clipNow.x)), y0 = std::max(d.y, static_cast<float>(clipNow.y));
+      float x1 = std::min(d.x + d.w, static_cast<float>(clipNow.x + clipNow.w));
+      float y1 = std::min(d.y + d.h, static_cast<float>(clipNow.y + clipNow.h));
+      c.blend = !(x0 >= d.x + opaque->x * kx && y0 >= d.y + opaque->y * ky &&
+                  x1 <= d.x + (opaque->x + opaque->w) * kx && y1 <= d.y + (opaque->y + opaque->h) * ky);
+    }
+    if (src) c.hasSrc = 1, c.src = *src;
+    finishCmd();
+  }
 
   // ---- coordinates ----
   SDL_FRect toSdl(const Rect& o) const { return {o.x * gx, o.y * gy, o.w * gx, o.h * gy}; }
@@ -151,11 +302,11 @@ struct Renderer::Impl {
     SDL_Rect c{static_cast<int>(std::floor(x0 * gx)), static_cast<int>(std::floor(y0 * gy)), 0, 0};
     c.w = std::max(0, static_cast<int>(std::ceil(x1 * gx)) - c.x);
     c.h = std::max(0, static_cast<int>(std::ceil(y1 * gy)) - c.y);
-    SDL_RenderSetClipRect(r, &c);
+    recordClip(&c);
   }
   void resetClip() {
     if (itemClip) setClip(*itemClip);
-    else SDL_RenderSetClipRect(r, &areaClip);
+    else recordClip(&areaClip);
   }
   // A world item's clip: its clipping ancestor's rectangle, or just the play area. The
   // cuts made while drawing the item (a text's box, a filled image) stay inside it.
@@ -181,13 +332,15 @@ struct Renderer::Impl {
       ctx.live = ctx.live && cv->enabled();
       ctx.scale = 1;
       if (ctx.live && (cv->worldSpace || ctx.group < 0 || wasWorld)) {
-        groups.emplace_back();
-        UiGroup& g = groups.back();
+        if (groupCount == groups.size()) groups.emplace_back();
+        UiGroup& g = groups[groupCount];
         g.order = cv->sortingOrder;
         g.canvas = cv;
-        ctx.group = static_cast<long>(groups.size() - 1);
-        if (cv->worldSpace) worldItems.push_back({cv->sortingOrder, 2, seq++, cv, groups.size() - 1, ctx.clip});
-        else screenGroups.push_back(groups.size() - 1);
+        g.items.clear();
+        ctx.group = static_cast<long>(groupCount++);
+        if (cv->worldSpace)
+          worldItems.push_back({cv->sortingOrder, 2, seq++, cv, static_cast<size_t>(ctx.group), ctx.clip});
+        else screenGroups.push_back(static_cast<size_t>(ctx.group));
       }
     } else if (ctx.canvas) {
       ctx.scale *= uiScaleOf(o);
@@ -204,7 +357,7 @@ struct Renderer::Impl {
         if (auto* g = dynamic_cast<eng::Graphic*>(c)) {
           groups[ctx.group].items.push_back({&o, g, ctx.scale});
         } else if (auto* in = dynamic_cast<eng::InputField*>(c)) {
-          if (in->focused && in->textComponent) carets.insert(in->textComponent.get());
+          if (in->focused && in->textComponent) carets.push_back(in->textComponent.get());
         }
       }
     }
@@ -212,8 +365,10 @@ struct Renderer::Impl {
   }
 
   // ---- sprites ----
-  SpriteTex* spriteTexture(const eng::Sprite& sp, float sx, float sy) {
-    SpriteKey key{sp.get(), bucket(sx), bucket(sy)};
+  // The texture of a sprite drawn w by h eighths of an output pixel (or, while its size
+  // changes, -1 - its steps of size), tinted `rgb`.
+  SpriteTex* spriteTexture(const eng::Sprite& sp, int w, int h, uint32_t rgb) {
+    SpriteKey key{sp.get(), w, h, rgb};
     auto it = sprites.find(key);
     if (it != sprites.end()) {
       const auto& owner = it->second.owner;
@@ -227,62 +382,40 @@ struct Renderer::Impl {
     if (it == sprites.end()) {
       SpriteTex e;
       e.owner = sp;
-      rasterise(*sp, e, sx, sy);
+      float pw = w >= 0 ? w / kSizeSteps : stepSize(-1 - w), ph = h >= 0 ? h / kSizeSteps : stepSize(-1 - h);
+      rasterise(*sp, e, pw / sp->size.x, ph / sp->size.y, rgb);
       it = sprites.emplace(key, std::move(e)).first;
     }
-    SpriteTex& e = it->second;
-    if (e.used != frame) {
-      e.used = frame;
-      e.minX = e.maxX = sx;
-      e.minY = e.maxY = sy;
-    } else {
-      e.minX = std::min(e.minX, sx), e.maxX = std::max(e.maxX, sx);
-      e.minY = std::min(e.minY, sy), e.maxY = std::max(e.maxY, sy);
-    }
-    return e.tex ? &e : nullptr;
+    it->second.used = frame;
+    return it->second.tex ? &it->second : nullptr;
   }
 
-  void rasterise(const eng::SpriteData& s, SpriteTex& e, float sx, float sy) {
-    if (e.tex) SDL_DestroyTexture(e.tex);
-    e.tex = nullptr;
-    e.askX = sx, e.askY = sy;
+  void rasterise(const eng::SpriteData& s, SpriteTex& e, float sx, float sy, uint32_t rgb) {
     detail::SpriteImage img;
     ++spriteRasters;
     if (!detail::rasteriseSprite(s, sx, sy, &text, img)) return;
+    tint(img.argb, rgb);
+    e.opaque = opaqueInside(img);
     e.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
     if (!e.tex) return;
     SDL_UpdateTexture(e.tex, nullptr, img.argb.data(), img.w * 4);
     SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+    e.picture = ++pictures;
     e.w = img.w, e.h = img.h;
     e.left = img.left, e.top = img.top, e.width = img.width, e.height = img.height;
   }
 
-  // After a frame: textures whose size held still for a few frames are redone at
-  // exactly that size; stale ones go.
+  // After a frame: textures not drawn for a while go, the oldest first past the budget.
   void maintainSprites() {
     size_t bytes = 0;
     for (auto it = sprites.begin(); it != sprites.end();) {
       SpriteTex& e = it->second;
-      auto sp = e.owner.lock();
-      if (!sp || frame - e.used > kSpriteKeepFrames) {
+      const bool onTheMove = std::get<1>(it->first) < 0;
+      if (e.owner.expired() || frame - e.used > (onTheMove ? kStepKeepFrames : kSpriteKeepFrames)) {
         if (e.tex) SDL_DestroyTexture(e.tex);
         it = sprites.erase(it);
         continue;
-      }
-      if (e.used == frame && e.tex) {
-        bool oneSize = rel(e.maxX, e.minX) < 0.002f && rel(e.maxY, e.minY) < 0.002f;
-        float x = (e.minX + e.maxX) / 2, y = (e.minY + e.maxY) / 2;
-        bool off = rel(x, e.askX) > 0.01f || rel(y, e.askY) > 0.01f;
-        if (oneSize && off && rel(x, e.lastX) < 0.002f && rel(y, e.lastY) < 0.002f) {
-          if (++e.steady >= kRefineFrames) {
-            rasterise(*sp, e, x, y);
-            e.steady = 0;
-          }
-        } else {
-          e.steady = oneSize && off ? 1 : 0;
-        }
-        e.lastX = x, e.lastY = y;
       }
       bytes += static_cast<size_t>(e.w) * e.h * 4;
       ++it;
@@ -299,15 +432,21 @@ struct Renderer::Impl {
 
   // Copies a whole texture onto `dst` (output pixels) on whole pixels, cutting away
   // what lies far outside the play area.
-  void copy(SDL_Texture* tex, int tw, int th, Rect dst) {
+  // A texture whose size is within a pixel of the target's goes on texel for pixel.
+  void copy(SDL_Texture* tex, uint64_t picture, int tw, int th, Rect dst, SDL_Color mod,
+            const SDL_Rect* opaque = nullptr, bool centred = false) {
+    if (centred && gx == 1 && gy == 1) {
+      dst = {dst.x + (dst.w - tw) / 2, dst.y + (dst.h - th) / 2, static_cast<float>(tw), static_cast<float>(th)};
+    }
     float x0 = std::round(dst.x), y0 = std::round(dst.y);
     float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
     if (x1 <= x0 || y1 <= y0) return;
+    if (opt.oneToOne && gx == 1 && gy == 1 && std::fabs(x1 - x0 - tw) <= 1 && std::fabs(y1 - y0 - th) <= 1)
+      x1 = x0 + tw, y1 = y0 + th;
     constexpr float kSlack = 256;
     if (x0 >= area.x - kSlack && y0 >= area.y - kSlack && x1 <= area.x + area.w + kSlack &&
         y1 <= area.y + area.h + kSlack) {
-      SDL_FRect d = toSdl({x0, y0, x1 - x0, y1 - y0});
-      SDL_RenderCopyF(r, tex, nullptr, &d);
+      copyTex(tex, picture, nullptr, toSdl({x0, y0, x1 - x0, y1 - y0}), mod, opaque, tw, th);
       return;
     }
     // Only the visible part, in whole texels.
@@ -320,37 +459,45 @@ struct Renderer::Impl {
     int sx1 = std::clamp(static_cast<int>(std::ceil((vx1 - x0) * kx)), sx0 + 1, tw);
     int sy1 = std::clamp(static_cast<int>(std::ceil((vy1 - y0) * ky)), sy0 + 1, th);
     SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    SDL_FRect d = toSdl({x0 + sx0 / kx, y0 + sy0 / ky, (sx1 - sx0) / kx, (sy1 - sy0) / ky});
-    SDL_RenderCopyF(r, tex, &src, &d);
+    copyTex(tex, picture, &src, toSdl({x0 + sx0 / kx, y0 + sy0 / ky, (sx1 - sx0) / kx, (sy1 - sy0) / ky}), mod);
   }
 
   // Draws a sprite so that its own rectangle lands on `rect` (output pixels), turned
   // by `angle` degrees clockwise about the rectangle's centre.
-  void drawSprite(const eng::Sprite& sp, Rect rect, float angle, bool flipX, bool flipY, Color col) {
+  void drawSprite(const eng::Sprite& sp, Rect rect, float angle, bool flipX, bool flipY, Color col,
+                  const GameObject& obj) {
     const eng::SpriteData& s = *sp;
     if (!finiteRect(rect) || !(s.size.x > 0) || !(s.size.y > 0) || !finite(s.size.x) || !finite(s.size.y)) return;
     if (rect.w < 0.25f || rect.h < 0.25f || rect.w > kMaxExtent || rect.h > kMaxExtent) return;
     if (std::fabs(rect.x) > kMaxExtent || std::fabs(rect.y) > kMaxExtent) return;
     SDL_Color c = sdlColor(col);
     if (c.a == 0) return;
-    SpriteTex* e = spriteTexture(sp, rect.w / s.size.x, rect.h / s.size.y);
+    // The tint is baked into the texture (a colour that changes makes a new one);
+    // only the alpha stays a live modulation, and only below 255.
+    uint32_t baked = opt.bakeTints ? rgbOf(c) : 0xffffff;
+    SDL_Color mod = opt.bakeTints ? SDL_Color{255, 255, 255, c.a} : c;
+    const bool steady = world->frameCount() - obj.sizeChangedFrame() >= kSteadyFrames;
+    SpriteTex* e = steady ? spriteTexture(sp, side(rect.w), side(rect.h), baked)
+                          : spriteTexture(sp, -1 - step(rect.w), -1 - step(rect.h), baked);
     if (!e) return;
     const float kx = rect.w / s.size.x, ky = rect.h / s.size.y;
     Rect dst{rect.x + (e->left + s.size.x / 2) * kx, rect.y + (s.size.y / 2 - e->top) * ky, e->width * kx,
              e->height * ky};
-    SDL_SetTextureColorMod(e->tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(e->tex, c.a);
     if (!finite(angle)) angle = 0;
     angle = std::fmod(angle, 360.f);
     if (std::fabs(angle) < 0.05f && !flipX && !flipY) {
-      copy(e->tex, e->w, e->h, dst);
+      copy(e->tex, e->picture, e->w, e->h, dst, mod, opt.bakeTints ? &e->opaque : nullptr, !steady);
       return;
     }
     if (dst.w > 8192 || dst.h > 8192) return;
-    SDL_FRect d = toSdl(dst);
-    SDL_FPoint pivot{(rect.x + rect.w / 2 - dst.x) * gx, (rect.y + rect.h / 2 - dst.y) * gy};
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(r, e->tex, nullptr, &d, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    Cmd& cmd = record(Cmd::CopyEx, e->tex);
+    cmd.blend = 1, cmd.whole = 1;
+    cmd.picture = e->picture, cmd.r = mod.r, cmd.g = mod.g, cmd.b = mod.b, cmd.a = mod.a;
+    cmd.dst = toSdl(dst);
+    cmd.angle = angle;
+    cmd.pivot = {(rect.x + rect.w / 2 - dst.x) * gx, (rect.y + rect.h / 2 - dst.y) * gy};
+    cmd.flip = static_cast<uint8_t>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+    finishCmd();
   }
 
   void drawSpriteRenderer(eng::SpriteRenderer& sr) {
@@ -364,7 +511,7 @@ struct Renderer::Impl {
     bool flip = det < 0;
     float ang = flip ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a);
     Vec2 c = worldToOut({m.tx, m.ty, 0});
-    drawSprite(sp, {c.x - wx / 2, c.y - wy / 2, wx, wy}, -ang * kDegPerRad, flip, false, sr.color);
+    drawSprite(sp, {c.x - wx / 2, c.y - wy / 2, wx, wy}, -ang * kDegPerRad, flip, false, sr.color, sr.gameObject());
   }
 
   // ---- lines ----
@@ -373,6 +520,7 @@ struct Renderer::Impl {
     std::shared_ptr<eng::LifeToken> alive;
     std::vector<float> key;
     SDL_Texture* tex = nullptr;
+    uint64_t picture = 0;
     int texW = 0, texH = 0;
     int x = 0, y = 0;
     std::vector<detail::LineImage::Part> parts;
@@ -380,10 +528,12 @@ struct Renderer::Impl {
   };
   std::map<const eng::LineRenderer*, LineTex> lines;
   detail::LineImage lineScratch;
+  std::vector<Vec2> linePts;
+  std::vector<float> lineKey;
 
   void drawLine(eng::LineRenderer& lr) {
-    std::vector<Vec2> pts;
-    pts.reserve(lr.positions.size());
+    std::vector<Vec2>& pts = linePts;
+    pts.clear();
     for (const Vec3& p : lr.positions) {
       Vec2 s = worldToOut(p);
       if (!finite(s.x) || !finite(s.y) || std::fabs(s.x) > kMaxExtent || std::fabs(s.y) > kMaxExtent) return;
@@ -391,14 +541,15 @@ struct Renderer::Impl {
     }
     float width = lr.width * pxPerWorld;
     if (!finite(width) || width <= 0 || width > kMaxExtent) return;
-    std::vector<float> key{width, area.x, area.y, area.w, area.h};
+    std::vector<float>& key = lineKey;
+    key.assign({width, area.x, area.y, area.w, area.h});
     for (const Color& c : {lr.startColor, lr.endColor}) key.insert(key.end(), {c.r, c.g, c.b, c.a});
     for (Vec2 p : pts) key.insert(key.end(), {p.x, p.y});
 
     LineTex& e = lines[&lr];
     if (e.alive != lr.lifeToken() || e.key != key) {
       e.alive = lr.lifeToken();
-      e.key = std::move(key);
+      e.key = key;
       e.parts.clear();
       detail::LineImage& img = lineScratch;
       if (detail::rasteriseLine(pts, width, lr.startColor, lr.endColor, area, img)) {
@@ -412,6 +563,7 @@ struct Renderer::Impl {
         if (e.tex) {
           SDL_Rect at{0, 0, img.w, img.h};
           SDL_UpdateTexture(e.tex, &at, img.argb.data(), img.w * 4);
+          e.picture = ++pictures;
           e.x = img.x, e.y = img.y;
           e.parts = img.parts;
         }
@@ -423,7 +575,7 @@ struct Renderer::Impl {
       SDL_Rect src{p.x, p.y, p.w, p.h};
       SDL_FRect dst = toSdl({static_cast<float>(e.x + p.x), static_cast<float>(e.y + p.y), static_cast<float>(p.w),
                              static_cast<float>(p.h)});
-      SDL_RenderCopyF(r, e.tex, &src, &dst);
+      copyTex(e.tex, e.picture, &src, dst, {255, 255, 255, 255});
     }
   }
 
@@ -475,11 +627,8 @@ struct Renderer::Impl {
     if (cut) setClip({area.x, area.y, rect.x + rect.w * fill - area.x, area.h});
     const eng::Sprite& sp = img.sprite;
     if (!sp || !(sp->size.x > 0) || !(sp->size.y > 0) || !finite(sp->size.x) || !finite(sp->size.y)) {
-      SDL_Color c = sdlColor(col);
-      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
       float x0 = std::round(rect.x), y0 = std::round(rect.y);
-      SDL_FRect d = toSdl({x0, y0, std::round(rect.x + rect.w * fill) - x0, std::round(rect.y + rect.h) - y0});
-      SDL_RenderFillRectF(r, &d);
+      fillRect(sdlColor(col), toSdl({x0, y0, std::round(rect.x + rect.w * fill) - x0, std::round(rect.y + rect.h) - y0}));
     } else {
       Rect to = rect;
       if (img.preserveAspect) {
@@ -487,7 +636,7 @@ struct Renderer::Impl {
         to = {rect.x + (rect.w - sp->size.x * k) / 2, rect.y + (rect.h - sp->size.y * k) / 2, sp->size.x * k,
               sp->size.y * k};
       }
-      drawSprite(sp, to, 0, false, false, col);
+      drawSprite(sp, to, 0, false, false, col, img.gameObject());
     }
     if (cut) resetClip();
   }
@@ -505,44 +654,62 @@ struct Renderer::Impl {
     alignOf(t.alignment, ax, ay);
     st.halign = ax;
     st.minShrink = t.minShrink;
-    std::string s = detail::sanitizeUtf8(t.text);
+    auto clean = cleanText.find(t.text);
+    if (clean == cleanText.end()) {
+      if (cleanText.size() > 4 * kTextCapacity) cleanText.clear();
+      clean = cleanText.emplace(t.text, CleanText{}).first;
+      clean->second.clean = detail::sanitizeUtf8(t.text);
+    }
+    CleanText& ct = clean->second;
+    const std::string* sp = &ct.clean;
 
     int tw = 0, th = 0;
     Rect box{rect.x + rect.w * ax, rect.y + rect.h * ay, 0, static_cast<float>(st.px)};
-    if (!s.empty()) {
-      bool multi = s.find('\n') != std::string::npos;
-      int px = text.fit(s, st, static_cast<int>(std::floor(rect.w + 0.5f)), static_cast<int>(std::floor(rect.h + 0.5f)),
+    if (!sp->empty()) {
+      const std::string& whole = *sp;
+      bool multi = whole.find('\n') != std::string::npos;
+      int px = text.fit(whole, st, static_cast<int>(std::floor(rect.w + 0.5f)), static_cast<int>(std::floor(rect.h + 0.5f)),
                         multi);
       if (px != st.px) {
         st.outlinePx = detail::scaledOutline(st.outlinePx, px, st.px);
         st.px = px;
       }
       // a line too wide even at the smallest readable size ends in an ellipsis
-      if (!multi) s = text.ellipsize(s, st, static_cast<int>(std::floor(rect.w + 0.5f)));
+      if (!multi) {
+        const int maxW = static_cast<int>(std::floor(rect.w + 0.5f));
+        const std::tuple<int, int, bool, int> cutFor{st.px, st.outlinePx, st.bold, maxW};
+        if (!ct.cutValid || ct.cutFor != cutFor) {
+          ct.cut = text.ellipsize(ct.clean, st, maxW);
+          ct.cutFor = cutFor;
+          ct.cutValid = true;
+        }
+        sp = &ct.cut;
+      }
+      const std::string& s = *sp;
       SDL_Color fill = sdlColor(col), edge = sdlColor(t.outline);
       fill.a = 255;
       if (const detail::TextTexture* tt = text.texture(s, st, fill, edge)) {
         tw = tt->w, th = tt->h;
         float x = std::round(rect.x + (rect.w - tw) * ax), y = std::round(rect.y + (rect.h - th) * ay);
         box = {x, y, static_cast<float>(tw), static_cast<float>(th)};
-        SDL_SetTextureColorMod(tt->tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tt->tex, channel(col.a));
         // too wide even at the smallest readable size: cut at the box's sides
         bool overflow = tw > rect.w + 1;
         if (overflow) setClip({rect.x, area.y, rect.w, area.h});
-        copy(tt->tex, tw, th, box);
+        // what the texture shows: the string and how it is set
+        eng::VisibleHash pic;
+        pic.add(s), pic.add(st.px), pic.add(st.outlinePx), pic.add(st.bold), pic.add(st.halign);
+        pic.add(rgbOf(fill)), pic.add(rgbOf(edge)), pic.add(edge.a);
+        copy(tt->tex, pic.h | 1ull << 63, tw, th, box, {255, 255, 255, channel(col.a)});
         if (overflow) resetClip();
       }
     }
     if (caret && std::fmod(world->time(), 1.0) < 0.5) {
+      const std::string& s = *sp;
       float h = st.px * 1.1f, wpx = std::max(2.f, st.px * 0.08f);
       // after the last letter typed: the left end of a line that reads right to left
       float x = s.empty() ? box.x : detail::TextCache::readsRightToLeft(s) ? box.x - 1 - wpx : box.x + box.w + 1;
       float y = s.empty() ? rect.y + (rect.h - h) * ay : box.y + (box.h - h) / 2;
-      SDL_Color c = sdlColor(col);
-      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-      SDL_FRect d = toSdl({std::round(x), std::round(y), std::round(wpx), std::round(h)});
-      SDL_RenderFillRectF(r, &d);
+      fillRect(sdlColor(col), toSdl({std::round(x), std::round(y), std::round(wpx), std::round(h)}));
     }
   }
 
@@ -552,14 +719,143 @@ struct Renderer::Impl {
       float unitPx = 0;
       if (!uiRect(g, *it.obj, rect, unitPx)) continue;
       if (auto* img = dynamic_cast<eng::Image*>(it.g)) drawImage(*img, rect);
-      else if (auto* t = dynamic_cast<eng::Text*>(it.g)) drawText(*t, rect, unitPx * it.scale, carets.count(t) > 0);
+      else if (auto* t = dynamic_cast<eng::Text*>(it.g))
+        drawText(*t, rect, unitPx * it.scale, std::find(carets.begin(), carets.end(), t) != carets.end());
     }
   }
 
   // ---- the frame ----
-  void draw(eng::World& w) {
+  bool draw(eng::World& w, bool force) {
     ++frame;
     world = &w;
+    cmds.clear();
+    cmdTex.clear();
+    const int textsBefore = text.rasterCount();
+    recordFrame(w);
+    // A string made while the cache was full pushed out another, maybe one this frame
+    // uses: then the frame is drawn call by call as it is recorded.
+    const bool evicted = text.rasterCount() != textsBefore && text.cachedCount() >= kTextCapacity;
+    const bool same = !force && opt.skipUnchanged && !evicted && cmds.size() == lastCmds.size() &&
+                      std::memcmp(cmds.data(), lastCmds.data(), cmds.size() * sizeof(Cmd)) == 0;
+    bool drew = false;
+    if (evicted) {
+      cmds.clear();
+      cmdTex.clear();
+      immediate = true;
+      recordFrame(w);
+      immediate = false;
+      lastCmds.clear();
+      drew = true;
+      lastMarks.clear();
+    } else if (!same) {
+      SDL_Rect dirty{};
+      markFrame();
+      const bool part = opt.partialRedraw && !force && !lastCmds.empty() && changedArea(dirty);
+      if (!part || dirty.w > 0) {
+        for (size_t i = 0; i < cmds.size(); ++i) {
+          if (!part) {
+            run(cmds[i], cmdTex[i]);
+            continue;
+          }
+          // Only what lies in the changed area is drawn again, inside it.
+          Cmd c = cmds[i];
+          if (c.kind == Cmd::Clip || c.kind == Cmd::NoClip) {
+            SDL_Rect in = c.kind == Cmd::Clip ? c.src : dirty;
+            if (!SDL_IntersectRect(&in, &dirty, &c.src)) c.src = {dirty.x, dirty.y, 0, 0};
+            c.kind = Cmd::Clip;
+          } else if (c.kind == Cmd::Clear) {
+            c.kind = Cmd::Fill, c.blend = 0, c.dst = {static_cast<float>(dirty.x), static_cast<float>(dirty.y),
+                                                      static_cast<float>(dirty.w), static_cast<float>(dirty.h)};
+          }
+          run(c, cmdTex[i]);
+        }
+        drew = true;
+      }
+      std::swap(cmds, lastCmds);
+      std::swap(marks, lastMarks);
+    }
+    if (drew) {
+      ++drawnFrames;
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_RenderFlush(r);
+    }
+    maintainSprites();
+    maintainLines();
+    world = nullptr;
+    return drew;
+  }
+
+  // The bounding box of the calls that differ from the last frame drawn; false when
+  // that is most of the output, where drawing it all is as cheap.
+  bool changedArea(SDL_Rect& dirty) {
+    sortedNow.assign(marks.begin(), marks.end());
+    sortedBefore.assign(lastMarks.begin(), lastMarks.end());
+    std::vector<Mark>& now = sortedNow;
+    std::vector<Mark>& before = sortedBefore;
+    std::sort(now.begin(), now.end());
+    std::sort(before.begin(), before.end());
+    dirty = {};
+    auto add = [&dirty](const SDL_Rect& b) {
+      if (b.w <= 0 || b.h <= 0) return;
+      if (dirty.w <= 0) dirty = b;
+      else SDL_UnionRect(&dirty, &b, &dirty);
+    };
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < before.size()) {
+      if (j == before.size() || (i < now.size() && now[i].key < before[j].key)) add(now[i++].box);
+      else if (i == now.size() || before[j].key < now[i].key) add(before[j++].box);
+      else ++i, ++j;
+    }
+    // A stretched or turned picture is drawn whole or not at all: SDL places its texels
+    // differently when a clip cuts it.
+    for (bool grew = dirty.w > 0; grew;) {
+      grew = false;
+      for (const Mark& m : marks) {
+        SDL_Rect both;
+        if (!m.whole || !SDL_IntersectRect(&m.box, &dirty, &both)) continue;
+        if (both.w == m.box.w && both.h == m.box.h) continue;
+        SDL_UnionRect(&dirty, &m.box, &dirty);
+        grew = true;
+      }
+    }
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    SDL_Rect all{0, 0, ow, oh};
+    if (dirty.w > 0 && !SDL_IntersectRect(&dirty, &all, &dirty)) dirty = {};
+    return static_cast<long>(dirty.w) * dirty.h < static_cast<long>(ow) * oh * 6 / 10;
+  }
+
+  // Marks every drawing call of the frame recorded.
+  void markFrame() {
+    marks.clear();
+    uint64_t prev = 0;
+    SDL_Rect clip{0, 0, 1 << 20, 1 << 20};
+    for (const Cmd& c : cmds) {
+      if (c.kind == Cmd::Clip || c.kind == Cmd::NoClip) {
+        clip = c.kind == Cmd::Clip ? c.src : SDL_Rect{0, 0, 1 << 20, 1 << 20};
+        continue;
+      }
+      // the call itself, then with the call before it (an order that changes shows)
+      eng::VisibleHash own;
+      own.add(clip);
+      own.bytes(&c, sizeof c);
+      eng::VisibleHash h;
+      h.add(prev), h.add(own.h);
+      prev = own.h;
+      SDL_Rect box{0, 0, 1 << 20, 1 << 20};
+      if (c.kind != Cmd::Clear) {
+        float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+        float hw = c.dst.w / 2 + 1, hh = c.dst.h / 2 + 1;
+        if (c.kind == Cmd::CopyEx) hw = hh = std::hypot(c.dst.w, c.dst.h) / 2 + 1;  // any turn
+        box = {static_cast<int>(std::floor(cx - hw)), static_cast<int>(std::floor(cy - hh)),
+               static_cast<int>(std::ceil(2 * hw)) + 1, static_cast<int>(std::ceil(2 * hh)) + 1};
+        if (!SDL_IntersectRect(&box, &clip, &box)) box = {};
+      }
+      marks.push_back({h.h, box, c.kind == Cmd::Copy || c.kind == Cmd::CopyEx ? c.whole != 0 : false});
+    }
+  }
+
+  void recordFrame(eng::World& w) {
     int ow = 1, oh = 1;
     if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0 || ow <= 0 || oh <= 0) ow = oh = 1;
     float rsx = 1, rsy = 1;
@@ -571,19 +867,18 @@ struct Renderer::Impl {
     area = {vp.playArea.x * f, vp.playArea.y * f, vp.playArea.w * f, vp.playArea.h * f};
     if (!finiteRect(area) || area.w <= 0 || area.h <= 0) area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
 
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, kLetterboxRgb >> 16 & 0xff, kLetterboxRgb >> 8 & 0xff, kLetterboxRgb & 0xff, 255);
-    if (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh) SDL_RenderClear(r);
+    itemClip.reset();
+    recordClip(nullptr);
+    if (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh) {
+      Cmd& c = record(Cmd::Clear);
+      c.r = kLetterboxRgb >> 16 & 0xff, c.g = kLetterboxRgb >> 8 & 0xff, c.b = kLetterboxRgb & 0xff, c.a = 255;
+      finishCmd();
+    }
 
     cam = w.mainCamera();
     Color bg = cam ? cam->background : Color::rgb(0x1d2340);
     bg.a = 1;
-    SDL_Color b = sdlColor(bg);
-    SDL_SetRenderDrawColor(r, b.r, b.g, b.b, 255);
-    SDL_FRect pa = toSdl(area);
-    SDL_RenderFillRectF(r, &pa);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    fillRect(sdlColor(bg), toSdl(area), /*blend=*/false);
     areaClip = {static_cast<int>(std::floor(area.x * gx)), static_cast<int>(std::floor(area.y * gy)),
                 static_cast<int>(std::ceil((area.x + area.w) * gx)) - static_cast<int>(std::floor(area.x * gx)),
                 static_cast<int>(std::ceil((area.y + area.h) * gy)) - static_cast<int>(std::floor(area.y * gy))};
@@ -594,15 +889,16 @@ struct Renderer::Impl {
     if (!finite(pxPerWorld) || pxPerWorld <= 0) cam = nullptr;
 
     worldItems.clear();
-    groups.clear();
+    groupCount = 0;
     screenGroups.clear();
     carets.clear();
     seq = 0;
     for (size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], {});
 
+    // (sort with the hierarchy order as the last key: a stable sort's order, without its buffer)
     if (cam) {
-      std::stable_sort(worldItems.begin(), worldItems.end(), [](const WorldItem& a, const WorldItem& b) {
-        return a.order != b.order ? a.order < b.order : a.kind < b.kind;
+      std::sort(worldItems.begin(), worldItems.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.order != b.order ? a.order < b.order : a.kind != b.kind ? a.kind < b.kind : a.seq < b.seq;
       });
       for (const WorldItem& it : worldItems) {
         clipTo(it.clip);
@@ -612,17 +908,43 @@ struct Renderer::Impl {
       }
       clipTo(nullptr);
     }
-    std::stable_sort(screenGroups.begin(), screenGroups.end(),
-                     [this](size_t a, size_t b) { return groups[a].order < groups[b].order; });
+    std::sort(screenGroups.begin(), screenGroups.end(), [this](size_t a, size_t b) {
+      return groups[a].order != groups[b].order ? groups[a].order < groups[b].order : a < b;
+    });
     for (size_t g : screenGroups) drawGroup(groups[g]);
-
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_RenderFlush(r);
-    maintainSprites();
-    maintainLines();
-    groups.clear();
+    recordClip(nullptr);
     worldItems.clear();
-    world = nullptr;
+    if (!immediate) dropHidden();
+  }
+
+  // Drops the draws that a later opaque copy covers wholly (the play area's fill under
+  // a full-screen background), keeping the clips.
+  void dropHidden() {
+    size_t cover = cmds.size();
+    SDL_Rect clip{0, 0, 1 << 20, 1 << 20};
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      const Cmd& c = cmds[i];
+      if (c.kind == Cmd::Clip) clip = c.src;
+      if (c.kind == Cmd::NoClip) clip = {0, 0, 1 << 20, 1 << 20};
+      if (c.kind == Cmd::Copy && !c.blend && c.dst.x <= areaClip.x && c.dst.y <= areaClip.y &&
+          c.dst.x + c.dst.w >= areaClip.x + areaClip.w && c.dst.y + c.dst.h >= areaClip.y + areaClip.h &&
+          clip.x >= areaClip.x && clip.y >= areaClip.y && clip.x + clip.w <= areaClip.x + areaClip.w &&
+          clip.y + clip.h <= areaClip.y + areaClip.h)
+        cover = i;
+    }
+    if (cover == cmds.size()) return;
+    size_t out = 0;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      const Cmd& c = cmds[i];
+      bool drawsInArea = i < cover && (c.kind == Cmd::Fill || c.kind == Cmd::Copy || c.kind == Cmd::CopyEx);
+      if (drawsInArea && c.dst.x >= areaClip.x && c.dst.y >= areaClip.y && c.dst.x + c.dst.w <= areaClip.x + areaClip.w &&
+          c.dst.y + c.dst.h <= areaClip.y + areaClip.h)
+        continue;
+      cmds[out] = c;
+      cmdTex[out++] = cmdTex[i];
+    }
+    cmds.resize(out);
+    cmdTex.resize(out);
   }
 };
 
@@ -634,11 +956,15 @@ Renderer::~Renderer() {
   if (ttf) TTF_Quit();
 }
 
-void Renderer::draw(eng::World& w) {
-  if (impl_->r) impl_->draw(w);
+bool Renderer::draw(eng::World& w, bool force) { return impl_->r && impl_->draw(w, force); }
+
+void Renderer::setOptions(const Options& o) {
+  impl_->opt = o;
+  impl_->lastCmds.clear();
 }
 
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }
 int Renderer::spriteRasterCount() const { return impl_->spriteRasters; }
+int Renderer::drawnFrameCount() const { return impl_->drawnFrames; }
 
 }  // namespace sdl

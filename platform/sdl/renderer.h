@@ -24,12 +24,30 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws one whole frame of the world into the renderer's output (does not present).
-  void draw(eng::World& w);
+  // How frames are drawn; the defaults are the fast ways. Skipping, partial redraws and
+  // baked tints draw what the plain ways draw (tests compare them); 1:1 copies draw
+  // sharper than the stretch they replace.
+  struct Options {
+    bool skipUnchanged = true;  // a frame that draws exactly what the last one drew is not drawn
+    bool bakeTints = true;      // sprite colours are baked into their textures
+    bool oneToOne = true;       // textures within a pixel of their target's size go on 1:1
+    // Only the area where this frame's calls differ from the last frame's is drawn
+    // again: for an output that keeps its picture from frame to frame (a surface; not a
+    // window, whose picture is undefined after a present).
+    bool partialRedraw = true;
+  };
+  void setOptions(const Options& o);
+
+  // Draws one whole frame of the world into the renderer's output (does not present),
+  // unless it is call for call the frame drawn last and `force` is false. True when it
+  // drew: only then has the output anything new to present.
+  bool draw(eng::World& w, bool force = false);
   // How many strings were rasterised so far (an unchanged label costs none).
   int textRasterCount() const;
   // How many sprite textures were made so far.
   int spriteRasterCount() const;
+  // How many frames were drawn (frames found unchanged are not).
+  int drawnFrameCount() const;
 
  private:
   struct Impl;

@@ -468,7 +468,8 @@ std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int 
 }
 
 int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight) {
-  std::string key = s;
+  std::string& key = key_;  // kept from call to call: a hit allocates nothing
+  key.assign(s);
   key += '\0';
   appendInt(key, st.px);
   appendInt(key, st.outlinePx);
@@ -563,7 +564,8 @@ bool TextCache::mask(const std::string& s, const TextStyle& st, TextMask& out) {
 
 const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st, SDL_Color fill,
                                       SDL_Color outline) {
-  std::string key = s;
+  std::string& key = key_;
+  key.assign(s);
   key += '\0';
   appendInt(key, st.px);
   appendInt(key, st.outlinePx);

@@ -122,6 +122,7 @@ class TextCache {
   std::list<Entry> lru_;
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   std::unordered_map<std::string, int> fits_;
+  std::string key_;  // the key of the last lookup
   std::unordered_map<std::string, std::string> cuts_;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "platform/sdl/frame.h"
 #include "platform/sdl/pointer.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sound.h"
@@ -143,9 +144,6 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
     SDL_Log("Cannot draw into the window: %s", SDL_GetError());
     return 1;
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(s.renderer, &info);
-  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
   Sound sound;
   if (opt.sound) {
@@ -161,13 +159,21 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
 
   {
     Renderer draw(s.renderer);
+    Renderer::Options ro;
+    ro.partialRedraw = false;  // each present leaves the next frame's picture undefined
+    draw.setOptions(ro);
+    FrameStep frame(w, draw, s.renderer);
+    FramePacer pacer;
     PointerRouter pointer(w);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    bool firstFrame = true, quitEvent = false;
-    int fastFrames = 0;
+    bool firstFrame = true, quitEvent = false, repaint = true;
+    FrameStep::Result done;
     while (true) {
-      const uint64_t frameStart = SDL_GetPerformanceCounter();
+      pacer.waitForNextPass();
+      // Nothing changed last time: sleep until an event or until the world wants a frame.
+      if (!done.presented && done.idle > pacer.period() && !(opt.busy && opt.busy()))
+        SDL_WaitEventTimeout(nullptr, static_cast<int>((done.idle - pacer.period()) * 1000));
       int winW = 1, winH = 1, outW = 1, outH = 1;
       SDL_GetWindowSize(s.window, &winW, &winH);
       SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
@@ -184,6 +190,10 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer.cancel();
             else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(life, true);
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(life, false);
+            // the window's picture is gone or the wrong size: draw it again
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+              repaint = true;
             break;
           case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) w.typeBackspace();
@@ -205,24 +215,14 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
       const double dt = firstFrame ? 1.0 / 60.0 : static_cast<double>(now - last) / freq;
       last = now;
       firstFrame = false;
-      w.step(dt);
-      draw.draw(w);
-      SDL_RenderPresent(s.renderer);
-      w.endFrame();
+      done = frame.run(dt, repaint, !life.paused);
+      repaint = repaint && life.paused;  // drawn, unless hidden
       if (perFrame) perFrame(w);
 
       const bool typing = w.ui().focusedField() != nullptr;
       if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
       if (quitEvent) sendQuit(life);
       if (quitEvent || w.quitRequested()) break;
-
-      // Without a working vsync (no flag, a hidden window, a virtual display) keep to 60 frames a second.
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-      fastFrames = spent < 0.004 ? fastFrames + 1 : 0;
-      if (!vsync || fastFrames > 10 || life.paused) {
-        const double rest = 1.0 / 60.0 - spent;
-        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
-      }
     }
   }
 

@@ -1,4 +1,5 @@
-// The desktop window: SDL2 event pump, drawing at vsync, sound and links.
+// The desktop window: SDL2 event pump, drawing what changed at most 60 times a second,
+// sound and links.
 #pragma once
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Chain Merge";
   bool sound = true;
+  // While nothing changes the window waits for input or the next timed event instead
+  // of passing 60 frames a second, except while this says the caller needs every frame.
+  std::function<bool()> busy;
 };
 
 // Finds a video driver that shows windows on a real display and has SDL use it: the

@@ -401,7 +401,9 @@ SqliteStore::FileResult SqliteStore::openFile(const std::string& path, Log log) 
 }
 
 SqliteStore::SqliteStore(sqlite3* db, std::string path, Log log)
-    : db_(db), path_(std::move(path)), log_(std::move(log)) {}
+    : db_(db), path_(std::move(path)), log_(std::move(log)) {
+  if (db_) sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
+}
 
 SqliteStore::~SqliteStore() {
   sqlite3_finalize(upsert_);
@@ -449,6 +451,40 @@ std::vector<std::pair<std::string, eng::StoreValue>> SqliteStore::Entries() {
   return cache_.Entries();
 }
 
+bool SqliteStore::exec(const char* sql, const char* what) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK && log_) {
+    log_("settings: could not " + std::string(what) + " in " + path_ + " (" + (msg ? msg : sqlite3_errstr(rc)) +
+         ")");
+  }
+  sqlite3_free(msg);
+  return rc == SQLITE_OK;
+}
+
+void SqliteStore::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  // Without the transaction each write still commits on its own.
+  inTransaction_ = exec("BEGIN IMMEDIATE", "start a batch of writes");
+}
+
+void SqliteStore::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !inTransaction_) return;
+  inTransaction_ = false;
+  if (exec("COMMIT", "save a batch of writes")) {
+    ++commits_;
+  } else {
+    exec("ROLLBACK", "give up a batch of writes");  // the values stay in memory, as after any failed write
+    failing_ = true;
+  }
+}
+
+void SqliteStore::Checkpoint() {
+  if (batchDepth_ > 0) return;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK && log_) log_("settings: could not fold the log into " + path_ + " (" + sqlite3_errmsg(db_) + ")");
+}
+
 // Binds `key` as the first parameter of `stmt`, runs it as one transaction, and logs the
 // first of a run of failures.
 void SqliteStore::run(sqlite3_stmt* stmt, std::string_view key, const char* what) {
@@ -459,6 +495,7 @@ void SqliteStore::run(sqlite3_stmt* stmt, std::string_view key, const char* what
   sqlite3_clear_bindings(stmt);
   if (rc == SQLITE_DONE) {
     failing_ = false;
+    if (!inTransaction_) ++commits_;
     return;
   }
   if (!failing_ && log_) {

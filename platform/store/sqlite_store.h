@@ -4,8 +4,12 @@
 // see openFile), with one table:
 //   settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), value)
 // where ints are stored as INTEGER, floats as REAL and strings as TEXT. Every write
-// is its own transaction and is in the file when the call returns. Reads come from a
-// copy in memory that is filled when the file is opened and kept in step with writes.
+// is its own transaction and is in the file when the call returns, except inside a
+// batch, whose writes are one transaction committed when the batch ends. Reads come
+// from a copy in memory that is filled when the file is opened and kept in step with
+// writes. The write-ahead log is folded into the file by Checkpoint (the game calls it
+// at pause and quit); SQLite's own checkpoint during a commit only runs past a large
+// log, so that a frame does not pay for it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -59,6 +63,15 @@ class SqliteStore : public eng::SettingsStore {
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   std::vector<std::pair<std::string, eng::StoreValue>> Entries() override;
+  void BeginBatch() override;
+  void EndBatch() override;
+  void Checkpoint() override;
+
+  // Pages the log may hold before a commit folds it into the file by itself.
+  static constexpr int kAutoCheckpointPages = 10000;
+
+  // Transactions committed so far (a write on its own, or a batch).
+  long commitCount() const { return commits_; }
 
   // The database file this store writes to.
   const std::string& path() const { return path_; }
@@ -66,6 +79,8 @@ class SqliteStore : public eng::SettingsStore {
  private:
   SqliteStore(sqlite3* db, std::string path, Log log);
   void run(sqlite3_stmt* stmt, std::string_view key, const char* what);
+  // Runs one statement without parameters; logs when it fails.
+  bool exec(const char* sql, const char* what);
 
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
@@ -74,6 +89,9 @@ class SqliteStore : public eng::SettingsStore {
   std::string path_;
   Log log_;
   bool failing_ = false;  // the last write failed; the next failure is not logged again
+  int batchDepth_ = 0;
+  long commits_ = 0;
+  bool inTransaction_ = false;  // the outermost batch's BEGIN went through
 };
 
 }  // namespace store

@@ -24,6 +24,7 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "engine/world.h"
+#include "platform/sdl/frame.h"
 #include "platform/sdl/pointer.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sound.h"
@@ -34,6 +35,7 @@
 namespace {
 
 constexpr const char* kDataFolder = "/data";
+constexpr double kFramePeriod = 1.0 / 60;  // an animation frame, near enough
 constexpr const char* kAnalyticsFile = "/data/analytics.jsonl";  // written by the analytics client
 
 // Copies /data to IndexedDB; calls cm_persisted when done.
@@ -77,6 +79,10 @@ struct Game {
   SDL_Renderer* sdlRenderer = nullptr;
   std::unique_ptr<sdl::Renderer> draw;
   std::unique_ptr<sdl::PointerRouter> pointer;
+  std::unique_ptr<sdl::FrameStep> step;
+  bool repaint = true;   // the canvas lost its picture (resized): draw it whole
+  double wakeAt = 0;     // nothing changes before this (page clock, seconds), unless input comes
+  bool poked = false;    // the page handed the game something (keyboard, back, sound)
   sdl::Sound sound;
   WebPlatform platform;
   bool soundOpen = false;
@@ -121,6 +127,9 @@ void handleEvents(Game& g) {
     switch (e.type) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) g.pointer->cancel();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN)
+          g.repaint = true;
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) g.world.typeBackspace();
@@ -149,19 +158,23 @@ void watchAnalytics(Game& g) {
   g.analyticsSize = size;
 }
 
+// One animation frame. While nothing changes the game sleeps until its next timed
+// event: the frame returns at once unless input is waiting, as the desktop window
+// waits for input or its next timer.
 void frame() {
   Game& g = *game;
+  const double now = nowSeconds();
+  if (now < g.wakeAt && !g.poked && !g.repaint && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) return;
+  g.poked = false;
   handleEvents(g);
   int outW = 1, outH = 1;
   SDL_GetRendererOutputSize(g.sdlRenderer, &outW, &outH);
   g.world.viewport() = eng::Viewport::fit(outW, outH);
-  const double now = nowSeconds();
   const double dt = g.lastFrame < 0 ? 1.0 / 60.0 : now - g.lastFrame;
   g.lastFrame = now;
-  g.world.step(dt);
-  g.draw->draw(g.world);
-  SDL_RenderPresent(g.sdlRenderer);
-  g.world.endFrame();
+  const sdl::FrameStep::Result done = g.step->run(dt, g.repaint);
+  g.repaint = false;
+  g.wakeAt = !done.presented && done.idle > kFramePeriod ? now + done.idle - kFramePeriod : 0;
 
   const bool typing = g.world.ui().focusedField() != nullptr;
   if (typing != g.typing) {
@@ -193,6 +206,7 @@ void setPaused(Game& g, bool paused) {
     emscripten_pause_main_loop();
   } else {
     g.lastFrame = -1;  // the time away is not a frame
+    g.repaint = true;
     emscripten_resume_main_loop();
   }
 }
@@ -231,21 +245,28 @@ EMSCRIPTEN_KEEPALIVE void cm_page_closing() {
 EMSCRIPTEN_KEEPALIVE void cm_first_touch() {
   if (!game || game->soundOpen) return;
   game->soundOpen = true;
+  game->poked = true;
   if (game->sound.open()) game->world.setAudio(&game->sound);
   else game->world.warn("There is no audio device: the game plays without sound");
 }
 
 // The browser's back gesture or button.
 EMSCRIPTEN_KEEPALIVE void cm_back() {
-  if (game) game->world.pressBack();
+  if (!game) return;
+  game->poked = true;
+  game->world.pressBack();
 }
 
 // Text typed with the phone's keyboard into the page's text entry.
 EMSCRIPTEN_KEEPALIVE void cm_type(const char* utf8) {
-  if (game && utf8) game->world.typeText(utf8);
+  if (!game || !utf8) return;
+  game->poked = true;
+  game->world.typeText(utf8);
 }
 EMSCRIPTEN_KEEPALIVE void cm_backspace() {
-  if (game) game->world.typeBackspace();
+  if (!game) return;
+  game->poked = true;
+  game->world.typeBackspace();
 }
 
 // How many write-backs of the data folder started (for the browser test).
@@ -305,7 +326,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
+  sdl::Renderer::Options ro;
+  ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next
+  g.draw->setOptions(ro);
   g.pointer = std::make_unique<sdl::PointerRouter>(g.world);
+  g.step = std::make_unique<sdl::FrameStep>(g.world, *g.draw, g.sdlRenderer);
   g.world.setPlatform(&g.platform);
   SDL_StopTextInput();
 

@@ -45,7 +45,8 @@ class Persist {
   int writeBacks_ = 0;
 };
 
-// A store that tells `persist` about every committed write.
+// A store that tells `persist` about every write (write-backs run between frames, when
+// every batch of writes has been committed); batches and checkpoints go to `inner`.
 class NotifyingStore : public eng::SettingsStore {
  public:
   NotifyingStore(std::shared_ptr<eng::SettingsStore> inner, Persist& persist)
@@ -74,6 +75,9 @@ class NotifyingStore : public eng::SettingsStore {
     persist_.markDirty();
   }
   std::vector<std::pair<std::string, eng::StoreValue>> Entries() override { return inner_->Entries(); }
+  void BeginBatch() override { inner_->BeginBatch(); }
+  void EndBatch() override { inner_->EndBatch(); }
+  void Checkpoint() override { inner_->Checkpoint(); }
 
  private:
   std::shared_ptr<eng::SettingsStore> inner_;

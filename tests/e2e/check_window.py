@@ -107,7 +107,18 @@ try:
     for i in range(1, 6):
         steps += ["sleep", "0.03", "mousemove", "--window", wid, str(ax + (bx - ax) * i // 5), str(ay + (by - ay) * i // 5)]
     steps += ["sleep", "0.03", "mouseup", "1"]
+
+    def releases():
+        with open(rec) as f:
+            return f.read().count("release")
+
+    before = releases()
     xdotool(env, *steps)
+    # The X server hands the drag over in its own time: wait until the game has played its
+    # release (the recording gets each frame as it ends) before asking it to quit.
+    deadline = time.monotonic() + TIMEOUT
+    while releases() <= before and game.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.01)
     # What the window shows: the game's drawing, read back from the X server.
     geometry = xdotool(env, "getwindowgeometry", wid)
     pos = [int(v) for v in geometry.split("Position:")[1].split()[0].split(",")]

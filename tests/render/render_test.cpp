@@ -325,41 +325,79 @@ TEST(Render, TextTakesEachOfTheNineAlignments) {
   }
 }
 
-TEST(Render, UnchangedDrawingRasterisesOnceAndSizeChangesAreBucketed) {
+TEST(Render, TexturesAreMadeOncePerSizeAndTintAndUnchangedFramesAreNotDrawn) {
   Scene s;
-  SpriteRenderer* disc = s.addDisc({0, 0, 0}, 0.46875f, kRed);  // 225 px: well inside a size bucket
+  SpriteRenderer* disc = s.addDisc({0, 0, 0}, 0.46875f, kRed);
   Text* label = s.addLabel("1,024", {0, 600}, {600, 120});
   headless::Driver d(s.w, 540, 960);
   const sdl::Renderer& r = *d.renderer();
   d.frames(10);
   EXPECT_EQ(r.spriteRasterCount(), 1);
   EXPECT_EQ(r.textRasterCount(), 1);
+  EXPECT_EQ(r.drawnFrameCount(), 1);  // nothing changed after the first frame
 
-  // A moment 5% larger draws the same texture; a doubled size makes one new one.
+  // While the size changes a texture for its step of sizes is stretched; held still,
+  // the size gets its own texture, kept while it is in use.
   Transform& t = disc->transform();
   t.localScale = {0.49f, 0.49f, 1};
   d.frame();
-  EXPECT_EQ(r.spriteRasterCount(), 1);
-  t.localScale = {0.9375f, 0.9375f, 1};
-  d.frames(2);
   EXPECT_EQ(r.spriteRasterCount(), 2);
-  // Back at the first size: still cached. Held at a new size, it is redone once, exactly.
-  t.localScale = {0.46875f, 0.46875f, 1};
-  d.frames(5);
-  EXPECT_EQ(r.spriteRasterCount(), 2);
-  t.localScale = {0.49f, 0.49f, 1};
+  EXPECT_EQ(r.drawnFrameCount(), 2);
   d.frames(10);
   EXPECT_EQ(r.spriteRasterCount(), 3);
+  t.localScale = {0.46875f, 0.46875f, 1};
+  d.frames(10);
+  EXPECT_EQ(r.spriteRasterCount(), 4);  // its step's texture; its own is still there
+  t.localScale = {0.49f, 0.49f, 1};
+  d.frames(10);
+  EXPECT_EQ(r.spriteRasterCount(), 4);
+  const int drawn = r.drawnFrameCount();
+  // A move by less than a pixel changes the hash but not a single drawing call.
+  t.localPosition.x += 0.0001f;
+  d.frame();
+  EXPECT_EQ(r.drawnFrameCount(), drawn);
 
-  // A label fading out keeps its texture; a new string costs one.
+  // A new colour is a new tinted texture; a fading one keeps its texture.
+  disc->color = Color::rgb(0x2060c0);
+  d.frame();
+  EXPECT_EQ(r.spriteRasterCount(), 5);
   for (int i = 0; i < 5; ++i) {
+    disc->color.a = 1 - i * 0.2f;
     label->color.a = 1 - i * 0.2f;
     d.frame();
   }
+  EXPECT_EQ(r.spriteRasterCount(), 5);
   EXPECT_EQ(r.textRasterCount(), 1);
   label->text = "2,048";
   d.frames(3);
   EXPECT_EQ(r.textRasterCount(), 2);
+}
+
+TEST(Render, BakedTintsDrawWhatTintingWhileDrawingDraws) {
+  // Tinted discs at rest, one half transparent, and a label; drawn with the tints baked
+  // into the textures, and tinted by the renderer while drawn.
+  Scene s;
+  s.addDisc({-0.3f, 0.2f, 0}, 0.4731f, kRed);
+  s.addDisc({0.25f, 0.1f, 0}, 0.3377f, 0x2080e0)->color.a = 0.6f;
+  s.addDisc({0, -0.4f, 0}, 0.61f, 0x20c060);
+  s.addLabel("2,048", {0, -600}, {600, 120});
+  headless::Driver d(s.w, 540, 960);
+  auto capture = [&] {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < d.height(); ++y)
+      for (int x = 0; x < d.width(); ++x) px.push_back(d.pixel(x, y));
+    return px;
+  };
+  d.frames(2);
+  std::vector<uint32_t> fast = capture();
+  d.setRenderOptions({true, false, true, true});
+  d.frames(2);
+  std::vector<uint32_t> plain = capture();
+  int most = 0;
+  for (size_t i = 0; i < fast.size(); ++i)
+    for (int k = 0; k < 32; k += 8)
+      most = std::max(most, std::abs(static_cast<int>(fast[i] >> k & 0xff) - static_cast<int>(plain[i] >> k & 0xff)));
+  EXPECT_LE(most, 2);  // the blend's own rounding
 }
 
 TEST(Render, ButtonAndImageLooksShowOnThePixels) {

@@ -108,4 +108,25 @@ TEST(NotifyingStore, WritesMarkTheFolderChangedAndReadsDoNot) {
   EXPECT_FALSE(inner->HasKey("a"));
 }
 
+TEST(NotifyingStore, BatchesAndCheckpointsReachTheStoreInside) {
+  struct Counting : eng::MemoryStore {
+    int begins = 0, ends = 0, checkpoints = 0;
+    void BeginBatch() override { ++begins; }
+    void EndBatch() override { ++ends; }
+    void Checkpoint() override { ++checkpoints; }
+  };
+  web::Persist p([] {});
+  auto inner = std::make_shared<Counting>();
+  web::NotifyingStore s(inner, p);
+  {
+    eng::StoreBatch batch(s);
+    s.SetInt("a", 1);
+  }
+  s.Checkpoint();
+  EXPECT_EQ(inner->begins, 1);
+  EXPECT_EQ(inner->ends, 1);
+  EXPECT_EQ(inner->checkpoints, 1);
+  EXPECT_TRUE(p.dirty());
+}
+
 }  // namespace

@@ -1,0 +1,43 @@
+#include "platform/sdl/frame.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/world.h"
+#include "platform/sdl/renderer.h"
+
+namespace sdl {
+
+FrameStep::Result FrameStep::run(double dt, bool repaint, bool show) {
+  Result res;
+  w_.step(dt);
+  owed_ = owed_ || w_.visibleChange() || repaint;
+  if (show && owed_) {
+    if (draw_.draw(w_, repaint)) {
+      SDL_RenderPresent(out_);
+      res.presented = true;
+    }
+    owed_ = false;
+  }
+  // Something moved, if less than a pixel: the next frame is due at once.
+  if (!res.presented && !w_.visibleChange()) res.idle = w_.nextDue();
+  w_.endFrame();
+  return res;
+}
+
+double FramePacer::waitForNextPass() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+  double t = now();
+  if (next_ < 0 || t > next_ + period_) next_ = t;  // first pass, or far behind: start afresh
+  if (t < next_) {
+    // whole milliseconds, rounded up; an early wake-up would cost a spin
+    SDL_Delay(static_cast<Uint32>((next_ - t) * 1000 + 0.999));
+    t = now();
+  }
+  next_ += period_;  // a late pass leaves the next one less to wait: 60 a second on average
+  return t;
+}
+
+}  // namespace sdl
