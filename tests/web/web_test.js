@@ -5,7 +5,8 @@
 //
 // One player's first visit and the next ones, in one browser profile:
 //   1. the page loads with no console error, its drawing buffer is at device pixels;
-//   2. the menu shows and looks like the desktop build's capture of the same menu;
+//   2. the menu shows and looks like the desktop build's capture of the same menu; at
+//      rest it steps the game in only some of the animation frames;
 //   3. Play by a touch tap, which starts the sound; the first minute by touch drags:
 //      the tutorial's lessons (each merges), a new best block's panel, Claim through
 //      the house advert;
@@ -34,6 +35,7 @@ const HOUSE_COUNTDOWN = 5;     // seconds before a rewarded house advert pays
 const NO_ADVERTS_BEFORE = 61;  // seconds of game clock without full-screen adverts
 const NAME_ABOVE_SAVE = 510;   // canvas units from the Save button up to the name field
 const TYPED_NAME = 'Ana Łódź';
+const REST_FRAMES = 120;       // animation frames watched on the menu at rest
 
 function options() {
   const o = { site: 'build-web/site', exe: 'build/app/chainmerge', out: 'build-web/test',
@@ -207,6 +209,13 @@ async function main() {
     const share = differentShare(readPng(menuShot), readPng(desktopShot), 48);
     log('menu: ' + (share * 100).toFixed(2) + '% of pixels differ from the desktop capture');
     check(share < 0.04, 'the menu differs from the desktop capture in ' + (share * 100).toFixed(1) + '% of pixels');
+
+    // At rest on the menu the game runs only the frames its animations and timers need.
+    const stepped = await page.evaluate(() => window.chainmerge.dump().frame);
+    await frames(REST_FRAMES);
+    const steps = (await dump()).frame - stepped;
+    log('menu at rest: ' + steps + ' of ' + REST_FRAMES + ' animation frames stepped the game');
+    check(steps < REST_FRAMES * 0.75, 'the game steps ' + steps + ' of ' + REST_FRAMES + ' frames at rest on the menu');
 
     // 3. Play by a tap, then the first minute.
     const lessonBlocks = (x) => [].concat(...x.tutorial.batches.filter((b) => b.active).map((b) => b.blocks));
