@@ -256,7 +256,7 @@ async function main() {
           await tapButton('newBlockUnlockedPanel', 'NoThanks');
           await until(() => !window.chainmerge.dump().panels.newBlockUnlockedPanel, null, 'No, thanks');
         } else if (!claimTapped) {
-          await frames(40);  // the panel's entrance
+          await frames(150);  // the panel's entrance
           await page.screenshot({ path: path.join(o.out, 'new-best.png') });
           // rewarded adverts, and so the claim, are kept out of the game's first minute
           await until((t) => window.chainmerge.dump().time > t, NO_ADVERTS_BEFORE, 'the end of the first minute');
