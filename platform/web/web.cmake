@@ -11,16 +11,16 @@ endif()
 # fallbacks for Arabic, Hebrew and CJK names.
 set(noto /usr/share/fonts/truetype/noto)
 set(web_fonts)
-foreach(spec "CM_FONT_PATH;DejaVuSans.ttf;/usr/share/fonts/truetype/dejavu"
+foreach(font "CM_FONT_PATH;DejaVuSans.ttf;/usr/share/fonts/truetype/dejavu"
              "CM_FONT_BOLD_PATH;DejaVuSans-Bold.ttf;/usr/share/fonts/truetype/dejavu"
              "CM_FONT_ARABIC_PATH;NotoSansArabic-Regular.ttf;${noto}"
              "CM_FONT_ARABIC_BOLD_PATH;NotoSansArabic-Bold.ttf;${noto}"
              "CM_FONT_HEBREW_PATH;NotoSansHebrew-Regular.ttf;${noto}"
              "CM_FONT_HEBREW_BOLD_PATH;NotoSansHebrew-Bold.ttf;${noto}"
              "CM_FONT_CJK_PATH;wqy-microhei.ttc;/usr/share/fonts/truetype/wqy")
-  list(GET spec 0 var)
-  list(GET spec 1 file)
-  list(GET spec 2 dir)
+  list(GET font 0 var)
+  list(GET font 1 file)
+  list(GET font 2 dir)
   find_file(${var} ${file} PATHS ${dir} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   list(APPEND web_fonts ${var})
 endforeach()
