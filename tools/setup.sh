@@ -17,6 +17,11 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-m
           libfmt-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
           xdotool xauth)
 packages+=(fonts-noto-core fonts-wqy-microhei)  # fallback fonts: Arabic, Hebrew, CJK
+# The web version (./play --web, ./test --web) needs these as well.
+if [ "${CM_WEB:-0}" = 1 ]; then
+  packages+=(emscripten make tcl dpkg-dev nodejs chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -378,10 +378,19 @@ SqliteStore::FileResult SqliteStore::openFile(const std::string& path, Log log) 
     if ((rc = load(db, store->cache_, &err)) != SQLITE_OK) return failed(rc, err);
   }
 
+#ifdef __EMSCRIPTEN__
+  // In the browser the file lives in memory and the page copies the folder to IndexedDB
+  // between frames. WAL needs shared memory for its index, which that file system lacks,
+  // so the rollback journal is used; it is deleted at each commit, so a copy taken
+  // between two writes holds the database alone.
+  if ((rc = query(db, "PRAGMA journal_mode=DELETE", nullptr, &err)) != SQLITE_OK) return failed(rc, err);
+  if ((rc = query(db, "PRAGMA synchronous=FULL", nullptr, &err)) != SQLITE_OK) return failed(rc, err);
+#else
   // In WAL mode, synchronous=NORMAL keeps every finished write through a crash of the
   // game; only a power cut can lose the last few.
   if ((rc = query(db, "PRAGMA journal_mode=WAL", nullptr, &err)) != SQLITE_OK) return failed(rc, err);
   if ((rc = query(db, "PRAGMA synchronous=NORMAL", nullptr, &err)) != SQLITE_OK) return failed(rc, err);
+#endif
   if (!haveTable) {
     if ((rc = query(db, kSchema, nullptr, &err)) != SQLITE_OK) return failed(rc, err);
     if (!prepare()) return failed(rc, sqlite3_errmsg(db));

@@ -1,6 +1,7 @@
 // The settings store kept in an SQLite file in the player's data folder.
 //
-// The file is <folder>/settings.db, in WAL mode, with one table:
+// The file is <folder>/settings.db, in WAL mode (in the browser: a rollback journal,
+// see openFile), with one table:
 //   settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), value)
 // where ints are stored as INTEGER, floats as REAL and strings as TEXT. Every write
 // is its own transaction and is in the file when the call returns, except inside a

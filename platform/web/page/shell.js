@@ -1,0 +1,197 @@
+// The page around the game: the loading bar, the options read from the address, and
+// the page events the game hears (first touch, hidden and shown, closing, back).
+'use strict';
+
+(function () {
+  const loading = document.getElementById('loading');
+  const fill = loading.querySelector('.fill');
+  const status = loading.querySelector('.status');
+  const canvas = document.getElementById('canvas');
+  let ready = false;
+  let backCaught = false;  // our history entry is there to catch the back gesture
+
+  // Options from the address: ?seed=N, ?tutorial=0, ?ads=none|house. Nothing else
+  // reaches the game's command line.
+  function argumentsFromAddress() {
+    const q = new URLSearchParams(location.search);
+    const args = [];
+    const seed = q.get('seed');
+    if (seed !== null && /^[0-9]{1,9}$/.test(seed)) args.push('--seed', seed);
+    if (q.get('tutorial') === '0') args.push('--no-tutorial');
+    const ads = q.get('ads');
+    if (ads === 'none' || ads === 'house') args.push('--ads', ads);
+    return args;
+  }
+
+  function showProgress(fraction, text) {
+    fill.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
+    if (text !== undefined) status.textContent = text;
+  }
+
+  // The game's files: the code is fetched here so its download shows on the bar; the
+  // font data reports its own progress through setStatus.
+  const parts = { code: 0, data: 0 };
+  function update(text) { showProgress(0.1 + 0.6 * parts.code + 0.3 * parts.data, text); }
+
+  function fetchCode() {
+    return fetch('chainmerge.wasm').then((response) => {
+      if (!response.ok) throw new Error('chainmerge.wasm: ' + response.status);
+      const total = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !total) return response.arrayBuffer();
+      const reader = response.body.getReader();
+      const chunks = [];
+      let got = 0;
+      function pump() {
+        return reader.read().then(({ done, value }) => {
+          if (done) {
+            const all = new Uint8Array(got);
+            let at = 0;
+            for (const c of chunks) { all.set(c, at); at += c.length; }
+            return all.buffer;
+          }
+          chunks.push(value);
+          got += value.length;
+          parts.code = got / total;
+          update('Loading the game…');
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  function fail(text) {
+    loading.style.display = '';
+    loading.classList.add('failed');
+    status.textContent = text;
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: argumentsFromAddress(),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    instantiateWasm: function (imports, receive) {
+      fetchCode()
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((e) => fail('The game could not be loaded: ' + e.message));
+      return {};
+    },
+    setStatus: function (text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m && Number(m[2]) > 0) { parts.data = Number(m[1]) / Number(m[2]); update(); }
+    },
+    onGameReady: function () {
+      ready = true;
+      showProgress(1, '');
+      loading.style.display = 'none';
+    },
+    onAbort: function () { fail('The game stopped. Reload the page to play again.'); },
+    onGameFailed: function (why) { fail(why); },
+    // The player quit: the page shows it, back leaves it, a touch plays again.
+    onGameQuit: function () {
+      ready = false;
+      backCaught = false;
+      loading.style.display = '';
+      loading.querySelector('.bar').style.display = 'none';
+      status.textContent = 'Chain Merge is closed. Touch to play again.';
+      const again = () => {
+        // the last changes may still be on their way to storage
+        if (Module._cm_saved() === 1) location.reload();
+        else setTimeout(again, 100);
+      };
+      loading.addEventListener('click', again, { once: true });
+    },
+    // Another tab has the game open; this one starts when that one closes.
+    onOtherTab: function (waiting) {
+      status.textContent = waiting ? 'Chain Merge is open in another tab. It starts here once that one is closed.'
+                                   : 'Loading the game…';
+    },
+  };
+  update();
+
+  // Calls into the game once it runs.
+  function call(name, arg) {
+    if (ready && typeof Module['_' + name] === 'function') Module['_' + name](arg || 0);
+  }
+
+  // Browsers let sound start only from a touch, click or key.
+  function firstTouch() {
+    if (!ready) return;
+    call('cm_first_touch');
+    catchBack();
+    for (const type of ['touchend', 'mouseup', 'keydown']) window.removeEventListener(type, firstTouch, true);
+  }
+  for (const type of ['touchend', 'mouseup', 'keydown']) window.addEventListener(type, firstTouch, true);
+
+  // The back gesture: one entry of our own in the history, put back after each use;
+  // browsers honour it only after the player has touched the page.
+  function catchBack() {
+    if (backCaught) return;
+    backCaught = true;
+    history.pushState({ chainmerge: true }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (!backCaught) return;
+    call('cm_back');
+    history.pushState({ chainmerge: true }, '');
+  });
+
+  // Hidden and shown are the game's pause and resume; leaving saves at once.
+  document.addEventListener('visibilitychange', () => call('cm_page_hidden', document.hidden ? 1 : 0));
+  window.addEventListener('pagehide', () => call('cm_page_closing'));
+
+  // While a field of the game has the focus, a hidden input brings up the phone's
+  // keyboard; what is typed goes to the game (a word being composed, once it is done).
+  let entry = null, composing = false;
+  function typed(text) { if (text) Module.ccall('cm_type', null, ['string'], [text]); }
+  Module.setTextEntry = function (on) {
+    if (!on) {
+      if (entry) { entry.blur(); entry.remove(); entry = null; }
+      canvas.focus();
+      return;
+    }
+    if (entry) return;
+    entry = document.createElement('input');
+    entry.type = 'text';
+    entry.autocomplete = 'off';
+    entry.setAttribute('autocapitalize', 'off');
+    entry.setAttribute('aria-label', 'Text for the game');
+    entry.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;font-size:16px;border:0;padding:0';
+    entry.addEventListener('compositionstart', () => { composing = true; });
+    entry.addEventListener('compositionend', (e) => { composing = false; typed(e.data); entry.value = ''; });
+    entry.addEventListener('input', (e) => {
+      if (composing) return;
+      if (e.inputType && e.inputType.startsWith('delete')) call('cm_backspace');
+      else typed(entry.value);
+      entry.value = '';
+    });
+    entry.addEventListener('keydown', (e) => {
+      if (e.key === 'Backspace' && entry.value === '' && !composing) { call('cm_backspace'); e.preventDefault(); }
+      else if (e.key === 'Enter') entry.blur();
+      e.stopPropagation();
+    });
+    document.body.appendChild(entry);
+    entry.focus();
+  };
+
+  // No long-press menu, no pinch or double-tap zoom, no scrolling the page.
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+  document.addEventListener('touchmove', (e) => { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
+
+  // The game's state as the command line's --dump writes it (for tests and the curious).
+  window.chainmerge = {
+    ready: () => ready,
+    dump: () => (ready ? JSON.parse(Module.UTF8ToString(Module._cm_dump())) : null),
+    writeBacks: () => (ready ? Module._cm_write_backs() : 0),
+    saved: () => ready && Module._cm_saved() === 1,
+  };
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy:', e.message));
+    });
+  }
+})();

@@ -1,0 +1,28 @@
+# Puts the page next to the built game in SITE: the files of SOURCE (the page), the
+# icons of ICONS, and sw.js with the list of every file and a version that changes
+# whenever one of them does. Run after each link of the game (cmake -P).
+file(GLOB page RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(f IN LISTS page)
+  if(NOT f STREQUAL "sw.js.in")
+    configure_file(${SOURCE}/${f} ${SITE}/${f} COPYONLY)
+  endif()
+endforeach()
+if(ICONS)
+  file(GLOB icons ${ICONS}/*.png)
+  file(COPY ${icons} DESTINATION ${SITE})
+endif()
+
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(list "'./'")
+set(hashes "")
+foreach(f IN LISTS files)
+  file(SHA256 ${SITE}/${f} h)
+  string(APPEND hashes "${f}=${h};")
+  string(APPEND list ", './${f}'")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 VERSION)
+set(FILES "${list}")
+configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)

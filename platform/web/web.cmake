@@ -1,0 +1,84 @@
+# The browser build: the same game folders, scenes and SDL drawing with the web back
+# end (platform/web), built by emcmake against the libraries that tools/web-deps.sh
+# builds from Debian's source packages. CM_WEB_DEPS is their install prefix.
+# The page goes to <build>/site: index.html, the game's .js/.wasm/.data, the service
+# worker, the manifest and the icons.
+if(NOT CM_WEB_DEPS OR NOT EXISTS "${CM_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "CM_WEB_DEPS must name the prefix that tools/web-deps.sh printed")
+endif()
+
+# The same fonts as the desktop build, preloaded at the same paths: DejaVu, and the
+# fallbacks for Arabic, Hebrew and CJK names.
+set(noto /usr/share/fonts/truetype/noto)
+set(web_fonts)
+foreach(font "CM_FONT_PATH;DejaVuSans.ttf;/usr/share/fonts/truetype/dejavu"
+             "CM_FONT_BOLD_PATH;DejaVuSans-Bold.ttf;/usr/share/fonts/truetype/dejavu"
+             "CM_FONT_ARABIC_PATH;NotoSansArabic-Regular.ttf;${noto}"
+             "CM_FONT_ARABIC_BOLD_PATH;NotoSansArabic-Bold.ttf;${noto}"
+             "CM_FONT_HEBREW_PATH;NotoSansHebrew-Regular.ttf;${noto}"
+             "CM_FONT_HEBREW_BOLD_PATH;NotoSansHebrew-Bold.ttf;${noto}"
+             "CM_FONT_CJK_PATH;wqy-microhei.ttc;/usr/share/fonts/truetype/wqy")
+  list(GET font 0 var)
+  list(GET font 1 file)
+  list(GET font 2 dir)
+  find_file(${var} ${file} PATHS ${dir} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  list(APPEND web_fonts ${var})
+endforeach()
+
+# Header-only libraries come from Debian's -dev packages of the machine, copied so that
+# no host include folder is on the browser build's path.
+set(web_headers ${CMAKE_BINARY_DIR}/headers)
+foreach(dir fmt tweeny nlohmann)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing (tools/setup.sh installs it)")
+  endif()
+  file(COPY /usr/include/${dir} DESTINATION ${web_headers})
+endforeach()
+
+set(web_src_dirs engine core board economy services chain ui meta scenes platform/sdl platform/store platform/web)
+set(web_srcs)
+foreach(dir IN LISTS web_src_dirs)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND web_srcs ${srcs})
+endforeach()
+# From app/: the dump, the screen rectangles it reports and the option parser.
+foreach(f dump.cpp game_dump.cpp screen.cpp options.cpp)
+  list(APPEND web_srcs ${CMAKE_SOURCE_DIR}/app/${f})
+endforeach()
+
+set(site ${CMAKE_BINARY_DIR}/site)
+add_executable(chainmerge ${web_srcs})
+set_target_properties(chainmerge PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+target_include_directories(chainmerge PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/include ${CMAKE_SOURCE_DIR}
+                           ${web_headers} ${CM_WEB_DEPS}/include ${CM_WEB_DEPS}/include/SDL2)
+target_compile_definitions(chainmerge PRIVATE FMT_HEADER_ONLY)
+foreach(var IN LISTS web_fonts)
+  target_compile_definitions(chainmerge PRIVATE ${var}="${${var}}")
+  target_link_options(chainmerge PRIVATE "SHELL:--preload-file ${${var}}@${${var}}")
+endforeach()
+# clang 14 warns about the std::experimental coroutine types that libc++ 13 offers
+# (see include/coroutine), and it takes a loop in a coroutine for endless recursion.
+target_compile_options(chainmerge PRIVATE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
+set(web_exports _main _cm_dump _cm_persisted _cm_page_hidden _cm_page_closing _cm_first_touch _cm_back
+    _cm_write_backs _cm_saved _cm_type _cm_backspace)
+string(REPLACE ";" "," web_exports "${web_exports}")
+target_link_libraries(chainmerge PRIVATE
+  ${CM_WEB_DEPS}/lib/libSDL2_ttf.a ${CM_WEB_DEPS}/lib/libharfbuzz.a ${CM_WEB_DEPS}/lib/libfreetype.a
+  ${CM_WEB_DEPS}/lib/libSDL2_mixer.a ${CM_WEB_DEPS}/lib/libSDL2.a ${CM_WEB_DEPS}/lib/libsqlite3.a)
+target_link_options(chainmerge PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -lidbfs.js
+  -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # SDL's Web Audio code calls these from its inline JavaScript (a file keeps the $ names
+  # away from the shell)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js")
+set_property(TARGET chainmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
+
+# The page around the game: copied next to it, with a service worker whose cache name
+# changes whenever one of the files does.
+file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
+add_custom_command(TARGET chainmerge POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/platform/web/page -DSITE=${site}
+          -DICONS=${CM_WEB_ICONS} -P ${CMAKE_SOURCE_DIR}/platform/web/site.cmake
+  VERBATIM)
+add_custom_target(page ALL DEPENDS chainmerge ${page_files})

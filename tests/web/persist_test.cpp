@@ -1,0 +1,132 @@
+// When the browser build writes its data folder back to IndexedDB.
+#include "platform/web/persist.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One event of the page at a time on its clock: a committed change, a frame's tick,
+// the page hiding (flush), the write-back in flight ending well or failing.
+struct Step {
+  double at;
+  enum What { Change, Tick, Flush, Done, Failed } what;
+};
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+  int writeBacks;   // started in all
+  bool dirtyAtEnd;  // a change still waits
+};
+
+class PersistTiming : public testing::TestWithParam<Case> {};
+
+TEST_P(PersistTiming, WritesBackAsOftenAsItShould) {
+  int started = 0;
+  web::Persist p([&started] { ++started; });
+  for (const Step& s : GetParam().steps) {
+    switch (s.what) {
+      case Step::Change: p.markDirty(); break;
+      case Step::Tick: p.tick(s.at); break;
+      case Step::Flush: p.flush(s.at); break;
+      case Step::Done: p.finished(true); break;
+      case Step::Failed: p.finished(false); break;
+    }
+  }
+  EXPECT_EQ(started, GetParam().writeBacks);
+  EXPECT_EQ(p.writeBacks(), started);
+  EXPECT_EQ(p.dirty(), GetParam().dirtyAtEnd);
+}
+
+using S = Step;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PersistTiming,
+    testing::Values(
+        Case{"NothingChangedNothingWritten", {{0, S::Tick}, {1, S::Tick}, {2, S::Flush}}, 0, false},
+        Case{"OneChangeOneWriteBack", {{0, S::Change}, {0, S::Tick}, {0.1, S::Done}, {1, S::Tick}}, 1, false},
+        // changes within the interval wait for it and then go together
+        Case{"ChangesCoalesce",
+             {{0, S::Change}, {0, S::Tick}, {0.05, S::Done}, {0.1, S::Change}, {0.1, S::Tick}, {0.2, S::Change},
+              {0.2, S::Tick}, {0.24, S::Tick}, {0.25, S::Tick}, {0.3, S::Done}, {0.3, S::Tick}},
+             2, false},
+        // no second copy starts while one is in flight, whatever the clock says
+        Case{"OneAtATime", {{0, S::Change}, {0, S::Tick}, {0.5, S::Change}, {0.5, S::Tick}, {1, S::Tick}}, 1, true},
+        // hiding the page writes at once, even right after a write-back
+        Case{"FlushSkipsTheInterval", {{0, S::Change}, {0, S::Tick}, {0.01, S::Done}, {0.02, S::Change},
+                                       {0.02, S::Flush}}, 2, false},
+        // a flush during a write-back runs another one when it ends: the copy in flight
+        // may have been taken before the change
+        Case{"FlushDuringACopyFollowsIt", {{0, S::Change}, {0, S::Tick}, {0.01, S::Change}, {0.01, S::Flush},
+                                           {0.05, S::Done}}, 2, false},
+        // a write-back that failed is tried again, after a longer wait
+        Case{"FailureIsRetried", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.25, S::Tick},
+                                  {4.9, S::Tick}, {5, S::Tick}, {5.1, S::Done}}, 2, false},
+        // and once one succeeds, the short interval is back
+        Case{"SuccessEndsTheLongWait", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {5, S::Tick},
+                                        {5.1, S::Done}, {5.2, S::Change}, {5.25, S::Tick}}, 3, false}),
+    [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(PersistTiming, DueInSaysWhenAPendingChangeGoes) {
+  web::Persist p([] {});
+  EXPECT_LT(p.dueIn(0), 0);  // nothing pending
+  p.markDirty();
+  EXPECT_EQ(p.dueIn(0), 0);  // never written: at once
+  p.tick(0);
+  p.finished(true);
+  p.markDirty();
+  EXPECT_NEAR(p.dueIn(0.1), web::Persist::kMinInterval - 0.1, 1e-9);
+  EXPECT_EQ(p.dueIn(1), 0);
+}
+
+TEST(NotifyingStore, WritesMarkTheFolderChangedAndReadsDoNot) {
+  web::Persist p([] {});
+  auto inner = std::make_shared<eng::MemoryStore>();
+  web::NotifyingStore s(inner, p);
+  s.GetInt("score", 3);
+  s.GetString("name");
+  s.HasKey("score");
+  s.Entries();
+  EXPECT_FALSE(p.dirty());
+  using Write = void (*)(web::NotifyingStore&);
+  const Write writes[] = {[](web::NotifyingStore& x) { x.SetInt("a", 1); },
+                          [](web::NotifyingStore& x) { x.SetFloat("b", 2.5f); },
+                          [](web::NotifyingStore& x) { x.SetString("c", "x"); },
+                          [](web::NotifyingStore& x) { x.DeleteKey("a"); }};
+  for (Write w : writes) {
+    p.tick(100.0 * p.writeBacks());
+    p.finished(true);
+    ASSERT_FALSE(p.dirty());
+    w(s);
+    EXPECT_TRUE(p.dirty());
+  }
+  EXPECT_EQ(inner->GetFloat("b"), 2.5f);
+  EXPECT_EQ(inner->GetString("c"), "x");
+  EXPECT_FALSE(inner->HasKey("a"));
+}
+
+TEST(NotifyingStore, BatchesAndCheckpointsReachTheStoreInside) {
+  struct Counting : eng::MemoryStore {
+    int begins = 0, ends = 0, checkpoints = 0;
+    void BeginBatch() override { ++begins; }
+    void EndBatch() override { ++ends; }
+    void Checkpoint() override { ++checkpoints; }
+  };
+  web::Persist p([] {});
+  auto inner = std::make_shared<Counting>();
+  web::NotifyingStore s(inner, p);
+  {
+    eng::StoreBatch batch(s);
+    s.SetInt("a", 1);
+  }
+  s.Checkpoint();
+  EXPECT_EQ(inner->begins, 1);
+  EXPECT_EQ(inner->ends, 1);
+  EXPECT_EQ(inner->checkpoints, 1);
+  EXPECT_TRUE(p.dirty());
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The web version in a real browser: Debian's chromium, headless, driven by
+// puppeteer-core, as a phone (412 x 915 points at pixel ratio 2.6, touch only).
+//
+//   node web_test.js --site build-web/site --exe build/app/chainmerge --out DIR
+//
+// One player's first visit and the next ones, in one browser profile:
+//   1. the page loads with no console error, its drawing buffer is at device pixels;
+//   2. the menu shows and looks like the desktop build's capture of the same menu; at
+//      rest it steps the game in only some of the animation frames;
+//   3. Play by a touch tap, which starts the sound; the first minute by touch drags:
+//      the tutorial's lessons (each merges), a new best block's panel, Claim through
+//      the house advert;
+//   4. hidden and shown is pause and resume; the browser's back is the game's back;
+//   5. once saved, a reload keeps the score, the gems and the best block;
+//   6. with the network cut, a reload still starts the game from the offline copy;
+//   7. the phone's keyboard types into the profile's name field;
+//   8. a second tab waits until the first is closed, then starts with its progress;
+//   9. back on the menu asks to quit, and yes closes the game in the page.
+// Captures and the page's log go to --out for a person to look at.
+'use strict';
+
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { PNG } = require('pngjs');
+const puppeteer = require('puppeteer-core');
+
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
+const SEED = 5;
+const PLAY = 'Canvas/menuPanel/PlayButton';
+const NEIGHBOUR = 0.18;  // world units: blocks closer than this may follow each other in a chain
+const STEP_TIMEOUT = 90000;
+const HOUSE_COUNTDOWN = 5;     // seconds before a rewarded house advert pays
+const NO_ADVERTS_BEFORE = 61;  // seconds of game clock without full-screen adverts
+const NAME_ABOVE_SAVE = 510;   // canvas units from the Save button up to the name field
+const TYPED_NAME = 'Ana Łódź';
+const REST_FRAMES = 120;       // animation frames watched on the menu at rest
+
+function options() {
+  const o = { site: 'build-web/site', exe: 'build/app/chainmerge', out: 'build-web/test',
+              chromium: process.env.CHROMIUM || '/usr/bin/chromium' };
+  const a = process.argv.slice(2);
+  for (let i = 0; i < a.length; i += 2) {
+    const key = a[i].replace(/^--/, '');
+    if (!(key in o) || a[i + 1] === undefined) throw new Error('unknown option ' + a[i]);
+    o[key] = path.resolve(a[i + 1]);
+  }
+  return o;
+}
+
+function log(text) { process.stdout.write(text + '\n'); }
+function fail(text) { throw new Error(text); }
+function check(ok, text) { if (!ok) fail(text); }
+
+// The page's static server on a free loopback port.
+function serve(site) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(__dirname, '../../tools/serve-web.py'), site, '--port', '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+      if (m) resolve({ server, url: m[0] });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+  });
+}
+
+function readPng(file) { return PNG.sync.read(fs.readFileSync(file)); }
+
+// Share of pixels whose colour differs by more than `tolerance` in any channel, over
+// the area both pictures cover.
+function differentShare(a, b, tolerance) {
+  const w = Math.min(a.width, b.width), h = Math.min(a.height, b.height);
+  let off = 0;
+  for (let y = 0; y < h; ++y) {
+    for (let x = 0; x < w; ++x) {
+      const i = (y * a.width + x) * 4, j = (y * b.width + x) * 4;
+      if (Math.abs(a.data[i] - b.data[j]) > tolerance || Math.abs(a.data[i + 1] - b.data[j + 1]) > tolerance ||
+          Math.abs(a.data[i + 2] - b.data[j + 2]) > tolerance) ++off;
+    }
+  }
+  return off / (w * h);
+}
+
+// The longest legal chain on the board (ties: the biggest result): the first two show
+// the same number, each next one the same as the previous or twice it, each one a
+// neighbour of the previous.
+function bestChain(blocks) {
+  let best = null;
+  const near = (a, b) => Math.hypot(a.world[0] - b.world[0], a.world[1] - b.world[1]) < NEIGHBOUR;
+  function grow(chain) {
+    const head = chain[chain.length - 1];
+    if (chain.length >= 2) {
+      const score = chain.length * 100 + chain[chain.length - 1].baseId;
+      if (!best || score > best.score) best = { score, chain: chain.slice() };
+    }
+    if (chain.length >= 8) return;
+    for (const b of blocks) {
+      if (chain.includes(b) || !near(head, b)) continue;
+      const ok = chain.length === 1 ? b.baseId === head.baseId : b.baseId === head.baseId || b.baseId === head.baseId + 1;
+      if (ok) { chain.push(b); grow(chain); chain.pop(); }
+    }
+  }
+  for (const b of blocks) grow([b]);
+  return best && best.chain;
+}
+
+async function main() {
+  const o = options();
+  fs.mkdirSync(o.out, { recursive: true });
+  for (const f of [path.join(o.site, 'index.html'), o.exe, o.chromium]) check(fs.existsSync(f), 'missing: ' + f);
+  const { server, url } = await serve(o.site);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chainmerge-web-'));
+  const browser = await puppeteer.launch({
+    executablePath: o.chromium, headless: true, userDataDir: profile,
+    // as root chromium needs --no-sandbox; WebGL runs on the software rasteriser
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
+           '--disable-background-networking'],
+  });
+  const pageLog = [];
+  const problems = [];
+  try {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') +
+                         ' Mobile' });
+    page.on('console', (m) => {
+      pageLog.push(m.type() + ': ' + m.text());
+      if (m.type() === 'error') problems.push('console error: ' + m.text());
+    });
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+
+    const dump = () => page.evaluate(() => window.chainmerge.dump());
+    const until = (fn, arg, what) =>
+      page.waitForFunction(fn, { timeout: STEP_TIMEOUT, polling: 'raf' }, arg).catch(() => fail('timed out: ' + what));
+    // CSS pixels of a point in the game's window pixels (the drawing buffer).
+    const ratio = () => page.evaluate(() => canvas.width / canvas.clientWidth);
+    async function tap(screen) {
+      const r = await ratio();
+      await page.touchscreen.tap(screen[0] / r, screen[1] / r);
+    }
+    // Taps the centre of the live button whose path has every one of `parts`.
+    async function tapButton(...parts) {
+      const d = await dump();
+      const b = d.buttons.find((x) => x.active && x.interactable && parts.every((p) => x.path.includes(p)));
+      check(b, 'no button ' + parts + ' among ' + d.buttons.filter((x) => x.active).map((x) => x.path));
+      await tap([b.screen[0] + b.screen[2] / 2, b.screen[1] + b.screen[3] / 2]);
+    }
+    async function frames(n) {
+      await page.evaluate((k) => new Promise((done) => {
+        const next = () => (k-- <= 0 ? done() : requestAnimationFrame(next));
+        next();
+      }), n);
+    }
+    // One finger across the blocks' centres, a few frames per step, then lifted.
+    async function drag(chain) {
+      const r = await ratio();
+      const pts = chain.map((b) => [b.screen[0] / r, b.screen[1] / r]);
+      await page.touchscreen.touchStart(pts[0][0], pts[0][1]);
+      await frames(3);
+      for (let i = 1; i < pts.length; ++i) {
+        for (const t of [0.5, 1]) {
+          await page.touchscreen.touchMove(pts[i - 1][0] + (pts[i][0] - pts[i - 1][0]) * t,
+                                           pts[i - 1][1] + (pts[i][1] - pts[i - 1][1]) * t);
+          await frames(3);
+        }
+      }
+      await page.touchscreen.touchEnd();
+    }
+    // The board's blocks once they stop moving (new ones drop into their slots).
+    async function settled(pick) {
+      let last = '';
+      for (let i = 0; i < 200; ++i) {
+        const now = JSON.stringify(pick(await dump()).map((b) => b.screen));
+        if (now === last) return dump();
+        last = now;
+        await frames(8);
+      }
+      fail('the blocks do not come to rest');
+    }
+    async function load(what) {
+      await until(() => window.chainmerge && window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
+                  null, what);
+    }
+
+    // 1. The first visit.
+    await page.goto(url + '?seed=' + SEED, { waitUntil: 'load' });
+    await load('the first load');
+    const buffer = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight,
+                                              devicePixelRatio]);
+    check(Math.abs(buffer[0] - buffer[2] * buffer[4]) <= 1 && Math.abs(buffer[1] - buffer[3] * buffer[4]) <= 1,
+          'the drawing buffer is not at device pixels: ' + buffer);
+    check(buffer[2] === PHONE.width && buffer[3] === PHONE.height, 'the canvas does not fill the page: ' + buffer);
+    const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight]);
+    check(scroll[0] <= scroll[1], 'the page scrolls: ' + scroll);
+
+    // 2. The menu, against the desktop build's picture of it at the same size.
+    let d = await dump();
+    check(d.scene === 1 && d.panels.menuPanel === true, 'no menu: scene ' + d.scene + ' ' + JSON.stringify(d.panels));
+    const menuShot = path.join(o.out, 'menu.png');
+    await page.screenshot({ path: menuShot });
+    const desktopShot = path.join(o.out, 'menu-desktop.png');
+    execFileSync(o.exe, ['--headless', '--seed', String(SEED), '--size', d.window[0] + 'x' + d.window[1],
+                         '--frames', '60', '--screenshot', desktopShot],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+    const share = differentShare(readPng(menuShot), readPng(desktopShot), 48);
+    log('menu: ' + (share * 100).toFixed(2) + '% of pixels differ from the desktop capture');
+    check(share < 0.04, 'the menu differs from the desktop capture in ' + (share * 100).toFixed(1) + '% of pixels');
+
+    // At rest on the menu the game runs only the frames its animations and timers need.
+    const stepped = await page.evaluate(() => window.chainmerge.dump().frame);
+    await frames(REST_FRAMES);
+    const steps = (await dump()).frame - stepped;
+    log('menu at rest: ' + steps + ' of ' + REST_FRAMES + ' animation frames stepped the game');
+    check(steps < REST_FRAMES * 0.75, 'the game steps ' + steps + ' of ' + REST_FRAMES + ' frames at rest on the menu');
+
+    // 3. Play by a tap, then the first minute.
+    const lessonBlocks = (x) => [].concat(...x.tutorial.batches.filter((b) => b.active).map((b) => b.blocks));
+    const boardBlocks = (x) => [].concat(...x.columns.map((c) => c.blocks)).filter((b) => b.active);
+    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state
+                                                                                  : 'none'));
+    check(await audio() === 'none', 'sound started before any touch: ' + await audio());
+    await tapButton(PLAY);
+    await until(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', null,
+                'the sound to start on the first touch');
+    await until(() => !window.chainmerge.dump().panels.menuPanel && window.chainmerge.dump().gameState === 'Running',
+                null, 'play after the tap');
+    d = await dump();
+    check(d.isToturial && d.tutorial, 'a first visit does not start with the tutorial');
+    // Plays as a person would: the lesson's chain while the tutorial runs, then the
+    // longest chain on the board, until the tutorial is over and a new best block's
+    // panel was claimed.
+    let lessons = 0, merges = 0, claimed = false, claimTapped = false, gemsBefore = 0, advertSince = null;
+    for (;;) {
+      d = await dump();
+      // The house advert of a claim: its close button pays once the countdown is over.
+      const close = d.buttons.find((x) => x.active && x.path.startsWith('HouseAdvert') && x.path.endsWith('CloseButton'));
+      if (close) {
+        if (advertSince === null) {
+          advertSince = d.time;
+          await page.screenshot({ path: path.join(o.out, 'advert.png') });
+        }
+        if (d.time - advertSince > HOUSE_COUNTDOWN + 0.5) {
+          await tapButton('HouseAdvert', 'CloseButton');
+          advertSince = null;
+        }
+        await frames(10);
+        continue;
+      }
+      if (d.panels.newBlockUnlockedPanel) {
+        if (claimed) {  // later new bests: the player takes the plain reward
+          await frames(40);
+          await tapButton('newBlockUnlockedPanel', 'NoThanks');
+          await until(() => !window.chainmerge.dump().panels.newBlockUnlockedPanel, null, 'No, thanks');
+        } else if (!claimTapped) {
+          await frames(150);  // the panel's entrance
+          await page.screenshot({ path: path.join(o.out, 'new-best.png') });
+          // rewarded adverts, and so the claim, are kept out of the game's first minute
+          await until((t) => window.chainmerge.dump().time > t, NO_ADVERTS_BEFORE, 'the end of the first minute');
+          gemsBefore = d.gems;
+          await tapButton('newBlockUnlockedPanel', 'Claim');
+          claimTapped = true;
+        }
+        await frames(10);
+        continue;
+      }
+      if (claimTapped && !claimed) {
+        await until((g) => window.chainmerge.dump().gems > g, gemsBefore, 'the gems of the claim');
+        log('new best after ' + merges + ' merges: claimed, gems ' + gemsBefore + ' -> ' + (await dump()).gems);
+        claimed = true;
+        continue;
+      }
+      if (!d.isToturial && claimed) break;
+      check(merges < 40, 'no new best block after ' + merges + ' merges');
+      if (d.gameState !== 'Running') { await frames(10); continue; }
+      const tutorial = d.isToturial;
+      d = await settled(tutorial ? lessonBlocks : boardBlocks);
+      if (d.gameState !== 'Running' || d.isToturial !== tutorial) continue;
+      const chain = bestChain(tutorial ? lessonBlocks(d).filter((b) => b.active) : boardBlocks(d));
+      check(chain, 'no chain on the board: ' + JSON.stringify(d.columns));
+      await drag(chain);
+      await until((x) => window.chainmerge.dump().score > x, d.score, 'merge ' + merges);
+      ++merges;
+      if (tutorial) {
+        await until((n) => { const x = window.chainmerge.dump(); return !x.isToturial || x.tutorial.step > n; },
+                    d.tutorial.step, 'the next lesson');
+        ++lessons;
+      }
+      await frames(75);  // a new best opens its panel a second after the merge
+    }
+    d = await dump();
+    check(lessons >= 1, 'no tutorial lessons');
+    log('first minute: ' + lessons + ' lessons, ' + merges + ' merges, score ' + d.score + ', gems ' + d.gems);
+    await page.screenshot({ path: path.join(o.out, 'playing.png') });
+
+    // 4. The page hidden and shown again: the game's pause and resume.
+    const pauses = (x) => x.log.filter((l) => l.includes('-Pause-')).length;
+    const before = pauses(await dump());
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction((n) => window.chainmerge.dump().log.filter((l) => l.includes('-Pause-')).length > n,
+                               { timeout: STEP_TIMEOUT, polling: 100 }, before).catch(() => fail('no pause when hidden'));
+    await other.close();
+    await page.bringToFront();
+    await until((n) => window.chainmerge.dump().log.filter((l) => l.includes('-Pause-')).length > n + 1, before,
+                'the resume when shown');
+    // The browser's back: the game's back action (the pause panel), and back again.
+    await page.evaluate(() => history.back());
+    await until(() => window.chainmerge.dump().panels.pausePanel, null, 'the pause panel on back');
+    await page.evaluate(() => history.back());
+    await until(() => !window.chainmerge.dump().panels.pausePanel, null, 'the pause panel to close on back');
+    log('hidden and shown: paused and resumed; back: the pause panel and back');
+
+    // 5. Saved on the device: a reload keeps the progress.
+    await until(() => window.chainmerge.saved(), null, 'the write-back to IndexedDB');
+    const kept = d.store;
+    check(Number(kept.score) > 0, 'nothing stored: ' + JSON.stringify(kept));
+    await page.reload({ waitUntil: 'load' });
+    await load('the reload');
+    d = await dump();
+    for (const key of ['score', 'highestBaseID', 'tutorialDone']) {
+      check(JSON.stringify(d.store[key]) === JSON.stringify(kept[key]),
+            'after the reload ' + key + ' is ' + JSON.stringify(d.store[key]) + ', was ' + JSON.stringify(kept[key]));
+    }
+    check(d.gems === (await dump()).gems && d.gems > 0, 'gems lost: ' + d.gems);
+    log('reload: score ' + d.store.score + ', gems ' + d.gems + ' kept');
+
+    // 6. Offline after the first visit.
+    await until(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, 'the service worker');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await load('the offline reload');
+    d = await dump();
+    check(d.panels.menuPanel === true && d.store.score === kept.score, 'offline: ' + JSON.stringify(d.panels));
+    log('offline: the game starts from the offline copy');
+
+    // 7. Typing on the phone's keyboard: the profile's name field.
+    await tapButton('menuPanel/ProfileButton');
+    await until(() => window.chainmerge.dump().panels.mainprofilePanel, null, 'the profile');
+    await tapButton('mainprofilePanel', 'EditButton');
+    await until(() => window.chainmerge.dump().panels.profileEditPanel, null, 'the profile editor');
+    await frames(30);
+    d = await dump();
+    const save = d.buttons.find((x) => x.active && x.path.includes('profileEditPanel') && x.path.endsWith('SaveButton'));
+    check(save, 'no Save button');
+    // the name field sits NAME_ABOVE_SAVE canvas units above the Save button (140 units high)
+    const unit = save.screen[3] / 140;
+    await tap([save.screen[0] + save.screen[2] / 2, save.screen[1] + save.screen[3] / 2 - NAME_ABOVE_SAVE * unit]);
+    await until(() => document.activeElement && document.activeElement.tagName === 'INPUT', null,
+                'the keyboard for the name field');
+    for (let i = 0; i < 24; ++i) await page.keyboard.press('Backspace');
+    await frames(3);
+    await page.keyboard.type(TYPED_NAME);
+    await frames(3);
+    await tapButton('profileEditPanel', 'SaveButton');
+    await until((n) => window.chainmerge.dump().store.currentUserName === n, TYPED_NAME, 'the typed name saved');
+    check(await page.evaluate(() => !document.querySelector('input')), 'the keyboard stays after the field closed');
+    await page.setOfflineMode(false);
+    log('typing: the name ' + JSON.stringify(TYPED_NAME) + ' came from the keyboard');
+
+    // 8. One tab at a time: a second one waits, and starts with what the first saved.
+    await until(() => window.chainmerge.saved(), null, 'the write-back of the name');
+    const second = await browser.newPage();
+    await second.emulate({ viewport: PHONE, userAgent: await page.evaluate(() => navigator.userAgent) });
+    second.on('pageerror', (e) => problems.push('second tab: page error: ' + e.message));
+    await second.goto(url + '?seed=' + SEED, { waitUntil: 'load' });
+    await second.waitForFunction(() => document.querySelector('#loading .status').textContent.includes('another tab'),
+                                 { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the second tab did not wait'));
+    check(!(await second.evaluate(() => window.chainmerge.ready())), 'the second tab plays beside the first');
+    await page.close();
+    await second.waitForFunction(() => window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
+                                 { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the second tab did not start'));
+    d = await second.evaluate(() => window.chainmerge.dump());
+    check(d.store.currentUserName === TYPED_NAME, 'the second tab has ' + d.store.currentUserName);
+    log('a second tab: waited for the first, then started with its progress');
+
+    // 9. Back on the menu asks to quit; yes closes the game and the page says so.
+    const r2 = await second.evaluate(() => canvas.width / canvas.clientWidth);
+    await second.touchscreen.tap(5, 5);  // a first touch, on nothing
+    await second.evaluate(() => history.back());
+    const yes = await second.waitForFunction(() => window.chainmerge.dump().buttons.find(
+      (b) => b.active && b.interactable && b.path.includes('confirmPanel') && b.path.endsWith('YesButton')),
+                                             { timeout: STEP_TIMEOUT, polling: 100 })
+      .then((h) => h.jsonValue()).catch(() => fail('back on the menu does not ask to quit'));
+    await second.touchscreen.tap((yes.screen[0] + yes.screen[2] / 2) / r2, (yes.screen[1] + yes.screen[3] / 2) / r2);
+    await second.waitForFunction(() => document.querySelector('#loading .status').textContent.includes('closed'),
+                                 { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the page does not close'));
+    log('quit: back on the menu, yes, and the page says the game is closed');
+
+    check(problems.length === 0, problems.join('\n'));
+    log('ok');
+  } finally {
+    fs.writeFileSync(path.join(o.out, 'page.log'), pageLog.join('\n') + '\n');
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  process.stderr.write('web test: ' + e.message + '\n');
+  process.exit(1);
+});
