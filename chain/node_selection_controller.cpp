@@ -56,6 +56,14 @@ void NodeSelectionController::OnDestroy() {
   if (paidPowerUp_ != PowerUps::none) CancelPowerUp();
 }
 
+void NodeSelectionController::OnApplicationPause(bool paused) {
+  if (paused && paidPowerUp_ != PowerUps::none) CancelPowerUp();
+}
+
+void NodeSelectionController::OnApplicationQuit() {
+  if (paidPowerUp_ != PowerUps::none) CancelPowerUp();
+}
+
 bool NodeSelectionController::BoardLanded() {
   GameController* board = GameController::instance.get();
   if (!board) return false;

@@ -41,6 +41,10 @@ class NodeSelectionController : public eng::Component {
   void OnDisable() override;
   // A power-up paid for and never used is refunded when the board goes.
   void OnDestroy() override;
+  // ... and when the app goes to the background or quits, where the system may end
+  // it before the board ever goes.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   // The chain step: reads the pointer, grows or shortens the chain, hands it on at release.
   void Cast();

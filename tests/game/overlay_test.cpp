@@ -249,6 +249,22 @@ TEST_F(Overlay, PowerUpsKeepTheirGemsAndTheBar) {
   }
 }
 
+// A mode paid for and left by the app (to the background, or quit) is refunded in the
+// store, since the system may end the process before the board goes.
+TEST_F(Overlay, APowerUpLeftWithTheAppKeepsItsGems) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "background");
+    Start();
+    g->tap("Canvas/gameplayPanel/mainUiPanel/SwapButton");
+    ASSERT_EQ(State(), GameStates::powerUpState);
+    EXPECT_EQ(Gems(), 900);
+    if (quit) g->world.applicationQuit();
+    else g->world.applicationPause(true);
+    EXPECT_EQ(Gems(), 1000);
+    EXPECT_EQ(GameManager::instance->powerUps, PowerUps::none);
+  }
+}
+
 TEST_F(Overlay, BackDuringTheRewardAdvertsPaysExactlyOnce) {
   Start("house");
   // No-thanks: an interstitial covers the panel; back is the advert's.
