@@ -6,7 +6,7 @@
 #include "board/node_controller.h"
 #include "core/keys.h"
 #include "engine/tween.h"
-#include "ui/level_manager.h"
+#include "board/level_manager.h"
 
 namespace {
 

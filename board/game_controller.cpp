@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "board/events.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
 #include "core/stored_values.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
-#include "ui/ui_manager.h"
-
-eng::Ref<GameController> GameController::instance;
 
 namespace {
 
@@ -87,7 +85,7 @@ int GameController::GetHighestBaseId() {
 
 void GameController::CheckForHighestBaseID(int id) {
   if (GetHighestBaseId() >= id) return;
-  if (UiManager::instance) StartCoroutine(UiManager::instance->ToggleNewBlockUnlocked(true, 1.0f));
+  world().events().send(NewBestBlock{*this});
   SetHighestId(world(), id);
 }
 
@@ -158,12 +156,11 @@ eng::Routine GameController::GirlIsCleaned() {
   if (gridObject) world().tweens().scaleY(gridObject.get(), 0, 0.5f);
   co_await eng::Wait{0.5};
   if (playerController) playerController->ChangeStateToFlyKiss();
-  if (UiManager::instance) StartCoroutine(UiManager::instance->LevelComplete());
+  world().events().send(LevelSequenceDone{*this});
 }
 
 int GameController::RandomSpawnId(eng::World& w) {
-  GameController* board = instance.get();
-  if (board && &board->world() != &w) board = nullptr;
+  GameController* board = instance.in(w);
   const int lo = board ? board->GetLowerBaseId() : 0;
   const int hi = board ? board->GetHighestBaseId() : HighestId(w);
   return w.random().range(lo, hi);
@@ -172,8 +169,8 @@ int GameController::RandomSpawnId(eng::World& w) {
 void GameController::ReleaseLater(eng::GameObject* block, float delay) {
   if (!block) return;
   eng::Ref<eng::GameObject> ref(block);
-  GameController* board = instance.get();
-  if (board && &board->world() == &block->world() && board->isActiveAndEnabled()) {
+  GameController* board = instance.in(block->world());
+  if (board && board->isActiveAndEnabled()) {
     board->Invoke([ref] {
       if (ref) ref->world().destroy(ref.get());
     }, delay);

@@ -12,7 +12,7 @@
 
 class GameController : public eng::Component {
  public:
-  static eng::Ref<GameController> instance;
+  static inline eng::Service<GameController> instance;
 
   std::vector<eng::Ref<CharacterSpawner>> characterSpawners;  // scene: the columns in order
   eng::Ref<ToturiolController> toturialSpawners;              // scene

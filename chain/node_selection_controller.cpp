@@ -10,15 +10,15 @@
 #include "board/number_labels.h"
 #include "chain/drag_feel.h"
 #include "chain/pop_up_controller.h"
+#include "core/events.h"
 #include "core/game_manager.h"
 #include "core/stored_values.h"
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 #include "economy/score_manager.h"
 #include "engine/physics.h"
+#include "ui/events.h"
 #include "ui/script_controller.h"
-
-eng::Ref<NodeSelectionController> NodeSelectionController::instance;
 
 namespace {
 
@@ -38,7 +38,11 @@ float Distance(NodeController& a, NodeController& b) {
 
 }  // namespace
 
-void NodeSelectionController::Awake() { instance = this; }
+void NodeSelectionController::Awake() {
+  instance = this;
+  world().events().listen<PowerUpAsked>(*this, [this](PowerUpAsked& e) { BuyPowerUp(e.gm, e.mode); });
+  world().events().listen<PowerUpBackPressed>(*this, [this](PowerUpBackPressed&) { CancelPowerUp(); });
+}
 
 void NodeSelectionController::Start() { lineRenderer = gameObject().getComponent<eng::LineRenderer>(); }
 

@@ -8,13 +8,14 @@
 #include "engine/sprite.h"
 #include "engine/world.h"
 
+class GameManager;
 class NodeController;
 
 class NodeSelectionController : public eng::Component {
  public:
   eng::Vec3 lastTouchPositionInMainCam;  // not read
   eng::Ref<eng::Camera> cam;             // scene; not read (the main camera is used)
-  static eng::Ref<NodeSelectionController> instance;
+  static inline eng::Service<NodeSelectionController> instance;
   // The current chain in selection order; the last entry is the head.
   std::vector<eng::Ref<NodeController>> allSelectedNodes;
   // Every block ever accepted into a chain, in order; never emptied.
@@ -31,7 +32,7 @@ class NodeSelectionController : public eng::Component {
   int tempBaseId = 0;
   bool checkForOnceReward = false;
 
-  // Registers the instance.
+  // Registers the instance; listens for the power-up buttons and for back in a mode.
   void Awake() override;
   // Takes the line renderer on this object.
   void Start() override;
@@ -85,6 +86,8 @@ class NodeSelectionController : public eng::Component {
   void CancelChain();
   // The power-up mode has been paid for (100 gems) and waits for its blocks.
   void PowerUpPaid(PowerUps mode) { paidPowerUp_ = mode; }
+  // A power-up button: enters the mode for 100 gems, or opens the shop.
+  void BuyPowerUp(GameManager& gm, PowerUps mode);
   // Ends a paid power-up mode that was not used: the gems come back, play resumes.
   void CancelPowerUp();
   // Every column's first fill has landed in its slots (the board takes presses).

@@ -67,9 +67,7 @@ void Highlight(NodeController* n, bool on) {
 
 }  // namespace
 
-void GameManager::Swappig() { Purchase(*this, PowerUps::swapping); }
-
-void GameManager::BustBlock() { Purchase(*this, PowerUps::bustBlock); }
+void NodeSelectionController::BuyPowerUp(GameManager& gm, PowerUps mode) { Purchase(gm, mode); }
 
 void NodeSelectionController::CancelPowerUp() {
   PowerUps paid = paidPowerUp_;

@@ -1,9 +1,8 @@
 #include "core/game_manager.h"
 
+#include "core/events.h"
 #include "core/keys.h"
 #include "core/stored_values.h"
-
-eng::Ref<GameManager> GameManager::instance;
 
 const char* ToString(GameStates s) {
   switch (s) {
@@ -55,6 +54,10 @@ void GameManager::LevelComplete(float) {
 void GameManager::LevelFailed(float) {
   if (gameState == GameStates::Running) gameState = GameStates::LevelFailed;
 }
+
+void GameManager::Swappig() { world().events().send(PowerUpAsked{*this, PowerUps::swapping}); }
+
+void GameManager::BustBlock() { world().events().send(PowerUpAsked{*this, PowerUps::bustBlock}); }
 
 int GameManager::GetHighestID() { return stored::Get(world(), stored::highestBaseID); }
 

@@ -7,7 +7,7 @@
 
 class HapticController : public eng::Component {
  public:
-  static eng::Ref<HapticController> instance;
+  static inline eng::Service<HapticController> instance;
   bool canPlayHaptic = true;  // scene; not read
   std::shared_ptr<HapticsDevice> device = std::make_shared<NoHaptics>();
   int pulseCount = 0;  // pulses sent to the device

@@ -33,6 +33,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/routine.h"
+#include "engine/service.h"
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
@@ -169,6 +170,27 @@ class World {
   GameObject* instantiate(const Template& t, GameObject* parent = nullptr) {
     return t ? t(*this, parent) : nullptr;
   }
+
+  // --- services and events of this world (the rules: engine/service.h) ---
+  // The world that game code on this thread runs in: the innermost step, endFrame,
+  // loadSceneNow, lifecycle call or Use scope; else the world that ran last and is
+  // still alive; nullptr when there is none.
+  static World* current();
+  // Makes a world the current one for its lifetime (nests; restores the one before).
+  class Use {
+   public:
+    explicit Use(World& w);
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    World* world_;
+    World* outer_;
+  };
+  ServiceTable& services() { return services_; }
+  const ServiceTable& services() const { return services_; }
+  Events& events() { return events_; }
 
   // --- the application ---
   // Opens a web link through the platform; logs when there is none. Anything but an
@@ -308,6 +330,35 @@ class World {
   double wantAt_ = 1e300;  // game time a component asked for a frame by (wantFrameIn)
   std::vector<CircleCollider2D*> colliders_;
   std::vector<Camera*> cameras_;
+  ServiceTable services_;
+  Events events_;
 };
+
+template <class X>
+X* Service<X>::get() const {
+  World* w = World::current();
+  return w ? in(*w) : nullptr;
+}
+
+template <class X>
+X* Service<X>::in(const World& w) const {
+  static_assert(std::is_base_of_v<Component, X>, "a service is a component");
+  return static_cast<X*>(w.services().get(slot()));
+}
+
+template <class X>
+Service<X>& Service<X>::operator=(X* p) {
+  if (!p) {
+    reset();
+    return *this;
+  }
+  p->world().services().set(slot(), p);
+  return *this;
+}
+
+template <class X>
+void Service<X>::reset() {
+  if (World* w = World::current()) w->services().set(slot(), nullptr);
+}
 
 }  // namespace eng

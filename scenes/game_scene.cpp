@@ -27,7 +27,7 @@
 #include "scenes/ui_kit.h"
 #include "services/adverts.h"
 #include "ui/level_controller.h"
-#include "ui/level_manager.h"
+#include "board/level_manager.h"
 #include "ui/ui_manager.h"
 
 namespace scenes {

@@ -7,8 +7,6 @@
 #include "core/game_manager.h"
 #include "scenes/board_moves.h"
 
-eng::Ref<IdleHint> IdleHint::instance;
-
 namespace {
 
 eng::GameObject* Picture(NodeController& n) { return n.gameObject().find("node"); }

@@ -10,7 +10,7 @@ class NodeController;
 
 class IdleHint : public eng::Component {
  public:
-  static eng::Ref<IdleHint> instance;
+  static inline eng::Service<IdleHint> instance;
   float idleSeconds = 5;     // without input before the hint shows
   float pulseSeconds = 1.1f;  // one breath of the pulse
   float restSeconds = 1.5f;   // still between breaths

@@ -23,8 +23,6 @@ eng::GameObject* PowerButton(const char* name) {
 }
 }  // namespace
 
-eng::Ref<OutOfMoves> OutOfMoves::instance;
-
 void OutOfMoves::Awake() { instance = this; }
 
 void OutOfMoves::OnDisable() { SetButtonScale(1); }

@@ -10,7 +10,7 @@ class NodeController;
 
 class OutOfMoves : public eng::Component {
  public:
-  static eng::Ref<OutOfMoves> instance;
+  static inline eng::Service<OutOfMoves> instance;
   float checkEvery = 0.5f;    // seconds between two looks at the board
   float pulseSeconds = 0.9f;  // one beat of the power-up buttons' pulse
   float pulseScale = 0.1f;    // how much they grow at the top of a beat

@@ -11,7 +11,7 @@
 #include "economy/settings_ui_controller.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
-#include "meta/collect_anim.h"
+#include "ui/collect_anim.h"
 #include "meta/daily_reward.h"
 #include "meta/decorations.h"
 #include "meta/leader_board_manager.h"

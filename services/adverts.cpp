@@ -1,9 +1,7 @@
 #include "services/adverts.h"
 
-eng::Ref<_Ads> _Ads::instance;
 std::function<void()> _Ads::_onIntestitialAction;
 std::function<void(bool)> _Ads::_onResultAction;
-eng::Ref<TimerAd> TimerAd::instance;
 
 namespace {
 // The one empty continuation of the timed interstitial, made on first use.

@@ -47,7 +47,7 @@ class NoAdverts : public AdvertsComponent {
 
 class _Ads : public eng::Component {
  public:
-  static eng::Ref<_Ads> instance;
+  static inline eng::Service<_Ads> instance;
 
   BannerPosition bannerPosition = BannerPosition::BOTTOM;  // scene
   bool hasBanner = false;                                  // scene
@@ -83,7 +83,7 @@ class _Ads : public eng::Component {
 
 class TimerAd : public eng::Component {
  public:
-  static eng::Ref<TimerAd> instance;
+  static inline eng::Service<TimerAd> instance;
 
   float delay = 2;  // scene
   float timer = 0;  // scene

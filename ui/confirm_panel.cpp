@@ -2,8 +2,6 @@
 
 #include "economy/audio_manager.h"
 
-eng::Ref<ConfirmPanel> ConfirmPanel::instance;
-
 void ConfirmPanel::Awake() { instance = this; }
 
 void ConfirmPanel::Ask(std::string text, std::function<void()> onYes) {

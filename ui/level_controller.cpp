@@ -5,8 +5,6 @@
 #include "core/stored_values.h"
 #include "engine/numtext.h"
 
-eng::Ref<LevelController> LevelController::instance;
-
 void LevelController::Awake() { instance = this; }
 
 void LevelController::StartGame() {

@@ -1,9 +1,10 @@
 #include "ui/ui_manager.h"
 
+#include "board/events.h"
 #include "board/node_controller.h"
-#include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
 #include "economy/audio_manager.h"
+#include "economy/events.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
 #include "economy/haptic_controller.h"
@@ -11,10 +12,9 @@
 #include "services/adverts.h"
 #include "services/analytics_controller.h"
 #include "ui/confirm_panel.h"
+#include "ui/events.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/script_controller.h"
-
-eng::Ref<UiManager> UiManager::instance;
 
 namespace {
 
@@ -30,6 +30,14 @@ void UiManager::Awake() {
   world().onBack = [self] {
     if (UiManager* u = self.get()) u->OnBack();
   };
+  eng::Events& events = world().events();
+  events.listen<NewBestBlock>(*this, [this](NewBestBlock& e) { e.board.StartCoroutine(ToggleNewBlockUnlocked(true, 1.0f)); });
+  events.listen<LevelSequenceDone>(*this, [this](LevelSequenceDone& e) { e.board.StartCoroutine(LevelComplete()); });
+  events.listen<MenuBestBlockShown>(*this, [this](MenuBestBlockShown&) { UpdateHighestBlock(); });
+  events.listen<BlockBusted>(*this, [this](BlockBusted&) { ToggleBustBlockPanel(false); });
+  events.listen<ScoreShown>(*this, [this](ScoreShown& e) {
+    if (scoreText) scoreText->text = e.text;
+  });
 }
 
 void UiManager::OnDestroy() {
@@ -113,7 +121,7 @@ void UiManager::OnBack() {
   GameManager* gm = GameManager::instance.get();
   // In a power-up mode back cancels it, and the gems come back.
   if (gm && gm->gameState == GameStates::powerUpState) {
-    if (NodeSelectionController* sel = NodeSelectionController::instance.get()) sel->CancelPowerUp();
+    world().events().send(PowerUpBackPressed{});
     return;
   }
   if (On(gameplayPanel) && gm && gm->gameState == GameStates::Running) TogglePausePanel(true);

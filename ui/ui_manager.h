@@ -10,12 +10,12 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "meta/collect_anim.h"
+#include "ui/collect_anim.h"
 #include "ui/ping_pong_movement.h"
 
 class UiManager : public eng::Component {
  public:
-  static eng::Ref<UiManager> instance;
+  static inline eng::Service<UiManager> instance;
 
   eng::Ref<eng::GameObject> pausePanel;
   eng::Ref<eng::GameObject> menuPanel;
@@ -42,7 +42,8 @@ class UiManager : public eng::Component {
   std::string privacyPolicyUrl;
   std::string rateUsUrl;
 
-  // Registers the instance and takes the back action.
+  // Registers the instance, takes the back action and listens to the board and the
+  // score (board/events.h, economy/events.h).
   void Awake() override;
   void OnDestroy() override;
   // Hides the message line once its time is over.

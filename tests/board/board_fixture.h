@@ -15,7 +15,7 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "ui/level_manager.h"
+#include "board/level_manager.h"
 #include "ui/ui_manager.h"
 
 namespace testboard {

@@ -21,7 +21,7 @@
 #include "economy/score_manager.h"
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "ui/level_manager.h"
+#include "board/level_manager.h"
 #include "ui/script_controller.h"
 
 namespace chaintest {

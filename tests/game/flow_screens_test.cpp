@@ -19,7 +19,7 @@
 #include "tests/store/temp_dir.h"
 #include "ui/dont_reload.h"
 #include "ui/level_controller.h"
-#include "ui/level_manager.h"
+#include "board/level_manager.h"
 #include "ui/scene_loader.h"
 #include "ui/ui_manager.h"
 

@@ -62,8 +62,9 @@ struct Game {
   // The blocks of each column, bottom first.
   std::vector<std::vector<NodeController*>> columns() const {
     std::vector<std::vector<NodeController*>> out;
-    if (!GameController::instance) return out;
-    for (auto& col : GameController::instance->characterSpawners) {
+    GameController* board = GameController::instance.in(world);
+    if (!board) return out;
+    for (auto& col : board->characterSpawners) {
       out.emplace_back();
       if (!col) continue;
       eng::GameObject& g = col->gameObject();

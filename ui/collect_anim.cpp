@@ -1,4 +1,4 @@
-#include "meta/collect_anim.h"
+#include "ui/collect_anim.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,6 @@
-#include "ui/level_manager.h"
+#include "board/level_manager.h"
 
 #include "core/stored_values.h"
-
-eng::Ref<LevelManager> LevelManager::instance;
 
 void LevelManager::Awake() { instance = this; }
 

@@ -4,7 +4,7 @@
 
 class LevelManager : public eng::Component {
  public:
-  static eng::Ref<LevelManager> instance;
+  static inline eng::Service<LevelManager> instance;
   eng::Template characterTemplate;  // scene: the block template
   int levelno = 0;
 
