@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "board/game_controller.h"
+#include "board/level_manager.h"
 #include "board/node_controller.h"
 #include "core/keys.h"
 #include "engine/tween.h"
-#include "board/level_manager.h"
 
 namespace {
 

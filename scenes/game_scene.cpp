@@ -5,6 +5,7 @@
 
 #include "board/character_spawner.h"
 #include "board/game_controller.h"
+#include "board/level_manager.h"
 #include "board/node_controller.h"
 #include "board/player_controller.h"
 #include "board/toturiol_controller.h"
@@ -17,8 +18,8 @@
 #include "engine/ui.h"
 #include "scenes/art.h"
 #include "scenes/block_template.h"
-#include "scenes/layout.h"
 #include "scenes/idle_hint.h"
+#include "scenes/layout.h"
 #include "scenes/mascot_pose.h"
 #include "scenes/out_of_moves.h"
 #include "scenes/palette.h"
@@ -27,7 +28,6 @@
 #include "scenes/ui_kit.h"
 #include "services/adverts.h"
 #include "ui/level_controller.h"
-#include "board/level_manager.h"
 #include "ui/ui_manager.h"
 
 namespace scenes {

@@ -10,6 +10,7 @@
 
 #include "board/character_spawner.h"
 #include "board/game_controller.h"
+#include "board/level_manager.h"
 #include "board/node_controller.h"
 #include "board/toturiol_controller.h"
 #include "chain/node_selection_controller.h"
@@ -21,7 +22,6 @@
 #include "economy/score_manager.h"
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "board/level_manager.h"
 #include "ui/script_controller.h"
 
 namespace chaintest {
