@@ -1,6 +1,7 @@
 // The world: one running game. It owns the scene tree, the clock, the random
-// generator, the pointer, the tweens, the routines and the store, so tests can make
-// as many worlds as they like.
+// generator, the pointer, the tweens, the routines, the store, and the services and
+// events that game code reaches by name (engine/service.h), so tests can make as many
+// worlds as they like.
 //
 // One frame, in this order (World::step, then the back end draws, then endFrame):
 //   1. input      pointer events collected since the last frame are latched; the UI
