@@ -35,6 +35,10 @@ void NodeController::Start() {
   if (isToturialNode) Init(baseId, false);
 }
 
+void NodeController::OnEnable() {
+  if (isToturialNode) Init(baseId, false);
+}
+
 void NodeController::Init(int _baseId, bool isFirstTime) {
   if (!ring) ring = FindRing(gameObject());
   if (eng::GameObject* node = gameObject().find("node"))
