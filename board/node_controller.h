@@ -39,6 +39,9 @@ class NodeController : public eng::Component {
   // The block's identity: baseId = id, frontId = id + 1, value = 2^frontId, then
   // SetColorAndValue. Every change of a block's number goes through here.
   void SetIdentity(int id);
+  // Whether `other` stands next to this block (the board model's neighbour test on
+  // their world positions).
+  bool IsNeighbour(NodeController& other);
   // Recolours the disc from baseId and relabels it from value: the one place a block's
   // look follows from its number.
   void SetColorAndValue();

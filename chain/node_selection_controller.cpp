@@ -28,11 +28,6 @@ std::vector<eng::SpriteRenderer*> SpritesOf(NodeController& block) {
   return block.gameObject().getComponentsInChildren<eng::SpriteRenderer>();
 }
 
-bool Adjacent(NodeController& a, NodeController& b) {
-  eng::Vec3 p = a.transform().position(), q = b.transform().position();
-  return board::adjacent({p.x, p.y}, {q.x, q.y});
-}
-
 }  // namespace
 
 void NodeSelectionController::Awake() { instance = this; }
@@ -171,7 +166,7 @@ void NodeSelectionController::StepAt(eng::Vec2 point) {
   size_t n = allSelectedNodes.size();
   NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
   if (found == allSelectedNodes.end()) {
-    bool accept = n == 0 || (head && Adjacent(*head, *hit) &&
+    bool accept = n == 0 || (head && head->IsNeighbour(*hit) &&
                                  board::canExtend(static_cast<int>(n), head->baseId, hit->baseId));
     if (accept) {
       Accept(*hit);
@@ -180,7 +175,7 @@ void NodeSelectionController::StepAt(eng::Vec2 point) {
       drag::Refuse(world(), *hit);
     }
   } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
-             Adjacent(*head, *hit) && last.get() != &hit->gameObject()) {
+             head->IsNeighbour(*hit) && last.get() != &hit->gameObject()) {
     ResetOverridePath(hit, 1);
     // The new head's segment pointed at the block just removed; clear it now rather
     // than leave it drawn until the chain grows again from here.

@@ -12,6 +12,11 @@ namespace moves {
 
 namespace {
 
+board::Point At(NodeController& n) {
+  eng::Vec3 p = n.transform().position();
+  return {p.x, p.y};
+}
+
 std::vector<NodeController*> BlocksOf(const std::vector<NodeController*>& blocks, const std::vector<int>& cells) {
   std::vector<NodeController*> out;
   for (int i : cells) out.push_back(blocks[static_cast<size_t>(i)]);
@@ -49,10 +54,7 @@ std::vector<NodeController*> SettledBlocks() {
 board::Board ModelOf(const std::vector<NodeController*>& blocks) {
   std::vector<board::Cell> cells;
   cells.reserve(blocks.size());
-  for (NodeController* n : blocks) {
-    eng::Vec3 p = n->transform().position();
-    cells.push_back({{p.x, p.y}, n->baseId});
-  }
+  for (NodeController* n : blocks) cells.push_back({At(*n), n->baseId});
   return board::Board(std::move(cells));
 }
 
@@ -64,7 +66,13 @@ std::vector<NodeController*> BestChain(const std::vector<NodeController*>& block
   return BlocksOf(blocks, ModelOf(blocks).bestChain());
 }
 
-bool AnyMove(const std::vector<NodeController*>& blocks) { return ModelOf(blocks).anyMove(); }
+bool AnyMove(const std::vector<NodeController*>& blocks) {
+  // Board::anyMove without building the board: this runs while the board is at rest.
+  for (size_t i = 0; i < blocks.size(); ++i)
+    for (size_t j = i + 1; j < blocks.size(); ++j)
+      if (board::canExtend(1, blocks[i]->baseId, blocks[j]->baseId) && blocks[i]->IsNeighbour(*blocks[j])) return true;
+  return false;
+}
 
 void ShuffleForAMove(const std::vector<NodeController*>& blocks, eng::Random& rng) {
   std::vector<int> ids = ModelOf(blocks).dealForAMove([&rng](int lo, int hi) { return rng.range(lo, hi); });
