@@ -123,6 +123,44 @@ Sprite blockSelection() {
   return s;
 }
 
+Sprite blastFlash() {
+  constexpr float d = kDiscPx * 1.3f;
+  static const Sprite s = make("blast.flash", {d, d}, kPpu,
+                               {disc({0, 0}, d, palette::kBlastOuter.withAlpha(0.55f)),
+                                disc({0, 0}, d * 0.72f, palette::kBlastHot), disc({0, 0}, d * 0.42f, grey(1))});
+  return s;
+}
+
+Sprite blastRing() {
+  constexpr float d = kDiscPx;
+  static const Sprite s =
+      make("blast.ring", {d + 4, d + 4}, kPpu,
+           {ring({0, 0}, d, 14, palette::kBlastHot), ring({0, 0}, d - 14, 6, grey(1, 0.8f))});
+  return s;
+}
+
+Sprite blastSpark() {
+  static const Sprite s = make("blast.spark", {64, 64}, kPpu,
+                               {poly(sparkle({0, 0}, 30), palette::kBlastHot), disc({0, 0}, 16, grey(1))});
+  return s;
+}
+
+Sprite hintFinger() {
+  // A round fingertip pressing at the centre, the finger rising to the lower right.
+  static const Sprite s = make(
+      "hint.finger", {240, 240}, kPpu,
+      {disc({0, 0}, 70, grey(1, 0.35f)), ring({0, 0}, 88, 7, grey(1, 0.85f)),
+       line({{14, -14}, {78, -92}}, 50, palette::kHintFingerEdge), line({{14, -14}, {78, -92}}, 38, palette::kHintFinger),
+       disc({8, -8}, 46, palette::kHintFingerEdge), disc({8, -8}, 36, palette::kHintFinger),
+       rrect({8, -2}, {16, 12}, 5, grey(1, 0.9f))});
+  return s;
+}
+
+Sprite hintDot() {
+  static const Sprite s = make("hint.dot", {40, 40}, kPpu, {disc({0, 0}, 34, grey(1, 0.9f)), ring({0, 0}, 36, 4, palette::kHintFingerEdge)});
+  return s;
+}
+
 Sprite backdrop() {
   // Drawn at a quarter of the block resolution: it is soft all over.
   constexpr float ppu = 500;
@@ -398,6 +436,13 @@ Sprite badgeDisc(float size) {
               {disc({0, 0}, size, grey(1), grey(0.66f)), disc({0, 4}, size * 0.86f, grey(1), grey(0.84f)),
                ring({0, 0}, size - 2, size * 0.03f, {0.05f, 0.06f, 0.15f, 0.35f}),
                poly(ellipse({-size * 0.05f, size * 0.27f}, size * 0.28f, size * 0.1f), {1, 1, 1, 0.34f})});
+}
+
+Sprite meterPointer(Vec2 size) {
+  float w = size.x / 2, h = size.y / 2;
+  return make("ui.meterPointer", size, 1,
+              {poly({{-w, h}, {w, h}, {0, -h}}, palette::kTextOutline),
+               poly({{-w + 7, h - 5}, {w - 7, h - 5}, {0, -h + 10}}, palette::kText, palette::kTextSoft)});
 }
 
 Sprite speechBubble(Vec2 size) {
