@@ -42,8 +42,8 @@ inline constexpr eng::Vec3 kDummyParentPos{0, -2.0f, 0};  // off screen
 inline constexpr float kPopUpTilt = 7;                    // degrees
 inline constexpr float kPopUpScale = 1.25f;
 // The praise pop-up stands this far above the merged block's centre: its picture
-// (tilted, at its resting scale) clears the block's disc.
-inline constexpr float kPopUpLift = 0.15f;
+// (tilted, kept on screen, even at the top of its burst) clears the block's disc.
+inline constexpr float kPopUpLift = 0.175f;
 
 // The swap: the two blocks fly to each other's places along an arc.
 inline constexpr float kSwapSeconds = 0.25f;
