@@ -717,7 +717,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   nb->meterValue = meter;
   ui->pingPongMovement = meter;
 
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {460, 140}, "", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {560, 140}, "", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                      if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanelRV(true);
                                    });
@@ -727,13 +727,14 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   if (auto* t = claimText ? claimText->getComponent<eng::Text>() : nullptr) {
     t->text = "CLAIM " + std::to_string(layout::kNewBlockBaseGems * 5);
     t->alignment = eng::TextAlign::Center;
+    t->fontSize = 58;
     claimText->transform().setAnchoredPosition({30, 8});
     nb->claimBtnTxtAmount = t;
   }
   nb->claimBaseGems = layout::kNewBlockBaseGems;
-  GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-165, 8}, {70, 70});
+  GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-190, 8}, {70, 70});
   kit::image(gemIcon, art::gem(70))->raycastTarget = false;
-  GameObject* tag = kit::uiObject(&claim->gameObject(), "MultiplierTag", {205, 62}, {120, 76});
+  GameObject* tag = kit::uiObject(&claim->gameObject(), "MultiplierTag", {268, 66}, {120, 76});
   kit::image(tag, art::panel({120, 76}, 38, palette::kButtonOrange, palette::kButtonOrangeBottom, palette::kButtonOrangeLip))
       ->raycastTarget = false;
   GameObject* mult = kit::uiObject(tag, "Multiplier", {0, 2}, {120, 76});
