@@ -146,13 +146,15 @@ Sprite blastSpark() {
 }
 
 Sprite hintFinger() {
-  // A round fingertip pressing at the centre, the finger rising to the lower right.
+  // A light ring round the pressed block's number, and a finger whose tip touches it
+  // from the lower right, so the number stays readable.
+  Color skin = palette::kHintFinger, edge = palette::kHintFingerEdge;
   static const Sprite s = make(
-      "hint.finger", {240, 240}, kPpu,
-      {disc({0, 0}, 70, grey(1, 0.35f)), ring({0, 0}, 88, 7, grey(1, 0.85f)),
-       line({{14, -14}, {78, -92}}, 50, palette::kHintFingerEdge), line({{14, -14}, {78, -92}}, 38, palette::kHintFinger),
-       disc({8, -8}, 46, palette::kHintFingerEdge), disc({8, -8}, 36, palette::kHintFinger),
-       rrect({8, -2}, {16, 12}, 5, grey(1, 0.9f))});
+      "hint.finger", {400, 400}, kPpu,
+      {ring({0, 0}, 150, 10, grey(1, 0.9f)), ring({0, 0}, 172, 6, edge.withAlpha(0.5f)),
+       line({{58, -58}, {150, -170}}, 74, edge), disc({150, -172}, 120, edge),
+       line({{58, -58}, {150, -170}}, 60, skin), disc({150, -172}, 106, skin),
+       disc({56, -56}, 74, edge), disc({56, -56}, 60, skin), rrect({50, -48}, {24, 18}, 7, grey(0.86f))});
   return s;
 }
 
