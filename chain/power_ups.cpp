@@ -142,7 +142,8 @@ void NodeSelectionController::PowerUpPerform() {
 void NodeSelectionController::SwappingPowerUp() { PickForPowerUp(2, true, &NodeSelectionController::AddNoForSwapping); }
 
 void NodeSelectionController::PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)()) {
-  if (isPress && world().ui().pointerReachesWorld()) {
+  // Blocks still flying from a swap are not picked before they land.
+  if (isPress && !swapFlying_ && world().ui().pointerReachesWorld()) {
     NodeController* hit = BlockUnderPointer(world());
     if (hit && !Picked(allSelectedNodes, hit) && allSelectedNodes.size() < most) {
       allSelectedNodes.emplace_back(hit);
