@@ -220,6 +220,8 @@ TEST(IdleHint, WaitsFiveSecondsAndKeepsOutOfTheTutorialAndPanels) {
     UiManager::instance->TogglePausePanel(true);
     p.g->driver->frame();
     EXPECT_TRUE(IdleHint::instance->showing().empty());
+    EXPECT_FALSE(IdleHint::instance->finger->rendering);  // nothing of it over the panel
+    EXPECT_FALSE(IdleHint::instance->trail->rendering);
     UiManager::instance->TogglePausePanel(false);
     p.g->driver->wait(4.9);  // the panel time does not count
     EXPECT_TRUE(IdleHint::instance->showing().empty());
@@ -231,6 +233,7 @@ TEST(IdleHint, WaitsFiveSecondsAndKeepsOutOfTheTutorialAndPanels) {
     ASSERT_TRUE(GameManager::instance->isToturial);
     p.g->driver->wait(8);
     EXPECT_TRUE(IdleHint::instance->showing().empty());
+    EXPECT_FALSE(IdleHint::instance->finger->rendering);
   }
 }
 
