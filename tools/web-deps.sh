@@ -127,8 +127,8 @@ build_cmake() {  # NAME SOURCE_DIR cmake options...
   local name="$1" dir="$2"
   shift 2
   rm -rf "$work/b-$name"
-  run "${cm[@]}" -S "$dir" -B "$work/b-$name" "$@" || fail "configuring $name"
-  # the long step: a line every 30 s says it is still going
+  # the long steps: a line every 30 s says they are still going
+  quietly "$log" "configuring $name" "${cm[@]}" -S "$dir" -B "$work/b-$name" "$@" || exit 1
   quietly "$log" "building $name" cmake --build "$work/b-$name" -j "$jobs" || exit 1
   run cmake --install "$work/b-$name" || fail "installing $name"
 }
