@@ -17,9 +17,9 @@
 #include "engine/camera.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "gameplay/idle_hint.h"
 #include "services/adverts.h"
 #include "ui/level_controller.h"
-#include "scenes/idle_hint.h"
 #include "ui/script_controller.h"
 #include "ui/ui_manager.h"
 

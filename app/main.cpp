@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "scenes/autoplay.h"
 #include "app/capture.h"
 #include "app/dump.h"
 #include "app/options.h"
 #include "app/record.h"
 #include "app/script.h"
 #include "engine/world.h"
+#include "gameplay/autoplay.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/window.h"
 #include "platform/store/folder_lock.h"

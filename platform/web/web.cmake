@@ -35,7 +35,7 @@ foreach(dir fmt tweeny nlohmann)
   file(COPY /usr/include/${dir} DESTINATION ${web_headers})
 endforeach()
 
-set(web_src_dirs engine core board economy services chain ui meta scenes platform/sdl platform/store platform/web)
+set(web_src_dirs engine core board economy services chain ui meta gameplay scenes platform/sdl platform/store platform/web)
 set(web_srcs)
 foreach(dir IN LISTS web_src_dirs)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

@@ -11,7 +11,7 @@
 
 #include "core/keys.h"
 #include "economy/score_manager.h"
-#include "scenes/board_moves.h"
+#include "gameplay/board_moves.h"
 #include "services/adverts.h"
 #include "services/house_adverts.h"
 #include "tests/game/scene_fixture.h"

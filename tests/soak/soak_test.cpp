@@ -14,8 +14,8 @@
 #include "core/game_manager.h"
 #include "core/keys.h"
 #include "engine/world.h"
+#include "gameplay/autoplay.h"
 #include "platform/headless/headless.h"
-#include "scenes/autoplay.h"
 #include "scenes/scenes.h"
 #include "services/adverts.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/out_of_moves.h"
+#include "gameplay/out_of_moves.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "core/keys.h"
 #include "economy/score_manager.h"
 #include "engine/numtext.h"
-#include "scenes/board_moves.h"
+#include "gameplay/board_moves.h"
 #include "services/adverts.h"
 #include "ui/level_controller.h"
 #include "ui/ui_manager.h"

@@ -1,4 +1,4 @@
-// Small components of the scene data: label sizing, the chain line's rim, the score
+// Small components the scenes add: label sizing, the chain line's rim, the score
 // restore, and the tutorial's guide (hints, a touch marker, the end of the tutorial).
 #pragma once
 #include <string>

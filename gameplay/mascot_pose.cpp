@@ -1,4 +1,4 @@
-#include "scenes/mascot_pose.h"
+#include "gameplay/mascot_pose.h"
 
 #include <cmath>
 #include <numbers>

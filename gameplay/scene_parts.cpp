@@ -1,4 +1,4 @@
-#include "scenes/scene_parts.h"
+#include "gameplay/scene_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "economy/score_manager.h"
 #include "engine/camera.h"
 #include "engine/tween.h"
+#include "gameplay/board_moves.h"
 #include "meta/daily_reward.h"
-#include "scenes/board_moves.h"
 #include "ui/level_controller.h"
 #include "ui/ui_manager.h"
 

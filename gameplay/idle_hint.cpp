@@ -1,4 +1,4 @@
-#include "scenes/idle_hint.h"
+#include "gameplay/idle_hint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
 #include "engine/tween.h"
-#include "scenes/board_moves.h"
+#include "gameplay/board_moves.h"
 
 void IdleHint::Awake() { instance = this; }
 

@@ -1,4 +1,4 @@
-#include "scenes/autoplay.h"
+#include "gameplay/autoplay.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "core/game_manager.h"
 #include "core/keys.h"
 #include "engine/ui.h"
-#include "scenes/board_moves.h"
+#include "gameplay/board_moves.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scenes/board_moves.h"
+#include "gameplay/board_moves.h"
 
 #include <cmath>
 #include <utility>

@@ -1,0 +1,29 @@
+// What the screen builders share: dialog cards, titles, overlay panels, counters,
+// reference blocks, close buttons and the avatar colours.
+#pragma once
+#include <string>
+
+#include "engine/ui.h"
+#include "engine/world.h"
+
+#include "board/node_controller.h"
+
+namespace scenes {
+
+// A dialog card centred on its panel.
+eng::GameObject* dialog(eng::GameObject* panel, const char* name, eng::Vec2 size, eng::Vec2 pos = {0, 0});
+// A dialog's title, narrowed so that it keeps clear of the close button in the corner.
+eng::Text* dialogTitle(eng::GameObject* d, eng::Vec2 dialogSize, float y, std::string line, float font, eng::Color color,
+                       float outline = 8);
+// A full-screen panel with a dimmed backdrop that takes the pointer.
+eng::GameObject* overlayPanel(eng::GameObject* canvas, const char* name);
+// A counter pill: an icon and a label; returns the label.
+eng::Text* counter(eng::GameObject* parent, const char* name, eng::Vec2 pos, eng::Sprite icon);
+// A hidden reference block: its colour and label feed a picture elsewhere.
+NodeController* referenceBlock(eng::GameObject* parent, const char* name, bool menu);
+// A close button in a dialog's top-right corner.
+void closeButton(eng::GameObject* dialogObj, eng::Vec2 dialogSize, void (*action)());
+// The avatars of the profile and the leaderboards.
+extern const eng::Color kAvatarColors[4];
+
+}  // namespace scenes

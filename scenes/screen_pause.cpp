@@ -1,0 +1,47 @@
+// The pause screen.
+#include "engine/sprite.h"
+#include "scenes/art.h"
+#include "scenes/layout.h"
+#include "scenes/palette.h"
+#include "scenes/screen_builders.h"
+#include "scenes/screen_kit.h"
+#include "scenes/ui_kit.h"
+#include "ui/confirm_panel.h"
+#include "ui/ui_manager.h"
+
+namespace scenes {
+
+using eng::GameObject;
+
+void buildPause(GameObject* canvas, UiManager* ui) {
+  GameObject* p = overlayPanel(canvas, "pausePanel");
+  ui->pausePanel = p;
+  GameObject* d = dialog(p, "Dialog", layout::kPauseDialog);
+  kit::text(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "PAUSED", 100, palette::kText, 8);
+  kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
+              palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
+                if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
+              });
+  kit::button(d, "RestartButton", {0, -10}, layout::kDialogButtonSize, "RESTART", palette::kButtonOrange,
+              palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
+                if (ConfirmPanel* c = ConfirmPanel::instance.get())
+                  c->Ask("Restart? Your board will be lost", [] {
+                    if (UiManager* u = UiManager::instance.get()) u->RestartScene();
+                  });
+              });
+  kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
+              palette::kPanelBottom, [] {
+                if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
+              });
+  kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+              palette::kButtonBlueLip, [] {
+                if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
+              });
+  kit::button(d, "RateButton", {165, -320}, layout::kSmallButtonSize, "RATE US", palette::kButtonOrange,
+              palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
+                if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
+              });
+  p->setActive(false);
+}
+
+}  // namespace scenes
