@@ -176,6 +176,13 @@
     entry.focus();
   };
 
+  // A touch the system takes away (a gesture from the screen's edge, a call) ends in a
+  // touchcancel, which SDL reports as a plain lift: tell the game first, so that the
+  // chain under the finger is dropped, not merged.
+  window.addEventListener('touchcancel', (e) => {
+    for (const t of e.changedTouches) call('cm_touch_cancel', t.identifier);
+  }, true);
+
   // No long-press menu, no pinch or double-tap zoom, no scrolling the page.
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());
