@@ -62,8 +62,8 @@ class PointerRouter {
     feed_.cancel();
   }
 
-  // The system took this finger away (a page's touchcancel: SDL reports it as a plain
-  // lift, which then finds no finger held).
+  // The system took this finger away (a page's touchcancel, which the page keeps from
+  // SDL: SDL would report it as a plain lift; one that comes anyway finds no finger held).
   void cancelTouch(SDL_FingerID id) {
     if (!finger_ || fingerId_ != id) return;
     finger_ = false;

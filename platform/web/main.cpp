@@ -4,8 +4,8 @@
 //   - the data folder /data is kept in IndexedDB: pre.js loads it before main(), and
 //     Persist writes it back after committed store changes and when the page hides;
 //   - SDL's canvas events go through the same translation as the desktop window's
-//     (sdl::Events); a touchcancel, which SDL reports as a plain lift, comes from the
-//     page (shell.js) and cancels the touch;
+//     (sdl::Events); a touchcancel, which SDL would report as a plain lift, comes from
+//     the page (shell.js) instead and cancels the touch;
 //   - the page (shell.js) calls the exported functions below for the first touch
 //     (sound may start only then), hiding and showing (pause and resume) and the
 //     browser's back gesture (the game's back action).

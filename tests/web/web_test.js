@@ -188,8 +188,10 @@ async function main() {
         await touch('touchMove', b);
         await frames(3);
       }
+      const live = (await dump()).chain.length;
       await touch('touchCancel');
       await cdp.detach();
+      return live;
     }
     // The board's blocks once they stop moving (new ones drop into their slots).
     async function settled(pick) {
@@ -339,9 +341,12 @@ async function main() {
     d = await settled(boardBlocks);
     const held = bestChain(boardBlocks(d));
     check(held && d.gameState === 'Running', 'no chain to cancel: ' + d.gameState);
-    await cancelledDrag(held);
+    const live = await cancelledDrag(held);
+    check(live === held.length, 'the drag to cancel made a chain of ' + live + ' of ' + held.length + ' blocks');
     await frames(60);
     const after = await settled(boardBlocks);
+    check(!after.pointer.held && after.pointer.releases === d.pointer.releases + 1,
+          'the game did not hear the touchcancel: ' + JSON.stringify(after.pointer));
     check(after.score === d.score && after.chain.length === 0 &&
           JSON.stringify(boardBlocks(after).map((b) => b.id)) === JSON.stringify(boardBlocks(d).map((b) => b.id)),
           'a cancelled drag of ' + held.length + ' blocks changed the board: score ' + d.score + ' -> ' + after.score);

@@ -177,9 +177,11 @@
   };
 
   // A touch the system takes away (a gesture from the screen's edge, a call) ends in a
-  // touchcancel, which SDL reports as a plain lift: tell the game first, so that the
-  // chain under the finger is dropped, not merged.
+  // touchcancel. SDL would report it as a plain lift (a merge) and try to cancel the
+  // event, which the browser refuses with a console error: the game hears it from
+  // here instead, and drops the chain under the finger.
   window.addEventListener('touchcancel', (e) => {
+    e.stopImmediatePropagation();
     for (const t of e.changedTouches) call('cm_touch_cancel', t.identifier);
   }, true);
 
