@@ -12,6 +12,7 @@ class Platform : public eng::Platform {
   struct Config {
     std::string dataFolder;        // "": everything in memory
     std::string adverts = "house"; // "house" or "none"
+    bool vibrates = true;          // false: as a device with nothing to vibrate
   };
   Platform() = default;
   explicit Platform(Config c) : config_(std::move(c)) {}
@@ -20,8 +21,10 @@ class Platform : public eng::Platform {
   // Links go nowhere without a display; World::openUrl has logged them.
   bool openUrl(const std::string&) override { return true; }
   // A counting stand-in: every pulse is counted, none is felt.
-  bool canVibrate() const override { return true; }
+  bool canVibrate() const override { return config_.vibrates; }
   void vibrate(eng::HapticKind) override { ++pulses_; }
+  // A device plugged in or gone.
+  void setVibrates(bool on) { config_.vibrates = on; }
   std::string adverts() const override { return config_.adverts; }
   void setTextEntry(bool on) override { textEntry_ = on; }
 

@@ -11,6 +11,7 @@
 #include "economy/game_text_updater.h"
 #include "economy/haptic_controller.h"
 #include "economy/score_manager.h"
+#include "platform/headless/platform.h"
 
 namespace {
 
@@ -246,13 +247,6 @@ TEST(Sound, NamedSoundsAndTheSwitch) {
 }
 
 TEST(Haptics, PulsesUnlessSwitchedOffOrNothingVibrates) {
-  struct Motor : eng::Platform {
-    bool present = true;
-    int impacts = 0;
-    bool openUrl(const std::string&) override { return false; }
-    bool canVibrate() const override { return present; }
-    void vibrate(eng::HapticKind) override { ++impacts; }
-  };
   struct Case {
     int isHaptic;  // -1: absent
     bool motor;
@@ -261,8 +255,7 @@ TEST(Haptics, PulsesUnlessSwitchedOffOrNothingVibrates) {
   const Case cases[] = {{-1, true, 1}, {0, true, 1}, {1, true, 0}, {2, true, 1}, {-1, false, 0}, {0, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.isHaptic << (c.motor ? " motor" : " none"));
-    Motor motor;  // outlives the world
-    motor.present = c.motor;
+    headless::Platform motor({"", "none", c.motor});  // counts the pulses; outlives the world
     eng::World w(1);
     w.setPlatform(&motor);
     auto* haptics = w.create("Haptics")->addComponent<HapticController>();
@@ -270,7 +263,7 @@ TEST(Haptics, PulsesUnlessSwitchedOffOrNothingVibrates) {
     if (c.isHaptic >= 0) haptics->SetHapticStatus(c.isHaptic);
     haptics->PlayHaptic(HapticTypes::LightImpact);
     EXPECT_EQ(haptics->pulseCount, c.pulses);
-    EXPECT_EQ(motor.impacts, c.pulses);
+    EXPECT_EQ(motor.pulses(), c.pulses);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 #include "economy/settings_ui_controller.h"
+#include "platform/headless/platform.h"
 
 namespace {
 
@@ -18,17 +19,8 @@ eng::Sprite Icon(const char* name) {
   return s;
 }
 
-// A platform with a vibration motor, or none.
-struct Motor : eng::Platform {
-  bool present = true;
-  int pulses = 0;
-  bool openUrl(const std::string&) override { return false; }
-  bool canVibrate() const override { return present; }
-  void vibrate(eng::HapticKind) override { ++pulses; }
-};
-
 struct Settings : ::testing::Test {
-  Motor motor;  // outlives the world
+  headless::Platform motor;  // counts the pulses; outlives the world
   eng::World w;
   SettingsUiController* ui = nullptr;
   HapticController* haptics = nullptr;
@@ -72,7 +64,7 @@ TEST_F(Settings, FreshInstallShowsBothOnAndEachClickChangesTheStoredState) {
   EXPECT_EQ(w.store().GetInt(keys::isHaptic), 0);
   haptics->PlayHaptic();
   EXPECT_EQ(haptics->pulseCount, pulses + 1);
-  EXPECT_EQ(motor.pulses, haptics->pulseCount);
+  EXPECT_EQ(motor.pulses(), haptics->pulseCount);
 
   ui->OnAudioClick();
   EXPECT_EQ(w.store().GetInt(keys::isSound), 1);
@@ -86,11 +78,11 @@ TEST_F(Settings, FreshInstallShowsBothOnAndEachClickChangesTheStoredState) {
 TEST_F(Settings, TheVibrationSwitchShowsOnlyWhereSomethingCanVibrate) {
   for (bool present : {true, false}) {
     SCOPED_TRACE(present ? "a motor" : "nothing to vibrate");
-    motor.present = present;
+    motor.setVibrates(present);
     open();
     EXPECT_EQ(ui->vibrationRow->activeSelf(), present);
     ui->gameObject().setActive(false);
-    motor.present = !present;  // a device plugged in or gone: seen when the screen opens again
+    motor.setVibrates(!present);  // a device plugged in or gone: seen when the screen opens again
     ui->gameObject().setActive(true);
     EXPECT_EQ(ui->vibrationRow->activeSelf(), !present);
     w.destroy(&ui->gameObject());
