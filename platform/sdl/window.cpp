@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/world.h"
@@ -51,9 +52,13 @@ void setIcon(SDL_Window* window, const std::function<void(eng::World&, int)>& sc
   SDL_FreeSurface(surface);
 }
 
-void toggleFullscreen(SDL_Window* window) {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+// Fills the whole screen, or goes back to the window (F11, Alt+Enter).
+void toggleFullscreen(eng::World& w, SDL_Window* window) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    w.warn(std::string("The window cannot ") + (full ? "leave" : "go to") + " fullscreen: " + SDL_GetError());
+  else
+    w.log(full ? "Window: fullscreen off" : "Window: fullscreen");
 }
 
 }  // namespace
@@ -146,7 +151,7 @@ int runWindow(eng::World& w, DesktopPlatform& platform, const WindowOptions& opt
     FrameStep frame(w, draw, s.renderer);
     FramePacer pacer;
     Events events(w);
-    events.toggleFullscreen = [&s] { toggleFullscreen(s.window); };
+    events.toggleFullscreen = [&w, &s] { toggleFullscreen(w, s.window); };
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     bool firstFrame = true, repaint = false;
