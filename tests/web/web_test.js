@@ -387,7 +387,7 @@ async function main() {
     pulses = await vibrations();
     await tapButton('settingsPanel', 'CloseButton');
     await until(() => !window.chainmerge.dump().panels.settingsPanel, null, 'the settings to close');
-    log('vibration: on, a tap vibrates (' + pulses + ' calls); then switched off');
+    log('vibration: a tap with it on called navigator.vibrate; then switched off (' + pulses + ' calls so far)');
 
     // 8. Typing on the phone's keyboard: the profile's name field (vibration stays off).
     await tapButton('menuPanel/ProfileButton');
