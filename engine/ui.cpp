@@ -93,10 +93,20 @@ namespace {
 
 // The rectangle of `obj` in its canvas's space, and the uniform scale applied to it.
 Rect layout(const GameObject& obj, float& scale) {
-  if (obj.getComponent<Canvas>() || !obj.parent()) {
+  if (obj.getComponent<Canvas>() || !obj.parent() || obj.getComponent<SafeArea>()) {
+    // (a SafeArea lies right under its canvas: the canvas adds neither offset nor scale)
     scale = 1;
+    const Viewport& vp = obj.world().viewport();
+    if (obj.getComponent<SafeArea>()) return UiGeometry::toCanvas(vp.safeArea, vp.playArea);
     const Canvas* c = obj.getComponent<Canvas>();
-    if (c && !c->worldSpace) return {-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
+    if (c && !c->worldSpace) {
+      // the whole window, widened where needed to stay centred on the play area
+      const Rect window{0, 0, static_cast<float>(vp.windowW), static_cast<float>(vp.windowH)};
+      const Rect r = UiGeometry::toCanvas(window, vp.playArea);
+      const float hw = std::max({kReferenceWidth / 2, -r.x, r.x + r.w});
+      const float hh = std::max({kReferenceHeight / 2, -r.y, r.y + r.h});
+      return {-hw, -hh, 2 * hw, 2 * hh};
+    }
     Vec2 s = obj.rect.sizeDelta;
     return {-s.x * obj.rect.pivot.x, -s.y * obj.rect.pivot.y, s.x, s.y};
   }
@@ -125,6 +135,13 @@ Rect layout(const GameObject& obj, float& scale) {
 Rect UiGeometry::rectInCanvas(const GameObject& obj) {
   float s = 1;
   return layout(obj, s);
+}
+
+Rect UiGeometry::toCanvas(const Rect& r, const Rect& area) {
+  if (!(area.w > 0) || !(area.h > 0)) return {-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
+  const float k = kReferenceWidth / area.w;
+  const float cx = area.x + area.w / 2, cy = area.y + area.h / 2;
+  return {(r.x - cx) * k, (cy - r.y - r.h) * k, r.w * k, r.h * k};
 }
 
 Rect UiGeometry::screenRect(const GameObject& obj, const Rect& area) {

@@ -96,7 +96,7 @@ void World::step(double dt) {
 
 uint64_t World::visibleHash() const {
   VisibleHash h;
-  h.add(viewport_.windowW), h.add(viewport_.windowH), h.add(viewport_.playArea);
+  h.add(viewport_.windowW), h.add(viewport_.windowH), h.add(viewport_.playArea), h.add(viewport_.safeArea);
   h.add(roots_.size());
   for (const auto& r : roots_) hashObject(*r, h);
   return h.h;

@@ -217,7 +217,8 @@ struct Renderer::Impl {
   eng::World* world = nullptr;
   float f = 1;             // output pixels per window pixel
   float gx = 1, gy = 1;    // SDL coordinates per output pixel
-  Rect area;               // play area, output pixels
+  Rect design;             // play area, output pixels: the scale and centre of the world and the UI
+  Rect area;               // what is drawn into: the whole output, output pixels
   SDL_Rect areaClip{};     // the same in SDL coordinates
   std::optional<Rect> itemClip;  // the clip of the world item being drawn, output pixels
   eng::Camera* cam = nullptr;
@@ -630,10 +631,10 @@ struct Renderer::Impl {
   // Where a UI object lies in output pixels, and output pixels per canvas unit.
   bool uiRect(const UiGroup& g, const GameObject& o, Rect& out, float& unitPx) const {
     if (!g.canvas->worldSpace) {
-      Rect wa{area.x / f, area.y / f, area.w / f, area.h / f};
+      Rect wa{design.x / f, design.y / f, design.w / f, design.h / f};
       Rect s = eng::UiGeometry::screenRect(o, wa);
       out = {s.x * f, s.y * f, s.w * f, s.h * f};
-      unitPx = area.w / eng::kReferenceWidth;
+      unitPx = design.w / eng::kReferenceWidth;
     } else {
       if (!cam) return false;
       Rect rc = eng::UiGeometry::rectInCanvas(o);
@@ -899,16 +900,13 @@ struct Renderer::Impl {
     gy = rsy > 0 ? 1 / rsy : 1;
     const eng::Viewport& vp = w.viewport();
     f = vp.windowW > 0 ? static_cast<float>(ow) / vp.windowW : 1.f;
-    area = {vp.playArea.x * f, vp.playArea.y * f, vp.playArea.w * f, vp.playArea.h * f};
-    if (!finiteRect(area) || area.w <= 0 || area.h <= 0) area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+    // the game draws over the whole window, the play area gives its scale
+    area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+    design = {vp.playArea.x * f, vp.playArea.y * f, vp.playArea.w * f, vp.playArea.h * f};
+    if (!finiteRect(design) || design.w <= 0 || design.h <= 0) design = area;
 
     itemClip.reset();
     recordClip(nullptr);
-    if (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh) {
-      Cmd& c = record(Cmd::Clear);
-      c.r = kLetterboxRgb >> 16 & 0xff, c.g = kLetterboxRgb >> 8 & 0xff, c.b = kLetterboxRgb & 0xff, c.a = 255;
-      finishCmd();
-    }
 
     cam = w.mainCamera();
     Color bg = cam ? cam->background : Color::rgb(0x1d2340);
@@ -920,7 +918,7 @@ struct Renderer::Impl {
     itemClip.reset();
     resetClip();
 
-    pxPerWorld = cam && cam->orthographicSize > 0 ? area.h / (2 * cam->orthographicSize) : 0;
+    pxPerWorld = cam && cam->orthographicSize > 0 ? design.h / (2 * cam->orthographicSize) : 0;
     if (!finite(pxPerWorld) || pxPerWorld <= 0) cam = nullptr;
 
     worldItems.clear();

@@ -91,6 +91,7 @@ struct Game {
   double lastFrame = -1;
   bool timerSet = false;
   long long analyticsSize = -1;  // the analytics file's size when last looked at
+  eng::Insets insets;  // the page's safe-area insets, CSS pixels
   std::string dumpText;
 
   explicit Game(uint32_t seed) : world(seed) {}
@@ -167,9 +168,12 @@ void frame() {
   if (now < g.wakeAt && !g.poked && !g.repaint && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) return;
   g.poked = false;
   handleEvents(g);
-  int outW = 1, outH = 1;
+  int outW = 1, outH = 1, winW = 1, winH = 1;
   SDL_GetRendererOutputSize(g.sdlRenderer, &outW, &outH);
-  g.world.viewport() = eng::Viewport::fit(outW, outH);
+  SDL_GetWindowSize(g.window, &winW, &winH);
+  const float px = static_cast<float>(outW) / std::max(1, winW);  // window pixels per CSS pixel
+  const eng::Insets& in = g.insets;
+  g.world.viewport() = eng::Viewport::fit(outW, outH, {in.top * px, in.right * px, in.bottom * px, in.left * px});
   const double dt = g.lastFrame < 0 ? 1.0 / 60.0 : now - g.lastFrame;
   g.lastFrame = now;
   const sdl::FrameStep::Result done = g.step->run(dt, g.repaint);
@@ -234,6 +238,14 @@ EMSCRIPTEN_KEEPALIVE void cm_persisted(int ok) {
 // The page was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void cm_page_hidden(int hidden) {
   if (game) setPaused(*game, hidden != 0);
+}
+
+// The page's safe area changed: its insets from the edges, CSS pixels (shell.js reads
+// env(safe-area-inset-*)).
+EMSCRIPTEN_KEEPALIVE void cm_safe_area(float top, float right, float bottom, float left) {
+  if (!game) return;
+  game->insets = {top, right, bottom, left};
+  game->repaint = true;
 }
 
 // The page is going away: write back what is not saved yet.

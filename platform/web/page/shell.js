@@ -84,6 +84,7 @@
     },
     onGameReady: function () {
       ready = true;
+      Module.readInsets();
       showProgress(1, '');
       loading.style.display = 'none';
     },
@@ -137,6 +138,23 @@
     call('cm_back');
     history.pushState({ chainmerge: true }, '');
   });
+
+  // The safe area's insets from the page's edges (CSS pixels), for the game to keep its
+  // bars clear of a notch and the gesture bar.
+  const safe = document.getElementById('safe');
+  let insets = '';
+  function readInsets() {
+    if (!ready) return;
+    const r = safe.getBoundingClientRect();
+    const now = [r.top, innerWidth - r.right, innerHeight - r.bottom, r.left].map((x) => Math.max(0, Math.round(x)));
+    if (now.join() === insets) return;
+    insets = now.join();
+    Module._cm_safe_area(now[0], now[1], now[2], now[3]);
+  }
+  window.addEventListener('resize', readInsets);
+  if (window.ResizeObserver) new ResizeObserver(readInsets).observe(safe);
+  Module.readInsets = readInsets;
+  if (navigator.maxTouchPoints > 0) document.documentElement.classList.add('touch');
 
   // Hidden and shown are the game's pause and resume; leaving saves at once.
   document.addEventListener('visibilitychange', () => call('cm_page_hidden', document.hidden ? 1 : 0));
