@@ -32,6 +32,10 @@ size_t countChars(std::string_view s) {
 }  // namespace
 
 void InputField::insert(std::string_view typed) {
+  if (selected) {
+    selected = false;
+    text.clear();
+  }
   std::string before = text;
   size_t have = countChars(text);
   bool afterEmoji = false;
@@ -58,6 +62,13 @@ void InputField::insert(std::string_view typed) {
 }
 
 void InputField::backspace() {
+  if (selected) {
+    selected = false;
+    if (text.empty()) return;
+    text.clear();
+    for (auto& fn : onValueChanged) fn(text);
+    return;
+  }
   if (text.empty()) return;
   size_t i = text.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text[i]) >> 6) == 2) --i;
@@ -66,6 +77,7 @@ void InputField::backspace() {
 }
 
 void InputField::setText(std::string_view t) {
+  selected = false;
   text.clear();
   insert(t);
 }
@@ -76,7 +88,7 @@ void InputField::Update() {
 }
 
 void InputField::addVisibleState(VisibleHash& h) const {
-  h.add(focused);
+  h.add(focused), h.add(selected);
   h.add(textComponent.get());
   if (focused) h.add(std::fmod(world().time(), 1.0) < 0.5);
 }
@@ -188,8 +200,9 @@ T* upFind(GameObject* g) {
 }  // namespace
 
 void UiEvents::setFocus(InputField* f) {
-  if (InputField* old = focused_.get(); old && old != f) old->focused = false;
+  if (InputField* old = focused_.get(); old && old != f) old->focused = old->selected = false;
   focused_ = f;
+  if (f && !f->focused) f->selected = !f->text.empty();  // a field just reached starts selected
   if (f) f->focused = true;
 }
 

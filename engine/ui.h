@@ -102,6 +102,9 @@ class InputField : public Component {
   Ref<Text> textComponent;
   Ref<Text> placeholder;
   bool focused = false;
+  // The whole text is selected (as it is when the field takes the focus): typing
+  // replaces it, a backspace clears it.
+  bool selected = false;
   std::vector<std::function<void(const std::string&)>> onValueChanged;
 
   void Update() override;

@@ -228,6 +228,7 @@ struct Renderer::Impl {
   size_t groupCount = 0;
   std::vector<size_t> screenGroups;
   std::vector<const eng::Text*> carets;
+  std::vector<const eng::Text*> selections;  // texts of fields whose whole text is selected
   size_t seq = 0;
 
   // ---- recording ----
@@ -373,6 +374,7 @@ struct Renderer::Impl {
           groups[ctx.group].items.push_back({&o, g, ctx.scale});
         } else if (auto* in = dynamic_cast<eng::InputField*>(c)) {
           if (in->focused && in->textComponent) carets.push_back(in->textComponent.get());
+          if (in->focused && in->selected && in->textComponent) selections.push_back(in->textComponent.get());
         }
       }
     }
@@ -677,7 +679,7 @@ struct Renderer::Impl {
     if (cut) resetClip();
   }
 
-  void drawText(eng::Text& t, const Rect& rect, float unitPx, bool caret) {
+  void drawText(eng::Text& t, const Rect& rect, float unitPx, bool caret, bool selected) {
     float pxF = t.fontSize * unitPx;
     Color col = t.color;
     if (!(pxF >= 2) || !(col.a > 0) || !finite(pxF)) return;
@@ -731,6 +733,7 @@ struct Renderer::Impl {
         // too wide even at the smallest readable size: cut at the box's sides
         bool overflow = tw > rect.w + 1;
         if (overflow) setClip({rect.x, area.y, rect.w, area.h});
+        if (selected) fillRect({70, 130, 255, 110}, toSdl({box.x - 2, box.y, box.w + 4, box.h}));
         // what the texture shows: the string and how it is set
         eng::VisibleHash pic;
         pic.add(s), pic.add(st.px), pic.add(st.outlinePx), pic.add(st.bold), pic.add(st.halign);
@@ -756,7 +759,8 @@ struct Renderer::Impl {
       if (!uiRect(g, *it.obj, rect, unitPx)) continue;
       if (auto* img = dynamic_cast<eng::Image*>(it.g)) drawImage(*img, rect);
       else if (auto* t = dynamic_cast<eng::Text*>(it.g))
-        drawText(*t, rect, unitPx * it.scale, std::find(carets.begin(), carets.end(), t) != carets.end());
+        drawText(*t, rect, unitPx * it.scale, std::find(carets.begin(), carets.end(), t) != carets.end(),
+                 std::find(selections.begin(), selections.end(), t) != selections.end());
     }
   }
 
@@ -925,6 +929,7 @@ struct Renderer::Impl {
     groupCount = 0;
     screenGroups.clear();
     carets.clear();
+    selections.clear();
     seq = 0;
     for (size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], {});
 

@@ -23,11 +23,13 @@
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "core/keys.h"
 #include "engine/world.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/pointer.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sound.h"
+#include "platform/sdl/text.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/web/persist.h"
 #include "scenes/scenes.h"
@@ -53,6 +55,11 @@ EM_JS(void, pageTextEntry, (int on), {
   if (Module.setTextEntry) Module.setTextEntry(on != 0);
 });
 
+// The player has progress now: the page asks the browser to keep its storage.
+EM_JS(void, pageAskToKeepStorage, (), {
+  if (Module.askToKeepStorage) Module.askToKeepStorage();
+});
+
 EM_JS(void, pageReady, (), {
   if (Module.onGameReady) Module.onGameReady();
 });
@@ -66,6 +73,34 @@ EM_JS(void, pageQuit, (), {
 EM_JS(void, pageFailed, (const char* why), {
   if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
 });
+
+// A fallback font the game needs is fetched from the page's fonts/ folder and written
+// at its path; the game then sets its texts again (cm_font_arrived). A font that
+// cannot be had stays missing, and its script draws with the game's font.
+EM_JS(int, fetchFontFile, (const char* cpath), {
+  var path = UTF8ToString(cpath);
+  var name = path.substring(path.lastIndexOf('/') + 1);
+  Module.fontsAsked = Module.fontsAsked || {};
+  if (Module.fontsAsked[path]) return 1;  // on its way already (or failed: not asked again)
+  Module.fontsAsked[path] = true;
+  fetch('fonts/' + encodeURIComponent(name))
+    .then(function(r) {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    })
+    .then(function(bytes) {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+      Module._cm_font_arrived(1);
+    })
+    .catch(function(e) {
+      console.warn('Chain Merge: the font ' + name + ' could not be loaded:', e.message);
+      Module._cm_font_arrived(0);
+    });
+  return 1;
+});
+
+bool fetchFont(const char* path) { return fetchFontFile(path) != 0; }
 
 class WebPlatform : public eng::Platform {
  public:
@@ -90,6 +125,8 @@ struct Game {
   bool typing = false;  // a field of the game has the focus
   double lastFrame = -1;
   bool timerSet = false;
+  bool storageAsked = false;  // the page asked to keep the saved game
+  int writeBacksSeen = 0;
   long long analyticsSize = -1;  // the analytics file's size when last looked at
   eng::Insets insets;  // the page's safe-area insets, CSS pixels
   std::string dumpText;
@@ -187,6 +224,14 @@ void frame() {
     pageTextEntry(typing);
   }
   watchAnalytics(g);
+  // looked at after each write-back: progress is something saved
+  if (!g.storageAsked && g.persist.writeBacks() != g.writeBacksSeen) {
+    g.writeBacksSeen = g.persist.writeBacks();
+    if (g.world.store().HasKey(keys::score) || g.world.store().HasKey(keys::tutorialDone)) {
+      g.storageAsked = true;
+      pageAskToKeepStorage();
+    }
+  }
   g.persist.tick(now);
   if (g.world.quitRequested() && !g.quit) {
     // A page cannot close itself: the game ends, saves what is left, and the page
@@ -248,6 +293,12 @@ EMSCRIPTEN_KEEPALIVE void cm_safe_area(float top, float right, float bottom, flo
   game->repaint = true;
 }
 
+// A fallback font came (ok 1), or could not be had (0): texts are set again.
+EMSCRIPTEN_KEEPALIVE void cm_font_arrived(int ok) {
+  if (ok) sdl::detail::fontArrived();
+  if (game) game->repaint = true;
+}
+
 // The page is going away: write back what is not saved yet.
 EMSCRIPTEN_KEEPALIVE void cm_page_closing() {
   if (game) game->persist.flush(nowSeconds());
@@ -281,6 +332,21 @@ EMSCRIPTEN_KEEPALIVE void cm_backspace() {
   game->world.typeBackspace();
 }
 
+// The page's text entry let go (Enter, Done, the keyboard put away): so does the
+// game's field, and a tap on it brings the keyboard back.
+EMSCRIPTEN_KEEPALIVE void cm_end_typing() {
+  if (!game) return;
+  game->poked = true;
+  game->world.ui().setFocus(nullptr);
+}
+
+// 1 while the menu shows (the page offers a new version only there).
+EMSCRIPTEN_KEEPALIVE int cm_on_menu() {
+  if (!game) return 0;
+  const eng::GameObject* menu = game->world.findPath("Canvas/menuPanel");
+  return menu && menu->activeInHierarchy() ? 1 : 0;
+}
+
 // How many write-backs of the data folder started (for the browser test).
 EMSCRIPTEN_KEEPALIVE int cm_write_backs() { return game ? game->persist.writeBacks() : 0; }
 
@@ -299,9 +365,9 @@ int main(int argc, char** argv) {
   const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(emscripten_get_now() * 1000.0);
   game = new Game(seed);  // lives as long as the page
   Game& g = *game;
-  // The page's console: warnings as warnings, the rest as plain lines.
+  // The page's console hears only the warnings; the whole log is in the dump.
   g.world.logSink = [](bool warning, const std::string& line) {
-    std::fprintf(warning ? stderr : stdout, "%s\n", line.c_str());
+    if (warning) std::fprintf(stderr, "%s\n", line.c_str());
   };
   g.world.setDataFolder(kDataFolder);  // analytics.jsonl lives beside the settings
   g.world.setStore(std::make_shared<web::NotifyingStore>(
@@ -337,6 +403,7 @@ int main(int argc, char** argv) {
     pageFailed("This browser cannot draw the game (WebGL is off or missing).");
     return 1;
   }
+  sdl::detail::setFontSource(fetchFont);
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
   sdl::Renderer::Options ro;
   ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next

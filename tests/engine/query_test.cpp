@@ -261,6 +261,38 @@ TEST(InputFieldText, LimitDeletionAndInvalidBytes) {
   EXPECT_EQ(f->text, "h");
 }
 
+// A field reached with a text in it (the guest name) starts selected: typing replaces
+// the text, a backspace clears it; after that both work on the end of the text.
+TEST(InputFieldText, AFieldTakesTheFocusSelectedAndTypingReplaces) {
+  World w;
+  UiEvents ui;
+  struct Case {
+    const char* start;
+    bool backspaceFirst;
+    const char* expect;
+  } cases[] = {{"Guest1234", false, "Ann"}, {"Guest1234", true, "Ann"}, {"", false, "Ann"}};
+  for (const Case& c : cases) {
+    GameObject* g = w.create("field");
+    auto* f = g->addComponent<InputField>();
+    f->setText(c.start);
+    ui.setFocus(f);
+    EXPECT_EQ(f->selected, *c.start != 0) << c.start;
+    if (c.backspaceFirst) {
+      f->backspace();
+      EXPECT_EQ(f->text, "");
+    }
+    f->insert("An");
+    f->insert("n");
+    EXPECT_EQ(f->text, c.expect);
+    f->backspace();
+    EXPECT_EQ(f->text, "An");
+    ui.setFocus(f);  // still focused: not selected again
+    EXPECT_FALSE(f->selected);
+    ui.setFocus(nullptr);
+    EXPECT_FALSE(f->focused);
+  }
+}
+
 TEST(InputFieldText, ControlCharactersAndEmojiAreRefusedScriptsAreKept) {
   World w;
   auto* f = w.create("field")->addComponent<InputField>();
