@@ -32,7 +32,9 @@ namespace {
 
 constexpr float kDegPerRad = 180.f / std::numbers::pi_v<float>;
 constexpr int64_t kSpriteKeepFrames = 600;  // unused sprite textures live this long (drawn frames)
-constexpr int64_t kStepKeepFrames = 30;     // and those of sizes on the move, this long
+// and those of sizes on the move, as long: a pulse or a drag comes back to the same
+// steps again and again, each one made once (a few per octave, a few MB in all)
+constexpr int64_t kStepKeepFrames = kSpriteKeepFrames;
 constexpr size_t kSpriteBudget = 96u << 20;
 constexpr size_t kTextCapacity = 256;       // rendered strings kept
 constexpr float kMaxExtent = 1e6f;          // output pixels; anything larger is nonsense

@@ -128,6 +128,7 @@ struct Game {
   bool storageAsked = false;  // the page asked to keep the saved game
   int writeBacksSeen = 0;
   long long analyticsSize = -1;  // the analytics file's size when last looked at
+  double nextAnalyticsLook = 0;  // page clock
   eng::Insets insets;  // the page's safe-area insets, CSS pixels
   std::string dumpText;
 
@@ -190,7 +191,11 @@ long long fileSize(const char* path) {
   return stat(path, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
+// Looked at once a second (a stat is no frame's business) and before each flush.
+constexpr double kAnalyticsLookEvery = 1.0;
+
 void watchAnalytics(Game& g) {
+  g.nextAnalyticsLook = nowSeconds() + kAnalyticsLookEvery;
   const long long size = fileSize(kAnalyticsFile);
   if (size != g.analyticsSize) g.persist.markDirty();
   g.analyticsSize = size;
@@ -223,7 +228,7 @@ void frame() {
     typing ? SDL_StartTextInput() : SDL_StopTextInput();
     pageTextEntry(typing);
   }
-  watchAnalytics(g);
+  if (now >= g.nextAnalyticsLook) watchAnalytics(g);
   // looked at after each write-back: progress is something saved
   if (!g.storageAsked && g.persist.writeBacks() != g.writeBacksSeen) {
     g.writeBacksSeen = g.persist.writeBacks();
@@ -238,6 +243,7 @@ void frame() {
     // says so (the browser's back leaves it, a touch starts the game again).
     g.quit = true;
     g.world.applicationQuit();
+    watchAnalytics(g);
     g.persist.flush(now);
     emscripten_pause_main_loop();
     pageQuit();
@@ -251,6 +257,7 @@ void setPaused(Game& g, bool paused) {
   g.world.applicationPause(paused);
   if (paused) {
     g.pointer->cancel();
+    watchAnalytics(g);
     g.persist.flush(nowSeconds());
     emscripten_pause_main_loop();
   } else {
@@ -301,7 +308,9 @@ EMSCRIPTEN_KEEPALIVE void cm_font_arrived(int ok) {
 
 // The page is going away: write back what is not saved yet.
 EMSCRIPTEN_KEEPALIVE void cm_page_closing() {
-  if (game) game->persist.flush(nowSeconds());
+  if (!game) return;
+  watchAnalytics(*game);
+  game->persist.flush(nowSeconds());
 }
 
 // The player touched the page for the first time: browsers let sound start now.

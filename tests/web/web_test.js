@@ -439,6 +439,42 @@ async function main() {
     check(d.gems === (await dump()).gems && d.gems > 0, 'gems lost: ' + d.gems);
     log('reload: score ' + d.store.score + ', gems ' + d.gems + ' kept');
 
+    // 5b. A new build put over the installed one, while a board is in play: no notice
+    // and no reload under the board; on the menu the notice, and a tap restarts into it.
+    await until(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, 'the service worker');
+    await tapButton(PLAY);
+    await until(() => !window.chainmerge.dump().panels.menuPanel && window.chainmerge.dump().gameState === 'Running',
+                null, 'a board in play');
+    await page.evaluate(() => { window.sameDocument = true; });
+    const swFile = path.join(site, 'sw.js');
+    fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8').replace(/const CACHE = 'chainmerge-([^']*)'/,
+                                                                     "const CACHE = 'chainmerge-$1-next'"));
+    fs.rmSync(swFile + '.gz', { force: true });
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
+                               { timeout: STEP_TIMEOUT, polling: 200 }).catch(() => fail('the new build did not install'));
+    await frames(90);
+    const noticeShows = () => page.evaluate(() => getComputedStyle(document.getElementById('update')).display !== 'none');
+    check(await page.evaluate(() => window.sameDocument === true), 'the page reloaded under a board in play');
+    check(!(await noticeShows()), 'the new version is offered over a board in play');
+    await page.reload({ waitUntil: 'load' });  // the player comes back later: the menu
+    await load('the reload with a new version waiting');
+    await until(() => getComputedStyle(document.getElementById('update')).display !== 'none', null,
+                'the notice of a new version on the menu');
+    const noticeText = await page.evaluate(() => document.getElementById('update').textContent);
+    check(noticeText === 'A new version is ready - tap to restart', 'the notice says ' + JSON.stringify(noticeText));
+    const box = await page.evaluate(() => { const r = document.getElementById('update').getBoundingClientRect();
+                                            return [r.x + r.width / 2, r.y + r.height / 2, r.height]; });
+    check(box[2] >= 48, 'the notice is ' + box[2] + ' CSS px tall');
+    await page.evaluate(() => { window.sameDocument = true; });
+    await page.touchscreen.tap(box[0], box[1]);
+    await page.waitForFunction(() => window.sameDocument === undefined && window.chainmerge && window.chainmerge.ready(),
+                               { timeout: STEP_TIMEOUT, polling: 200 }).catch(() => fail('no restart on the notice'));
+    await load('the restart into the new version');
+    const cachesNow = await page.evaluate(() => caches.keys());
+    check(cachesNow.some((k) => k.endsWith('-next')) && !(await noticeShows()), 'not the new version: ' + cachesNow);
+    log('a new build: not offered under a board, offered on the menu, and a tap restarted into it');
+
     // 6. Offline after the first visit.
     await until(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, 'the service worker');
     await page.evaluate(() => navigator.serviceWorker.ready);
