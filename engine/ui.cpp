@@ -32,6 +32,7 @@ size_t countChars(std::string_view s) {
 }  // namespace
 
 void InputField::insert(std::string_view typed) {
+  edited = true;
   if (selected) {
     selected = false;
     text.clear();
@@ -62,6 +63,7 @@ void InputField::insert(std::string_view typed) {
 }
 
 void InputField::backspace() {
+  edited = true;
   if (selected) {
     selected = false;
     if (text.empty()) return;
@@ -80,6 +82,7 @@ void InputField::setText(std::string_view t) {
   selected = false;
   text.clear();
   insert(t);
+  edited = false;
 }
 
 void InputField::Update() {
@@ -202,7 +205,7 @@ T* upFind(GameObject* g) {
 void UiEvents::setFocus(InputField* f) {
   if (InputField* old = focused_.get(); old && old != f) old->focused = old->selected = false;
   focused_ = f;
-  if (f && !f->focused) f->selected = !f->text.empty();  // a field just reached starts selected
+  if (f && !f->focused) f->selected = !f->text.empty() && !f->edited;  // a given text starts selected
   if (f) f->focused = true;
 }
 

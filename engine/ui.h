@@ -102,9 +102,11 @@ class InputField : public Component {
   Ref<Text> textComponent;
   Ref<Text> placeholder;
   bool focused = false;
-  // The whole text is selected (as it is when the field takes the focus): typing
-  // replaces it, a backspace clears it.
+  // The whole text is selected (as it is when the field takes the focus with a text
+  // the player has not edited yet, a guest name): typing replaces it, a backspace
+  // clears it.
   bool selected = false;
+  bool edited = false;  // typed into since the last setText
   std::vector<std::function<void(const std::string&)>> onValueChanged;
 
   void Update() override;

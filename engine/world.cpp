@@ -27,7 +27,9 @@ World::~World() {
 
 void World::step(double dt) {
   if (!(dt >= 0)) dt = 0;
-  dt = std::min(dt, kMaxDelta);
+  // a frame after a wait on purpose counts whole; any other long one is a stall
+  dt = std::min(dt, std::max(kMaxDelta, longStep_));
+  longStep_ = 0;
   if (inputTap_) inputTap_({InputEvent::Kind::Frame, {}, {}, dt});
   ++frame_;
   delta_ = dt;
@@ -49,9 +51,11 @@ void World::step(double dt) {
     if (!ui_.dispatchBack(*this) && onBack) onBack();
   }
 
-  // 2. fixed steps: as many as the game clock has passed, at most kMaxFixedSteps.
+  // 2. fixed steps: as many as the game clock has passed, at most kMaxFixedSteps (or
+  // those of a long step allowed).
   int64_t due = static_cast<int64_t>(std::floor(time_ / kFixedStep + 1e-6));
-  if (due - fixedSteps_ > kMaxFixedSteps) fixedSteps_ = due - kMaxFixedSteps;
+  const int64_t most = std::max<int64_t>(kMaxFixedSteps, static_cast<int64_t>(std::ceil(dt / kFixedStep)));
+  if (due - fixedSteps_ > most) fixedSteps_ = due - most;
   while (fixedSteps_ < due) {
     ++fixedSteps_;
     runFixed();
@@ -129,7 +133,7 @@ void World::hashObject(const GameObject& o, VisibleHash& h) const {
 double World::nextDue() const {
   if (pendingScene_ >= 0 || backPending_ || tweens_.count() > 0) return 0;
   if (lastSizeChange_ > 0 && frame_ - lastSizeChange_ < kSizeSettleFrames) return 0;
-  double due = kMaxDelta;
+  double due = kMaxIdle;
   for (const auto& r : routines_) {
     if (!r->h || r->cancelled) continue;
     switch (r->h.promise().waitKind) {

@@ -45,9 +45,11 @@ void OutOfMoves::Update() {
     float beat = 0.5f * (1 - std::cos(6.2831853f * static_cast<float>(phase_ / pulseSeconds)));
     SetButtonScale(1 + pulseScale * beat);
   }
+  GameManager* gm = GameManager::instance.get();
+  // a board in play is looked at on time, also while nothing moves
+  if (gm && gm->gameState == GameStates::Running) world().wantFrameIn(std::max(0.0, nextCheck_ - world().time()));
   if (world().time() < nextCheck_) return;
   nextCheck_ = world().time() + checkEvery;
-  GameManager* gm = GameManager::instance.get();
   // Only this scene's own board, and only in play: not a board that a scene load is
   // about to replace (the menu's, in the frame Play is pressed), nor one whose new
   // best is about to open its panel.

@@ -110,9 +110,11 @@ void GiftDot::OnEnable() {
 }
 
 void GiftDot::Update() {
-  if (world().time() < next_) return;
-  next_ = world().time() + checkEvery;
-  Refresh();
+  if (world().time() >= next_) {
+    next_ = world().time() + checkEvery;
+    Refresh();
+  }
+  world().wantFrameIn(next_ - world().time());  // the calendar moves on while nothing else does
 }
 
 void GiftDot::Refresh() {
@@ -144,6 +146,7 @@ void TutorialGuide::Update() {
     bool dragging = NodeSelectionController::instance && !NodeSelectionController::instance->allSelectedNodes.empty();
     bool show = inPlay && !finishing_ && !dragging && step >= 0 && step < static_cast<int>(paths.size()) &&
                 paths[step].size() >= 2 && t_ > 0.6f;
+    if (inPlay && !show && t_ <= 0.6f) world().wantFrameIn(0.6 - t_ + 1e-3);  // the marker's start
     m->rendering = show;
     if (show) {
       const auto& path = paths[step];

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -117,6 +118,8 @@ struct Game {
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
   double wakeAt = 0;     // nothing changes before this (page clock, seconds), unless input comes
+  bool sleeping = false;  // the main loop is paused until wakeAt or input (not the page's pause)
+  int sleepToken = 0;     // the timer of the current sleep
   bool poked = false;    // the page handed the game something (keyboard, back, sound)
   sdl::Sound sound;
   WebPlatform platform;
@@ -201,6 +204,36 @@ void watchAnalytics(Game& g) {
   g.analyticsSize = size;
 }
 
+// A long wait is slept with the animation frames stopped: a timer or the page's input
+// (shell.js calls cm_wake) starts them again; a short one is animation frames that
+// return at once.
+constexpr double kSleepBeyond = 0.25;  // seconds
+
+void wake(Game& g) {
+  if (!g.sleeping) return;
+  g.sleeping = false;
+  ++g.sleepToken;
+  if (!g.paused && !g.quit) emscripten_resume_main_loop();
+}
+
+void wakeTimer(void* token) {
+  if (game && static_cast<int>(reinterpret_cast<intptr_t>(token)) == game->sleepToken) wake(*game);
+}
+
+void sleepUntilDue(Game& g, double now) {
+  if (g.sleeping || g.quit || g.paused || g.wakeAt - now < kSleepBeyond) return;
+  g.sleeping = true;
+  emscripten_pause_main_loop();
+  emscripten_async_call(wakeTimer, reinterpret_cast<void*>(static_cast<intptr_t>(++g.sleepToken)),
+                        static_cast<int>((g.wakeAt - now) * 1000));
+}
+
+// The page handed the game something (typing, back, sound, a font): the next frame runs.
+void poke(Game& g) {
+  g.poked = true;
+  wake(g);
+}
+
 // One animation frame. While nothing changes the game sleeps until its next timed
 // event: the frame returns at once unless input is waiting, as the desktop window
 // waits for input or its next timer.
@@ -249,6 +282,7 @@ void frame() {
     pageQuit();
   }
   schedulePersist();
+  sleepUntilDue(g, now);
 }
 
 void setPaused(Game& g, bool paused) {
@@ -263,6 +297,8 @@ void setPaused(Game& g, bool paused) {
   } else {
     g.lastFrame = -1;  // the time away is not a frame
     g.repaint = true;
+    g.sleeping = false;
+    ++g.sleepToken;
     emscripten_resume_main_loop();
   }
 }
@@ -298,12 +334,20 @@ EMSCRIPTEN_KEEPALIVE void cm_safe_area(float top, float right, float bottom, flo
   if (!game) return;
   game->insets = {top, right, bottom, left};
   game->repaint = true;
+  wake(*game);
+}
+
+// Input reached the page (shell.js): a sleeping game takes its next frame.
+EMSCRIPTEN_KEEPALIVE void cm_wake() {
+  if (game) wake(*game);
 }
 
 // A fallback font came (ok 1), or could not be had (0): texts are set again.
 EMSCRIPTEN_KEEPALIVE void cm_font_arrived(int ok) {
   if (ok) sdl::detail::fontArrived();
-  if (game) game->repaint = true;
+  if (!game) return;
+  game->repaint = true;
+  wake(*game);
 }
 
 // The page is going away: write back what is not saved yet.
@@ -317,7 +361,7 @@ EMSCRIPTEN_KEEPALIVE void cm_page_closing() {
 EMSCRIPTEN_KEEPALIVE void cm_first_touch() {
   if (!game || game->soundOpen) return;
   game->soundOpen = true;
-  game->poked = true;
+  poke(*game);
   if (game->sound.open()) game->world.setAudio(&game->sound);
   else game->world.warn("There is no audio device: the game plays without sound");
 }
@@ -325,19 +369,19 @@ EMSCRIPTEN_KEEPALIVE void cm_first_touch() {
 // The browser's back gesture or button.
 EMSCRIPTEN_KEEPALIVE void cm_back() {
   if (!game) return;
-  game->poked = true;
+  poke(*game);
   game->world.pressBack();
 }
 
 // Text typed with the phone's keyboard into the page's text entry.
 EMSCRIPTEN_KEEPALIVE void cm_type(const char* utf8) {
   if (!game || !utf8) return;
-  game->poked = true;
+  poke(*game);
   game->world.typeText(utf8);
 }
 EMSCRIPTEN_KEEPALIVE void cm_backspace() {
   if (!game) return;
-  game->poked = true;
+  poke(*game);
   game->world.typeBackspace();
 }
 
@@ -345,7 +389,7 @@ EMSCRIPTEN_KEEPALIVE void cm_backspace() {
 // game's field, and a tap on it brings the keyboard back.
 EMSCRIPTEN_KEEPALIVE void cm_end_typing() {
   if (!game) return;
-  game->poked = true;
+  poke(*game);
   game->world.ui().setFocus(nullptr);
 }
 

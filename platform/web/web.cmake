@@ -73,7 +73,7 @@ endforeach()
 # (see include/coroutine), and it takes a loop in a coroutine for endless recursion.
 target_compile_options(chainmerge PRIVATE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
 set(web_exports _main _cm_dump _cm_persisted _cm_page_hidden _cm_page_closing _cm_first_touch _cm_back
-    _cm_write_backs _cm_saved _cm_type _cm_backspace _cm_safe_area _cm_font_arrived _cm_end_typing _cm_on_menu)
+    _cm_write_backs _cm_saved _cm_type _cm_backspace _cm_safe_area _cm_font_arrived _cm_end_typing _cm_on_menu _cm_wake)
 string(REPLACE ";" "," web_exports "${web_exports}")
 target_link_libraries(chainmerge PRIVATE
   ${CM_WEB_DEPS}/lib/libSDL2_ttf.a ${CM_WEB_DEPS}/lib/libharfbuzz.a ${CM_WEB_DEPS}/lib/libfreetype.a

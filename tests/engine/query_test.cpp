@@ -261,8 +261,9 @@ TEST(InputFieldText, LimitDeletionAndInvalidBytes) {
   EXPECT_EQ(f->text, "h");
 }
 
-// A field reached with a text in it (the guest name) starts selected: typing replaces
-// the text, a backspace clears it; after that both work on the end of the text.
+// A field reached with a text it was given (the guest name) starts selected: typing
+// replaces the text, a backspace clears it; after that both work on the end of the
+// text, also when the field is left and reached again.
 TEST(InputFieldText, AFieldTakesTheFocusSelectedAndTypingReplaces) {
   World w;
   UiEvents ui;
@@ -290,6 +291,11 @@ TEST(InputFieldText, AFieldTakesTheFocusSelectedAndTypingReplaces) {
     EXPECT_FALSE(f->selected);
     ui.setFocus(nullptr);
     EXPECT_FALSE(f->focused);
+    ui.setFocus(f);
+    EXPECT_FALSE(f->selected);
+    f->insert("a");
+    EXPECT_EQ(f->text, "Ana");
+    ui.setFocus(nullptr);
   }
 }
 

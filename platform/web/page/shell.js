@@ -159,6 +159,13 @@
   Module.readInsets = readInsets;
   if (navigator.maxTouchPoints > 0) document.documentElement.classList.add('touch');
 
+  // A game at rest stops its animation frames until its next timed event; whatever
+  // the player does wakes it (before SDL's own handlers see the event).
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup',
+                      'wheel', 'keydown', 'keyup', 'resize', 'focus', 'blur']) {
+    window.addEventListener(type, () => call('cm_wake'), { capture: true, passive: true });
+  }
+
   // Hidden and shown are the game's pause and resume; leaving saves at once.
   document.addEventListener('visibilitychange', () => call('cm_page_hidden', document.hidden ? 1 : 0));
   window.addEventListener('pagehide', () => call('cm_page_closing'));
