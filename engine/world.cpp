@@ -40,11 +40,17 @@ void World::step(double dt) {
   feed_.apply(pointer_);
   ui_.process(*this, pointer_.down, pointer_.held, pointer_.up, pointer_.position);
   if (InputField* f = ui_.focusedField()) {
-    if (!typed_.empty()) f->insert(typed_);
-    for (int i = 0; i < backspaces_; ++i) f->backspace();
+    // in the order they came: a backspace after a letter takes that letter
+    size_t from = 0;
+    for (size_t at = typed_.find('\b'); from <= typed_.size(); at = typed_.find('\b', from)) {
+      const size_t end = at == std::string::npos ? typed_.size() : at;
+      if (end > from) f->insert(std::string_view(typed_).substr(from, end - from));
+      if (at == std::string::npos) break;
+      f->backspace();
+      from = at + 1;
+    }
   }
   typed_.clear();
-  backspaces_ = 0;
   if (backPending_) {
     backPending_ = false;
     // Back goes to the topmost canvas that takes it; what no canvas takes, to onBack.
@@ -425,12 +431,13 @@ void World::pressBack() {
 
 void World::typeText(std::string_view utf8) {
   if (inputTap_) inputTap_({InputEvent::Kind::Text, {}, std::string(utf8), 0});
-  typed_ += utf8;
+  for (char c : utf8)
+    if (c != '\b') typed_ += c;  // '\b' stands for a backspace in the queue
 }
 
 void World::typeBackspace() {
   if (inputTap_) inputTap_({InputEvent::Kind::Backspace, {}, {}, 0});
-  ++backspaces_;
+  typed_ += '\b';
 }
 
 void World::setInputTap(InputTap tap) {

@@ -291,8 +291,7 @@ class World {
   std::string dataFolder_;
   std::map<std::string, bool> remoteConfig_;
   bool quitRequested_ = false, backPending_ = false;
-  std::string typed_;
-  int backspaces_ = 0;
+  std::string typed_;  // typed text and backspaces ('\b') in the order they came, for the next step
   InputTap inputTap_;
   std::deque<std::string> log_;
 

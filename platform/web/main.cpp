@@ -126,6 +126,7 @@ struct Game {
   bool soundOpen = false;
   bool paused = false, quit = false;
   bool typing = false;  // a field of the game has the focus
+  bool endTyping = false;  // the page's text entry let go: so does the game's field, after this step
   double lastFrame = -1;
   bool timerSet = false;
   bool storageAsked = false;  // the page asked to keep the saved game
@@ -253,7 +254,13 @@ void frame() {
   g.lastFrame = now;
   const sdl::FrameStep::Result done = g.step->run(dt, g.repaint);
   g.repaint = false;
-  g.wakeAt = !done.presented && done.idle > kFramePeriod ? now + done.idle - kFramePeriod : 0;
+  if (g.endTyping) {
+    g.endTyping = false;
+    g.world.ui().setFocus(nullptr);
+    g.wakeAt = 0;
+  } else {
+    g.wakeAt = !done.presented && done.idle > kFramePeriod ? now + done.idle - kFramePeriod : 0;
+  }
 
   const bool typing = g.world.ui().focusedField() != nullptr;
   if (typing != g.typing) {
@@ -390,7 +397,7 @@ EMSCRIPTEN_KEEPALIVE void cm_backspace() {
 EMSCRIPTEN_KEEPALIVE void cm_end_typing() {
   if (!game) return;
   poke(*game);
-  game->world.ui().setFocus(nullptr);
+  game->endTyping = true;  // after the next step has taken what was typed before
 }
 
 // 1 while the menu shows (the page offers a new version only there).

@@ -299,6 +299,21 @@ TEST(InputFieldText, AFieldTakesTheFocusSelectedAndTypingReplaces) {
   }
 }
 
+// Keys that reach one frame take effect in the order they were pressed.
+TEST(InputFieldText, TypingAndBackspacesInOneFrameKeepTheirOrder) {
+  World w;
+  auto* f = w.create("field")->addComponent<InputField>();
+  w.ui().setFocus(f);
+  w.typeText("ab");
+  w.typeBackspace();
+  w.typeText("c\bd");  // a '\b' typed is no backspace
+  w.typeBackspace();
+  w.typeBackspace();
+  w.typeText("e");
+  w.frame();
+  EXPECT_EQ(f->text, "ae");
+}
+
 TEST(InputFieldText, ControlCharactersAndEmojiAreRefusedScriptsAreKept) {
   World w;
   auto* f = w.create("field")->addComponent<InputField>();
