@@ -521,49 +521,41 @@ async function main() {
     log('typing: the name ' + JSON.stringify(TYPED_NAME) + ' came from the keyboard, Enter and a tap again');
 
     // A Chinese name: its font comes when the name first shows, and offline later.
-    const cjkPath = async () => page.evaluate((f) => Object.keys(Module.fontsAsked || {}).find((p) => p.endsWith(f)),
-                                              CJK_FONT);
-    check(!(await cjkPath()), 'the CJK font was fetched before any text needed it');
-    await tapButton('menuPanel/ProfileButton');
-    await until(() => window.chainmerge.dump().panels.mainprofilePanel, null, 'the profile');
-    await tapButton('mainprofilePanel', 'EditButton');
-    await until(() => window.chainmerge.dump().panels.profileEditPanel, null, 'the profile editor');
-    await frames(30);
-    await tap(nameField);
-    await until(() => document.activeElement && document.activeElement.tagName === 'INPUT', null, 'the keyboard');
-    for (let i = 0; i < 24; ++i) await page.keyboard.press('Backspace');
-    await page.keyboard.type(CHINESE_NAME);
-    await until((f) => Object.keys(Module.fontsAsked || {}).some((p) => p.endsWith(f) && Module.FS.analyzePath(p).exists),
-                CJK_FONT, 'the CJK font for a Chinese name');
-    await frames(10);
-    await page.screenshot({ path: path.join(o.out, 'chinese-name.png') });
-    await tapButton('profileEditPanel', 'SaveButton');
-    await until((n) => window.chainmerge.dump().store.currentUserName === n, CHINESE_NAME, 'the Chinese name saved');
-    await until(() => window.chainmerge.saved(), null, 'the write-back of the Chinese name');
+    const cjkHere = (f) => Object.keys(Module.fontsAsked || {}).some((p) => p.endsWith(f) && Module.FS.analyzePath(p).exists);
+    async function rename(name, beforeSave) {
+      await tapButton('menuPanel/ProfileButton');
+      await until(() => window.chainmerge.dump().panels.mainprofilePanel, null, 'the profile');
+      await tapButton('mainprofilePanel', 'EditButton');
+      await until(() => window.chainmerge.dump().panels.profileEditPanel, null, 'the profile editor');
+      await frames(30);
+      await tap(nameField);
+      await until(() => document.activeElement && document.activeElement.tagName === 'INPUT', null, 'the keyboard');
+      for (let i = 0; i < 24; ++i) await page.keyboard.press('Backspace');
+      await page.keyboard.type(name);
+      await frames(3);
+      if (beforeSave) await beforeSave();
+      await tapButton('profileEditPanel', 'SaveButton');
+      await until((n) => window.chainmerge.dump().store.currentUserName === n, name, 'the name ' + name + ' saved');
+      await until(() => window.chainmerge.saved(), null, 'the write-back of the name');
+    }
+    check(!(await page.evaluate(() => Object.keys(Module.fontsAsked || {}).length)),
+          'a fallback font was fetched before any text needed it');
+    await rename(CHINESE_NAME, async () => {
+      await until(cjkHere, CJK_FONT, 'the CJK font for a Chinese name');
+      await frames(10);
+      await page.screenshot({ path: path.join(o.out, 'chinese-name.png') });
+    });
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'load' });
     await load('the offline reload with a Chinese name');
     await tapButton('menuPanel/ProfileButton');
-    await until((f) => Object.keys(Module.fontsAsked || {}).some((p) => p.endsWith(f) && Module.FS.analyzePath(p).exists),
-                CJK_FONT, 'the CJK font offline');
+    await until(cjkHere, CJK_FONT, 'the CJK font offline');
     await frames(10);
     await page.screenshot({ path: path.join(o.out, 'chinese-name-offline.png') });
     await page.setOfflineMode(false);
-    // back to the name the next steps look for
     await page.reload({ waitUntil: 'load' });
     await load('the reload');
-    await tapButton('menuPanel/ProfileButton');
-    await until(() => window.chainmerge.dump().panels.mainprofilePanel, null, 'the profile');
-    await tapButton('mainprofilePanel', 'EditButton');
-    await until(() => window.chainmerge.dump().panels.profileEditPanel, null, 'the profile editor');
-    await frames(30);
-    await tap(nameField);
-    await until(() => document.activeElement && document.activeElement.tagName === 'INPUT', null, 'the keyboard');
-    for (let i = 0; i < 24; ++i) await page.keyboard.press('Backspace');
-    await page.keyboard.type(TYPED_NAME);
-    await frames(3);
-    await tapButton('profileEditPanel', 'SaveButton');
-    await until((n) => window.chainmerge.dump().store.currentUserName === n, TYPED_NAME, 'the typed name saved again');
+    await rename(TYPED_NAME);  // the name the next steps look for
     log('a Chinese name: its font was fetched when the name showed, and came offline after one visit');
 
     // 8. One tab at a time: a second one waits, and starts with what the first saved.
