@@ -4,6 +4,7 @@
 
 #include "core/stored_values.h"
 #include "engine/numtext.h"
+#include "ui/ui_manager.h"
 
 eng::Ref<LevelController> LevelController::instance;
 
@@ -27,17 +28,24 @@ void LevelController::LevelComplete() {
   Invoke([this] { LevelCompleteDelay(); }, 3.0f);
 }
 
-void LevelController::LevelCompleteDelay() {
-  if (panel_LC) panel_LC->setActive(true);
+namespace {
+void Show(const eng::Ref<eng::GameObject>& panel, bool on) {
+  UiManager* ui = UiManager::instance.get();
+  if (ui && on) ui->Open(panel, false);
+  else if (ui) ui->Close(panel);
+  else if (panel) panel->setActive(on);
 }
+}  // namespace
+
+void LevelController::LevelCompleteDelay() { Show(panel_LC, true); }
 
 void LevelController::LevelFailed() {
   Invoke([this] { LevelFailedDelay(); }, 2.0f);
 }
 
 void LevelController::LevelFailedDelay() {
-  if (panel_LC) panel_LC->setActive(false);
-  if (panel_LF) panel_LF->setActive(true);
+  Show(panel_LC, false);
+  Show(panel_LF, true);
 }
 
 void LevelController::LoadSceneAfterWait() {

@@ -4,6 +4,7 @@
 // once what they showed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,6 +145,58 @@ TEST_F(Overlay, NothingUnderAnOverlayIsPlayedAndAChainUnderWayIsDropped) {
     EXPECT_GT(Score(), score) << "the same drag merges once it has closed";
     g.reset();
   }
+}
+
+// Every panel the stack knows, opened one over the other: back closes exactly the one
+// on top, and the board is held while any holding panel is open.
+TEST_F(Overlay, BackClosesOnlyTheTopPanelAndHoldingPanelsHoldPlay) {
+  Start();
+  auto stack = [this] {
+    std::vector<std::string> names;
+    for (const UiManager::Opened& o : Ui().Stack()) names.push_back(o.panel->name);
+    return names;
+  };
+  auto holds = [](const std::string& name) { return name == "pausePanel" || name == "newBlockUnlockedPanel"; };
+  auto held = [&](const std::vector<std::string>& names) { return std::any_of(names.begin(), names.end(), holds); };
+  std::vector<std::string> open;
+  // Opened on their own below: the end-of-board panels, which take back and stay, and
+  // the bomb banner, whose mode excludes the swap's.
+  std::vector<std::pair<eng::Ref<eng::GameObject>, bool>> alone;
+  for (const eng::Ref<eng::GameObject>& p : Ui().Panels()) {
+    if (p->name == "levelFailedPanel" || p->name == "levelCOmpletePanel" || p->name == "bustBlockPanel") {
+      alone.push_back({p, p->name == "bustBlockPanel"});
+      continue;
+    }
+    Ui().Open(p, holds(p->name));
+    open.push_back(p->name);
+    g->driver->frame();
+    EXPECT_EQ(stack(), open);
+    EXPECT_EQ(State() == GameStates::Loading, held(open)) << p->name;
+  }
+  ASSERT_EQ(open.size(), 10u);
+  ASSERT_EQ(alone.size(), 3u);
+  while (!open.empty()) {
+    std::string top = open.back();
+    SCOPED_TRACE(top);
+    if (top == "newBlockUnlockedPanel") g->driver->wait(1.6);  // back is its no-thanks, once offered
+    Back();
+    if (top == "newBlockUnlockedPanel") g->driver->wait(2.5);  // the 20 gems count up, then it closes
+    open.pop_back();
+    EXPECT_EQ(stack(), open);
+    EXPECT_FALSE(Active(("Canvas/" + top).c_str()));
+    EXPECT_EQ(State(), held(open) ? GameStates::Loading : GameStates::Running);
+  }
+  Back();  // nothing open during play: pause
+  EXPECT_EQ(stack(), std::vector<std::string>{"pausePanel"});
+  Back();
+  EXPECT_TRUE(stack().empty());
+  for (const auto& [p, closes] : alone) {
+    Ui().Open(p, false);
+    Back();
+    EXPECT_EQ(stack(), closes ? std::vector<std::string>{} : std::vector<std::string>{p->name});
+    Ui().Close(p);
+  }
+  EXPECT_EQ(State(), GameStates::Running);
 }
 
 TEST_F(Overlay, AFingerStrayingOntoTheBarKeepsItsChainAndPressesNothing) {
