@@ -50,6 +50,7 @@ void NodeSelectionController::Update() {
 void NodeSelectionController::OnDisable() {
   // A merge routine dropped with this object must not keep input locked.
   merging_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::OnDestroy() {
@@ -158,8 +159,7 @@ void NodeSelectionController::Cast() {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
-    merging_ = true;  // cleared when PopingDelay ends
-    StartCoroutine(PopingDelay());
+    Pops();
   }
 }
 
@@ -253,6 +253,7 @@ eng::Routine NodeSelectionController::PopingDelay() {
   int totalNodes = static_cast<int>(allSelectedNodes.size());
   if (totalNodes == 0) {
     merging_ = false;
+    HoldBoard(false);
     co_return;
   }
   if (totalNodes == 1) {
@@ -296,11 +297,23 @@ eng::Routine NodeSelectionController::PopingDelay() {
       board->Spawning();
   }
   merging_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::Pops() {
-  merging_ = true;
+  merging_ = true;  // cleared when PopingDelay ends
+  HoldBoard(true);
   StartCoroutine(PopingDelay());
+}
+
+void NodeSelectionController::HoldBoard(bool hold) {
+  GameController* board = GameController::instance.get();
+  if (!board) return;
+  for (auto& column : board->characterSpawners)
+    if (CharacterSpawner* c = column.get()) {
+      if (hold) c->HoldSnapshot();
+      else c->ReleaseSnapshot();
+    }
 }
 
 void NodeSelectionController::ResetOverridePath(NodeController* _gb, int offset) {

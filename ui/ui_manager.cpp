@@ -5,6 +5,7 @@
 #include "board/node_controller.h"
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
+#include "core/saved_board.h"
 #include "economy/audio_manager.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
@@ -308,7 +309,10 @@ void UiManager::OnPlay() {
   world().loadScene(1);
 }
 
-void UiManager::RestartScene() { world().loadScene(0); }
+void UiManager::RestartScene() {
+  saved_board::Clear(world().store());  // a restart deals a fresh board
+  world().loadScene(0);
+}
 
 void UiManager::UpdateHighestBlock() {
   NodeController* block = highestBlockRef ? highestBlockRef->getComponent<NodeController>() : nullptr;
