@@ -36,6 +36,10 @@ class CharacterSpawner : public eng::Component {
   // The first fill has run and every block it dropped has reached its slot.
   bool FirstFillLanded() const { return firstFill_ >= 0 && positions.size() >= static_cast<size_t>(firstFill_); }
 
+  // Stores every block's baseId under its column key; while the board is in play
+  // (past the tutorial, not ended) also its count and the board's saved mark.
+  void SaveBoard();
+
   // A merge is in flight: until ReleaseSnapshot, saves write the column as it stands
   // now, so a board saved mid-merge comes back as before it, never half merged.
   void HoldSnapshot();
@@ -49,9 +53,6 @@ class CharacterSpawner : public eng::Component {
   eng::GameObject* CreateBlock();
   // Lifts a new block (the last child) to at least a slot above the block below it.
   void StackAboveTop(eng::GameObject& block);
-  // Stores every block's baseId under its column key; while the board is in play
-  // (past the tutorial, not ended) also its count and the board's saved mark.
-  void SaveBoard();
   // The baseIds of the column's blocks, bottom first.
   std::vector<int> Ids();
   std::optional<std::vector<int>> held_;  // the column before the merge in flight

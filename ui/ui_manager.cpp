@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/game_controller.h"
 #include "board/node_controller.h"
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
@@ -312,6 +313,17 @@ void UiManager::OnPlay() {
 void UiManager::RestartScene() {
   saved_board::Clear(world().store());  // a restart deals a fresh board
   world().loadScene(0);
+}
+
+void UiManager::GoHome() {
+  Click();
+  Haptic();
+  if (GameController* board = GameController::instance.get()) {
+    eng::StoreBatch batch(world().store());
+    for (auto& column : board->characterSpawners)
+      if (CharacterSpawner* c = column.get()) c->SaveBoard();
+  }
+  world().loadScene(0);  // the boot scene brings the menu up over the saved board
 }
 
 void UiManager::UpdateHighestBlock() {

@@ -51,8 +51,10 @@ class UiManager : public eng::Component {
 
   // Play button: menu off, gameplay on, feedback, start event, then the game scene.
   void OnPlay();
-  // Goes back through the boot scene.
+  // Goes back through the boot scene with a fresh board.
   void RestartScene();
+  // The pause panel's HOME: saves the board and goes to the menu, where Play resumes it.
+  void GoHome();
   // Copies the colour and label of the menu's best block into the badge.
   void UpdateHighestBlock();
   // Writes `score` into scoreText.

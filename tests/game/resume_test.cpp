@@ -91,6 +91,22 @@ TEST_F(Resume, ABoardSavedAtPauseOrQuitComesBackBlockForBlock) {
   }
 }
 
+TEST_F(Resume, HomeThenPlayGivesTheSameBoard) {
+  Launch();
+  Board left = Lay();
+  g->tap("Canvas/gameplayPanel/mainUiPanel/PauseButton");
+  g->driver->wait(0.5);
+  g->tap("Canvas/pausePanel/Dialog/HomeButton");
+  g->driver->wait(0.6);
+  eng::GameObject* menu = g->world.findPath("Canvas/menuPanel");
+  ASSERT_TRUE(menu && menu->activeInHierarchy());
+  EXPECT_EQ(Now(), left) << "the board under the menu";
+  g->tap("Canvas/menuPanel/PlayButton");
+  g->driver->wait(1.0);
+  EXPECT_EQ(Now(), left);
+  EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);
+}
+
 TEST_F(Resume, RestartNewBoardAndAFinishedLevelDealAFreshBoard) {
   struct Case {
     const char* name;
