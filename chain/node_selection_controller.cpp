@@ -291,9 +291,9 @@ eng::Routine NodeSelectionController::PopingDelay() {
   }
   allSelectedNodes.clear();
   if (GameController* board = GameController::instance.get()) {
-    if (tutorial)
-      board->ToturialSpawning();
-    else
+    if (tutorial) {
+      if (merged) board->ToturialSpawning();  // a tap or a lone block is no lesson learnt
+    } else
       board->Spawning();
   }
   merging_ = false;
