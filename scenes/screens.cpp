@@ -213,10 +213,16 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   };
   ui->swappingPanel = banner("swappingPanel", "Tap two blocks\nto swap them");
   ui->bustBlockPanel = banner("bustBlockPanel", "Tap a block\nto blow it up");
-  for (GameObject* b : {ui->swappingPanel.get(), ui->bustBlockPanel.get()})
-    stackPanel(ui, b, [] {
-      if (UiManager* u = UiManager::instance.get()) u->CancelPowerUpMode();
-    });
+  // A power-up mode ends with its banner's cancel as with back: the gems come back.
+  auto cancel = [] {
+    if (UiManager* u = UiManager::instance.get()) u->CancelPowerUpMode();
+  };
+  for (GameObject* b : {ui->swappingPanel.get(), ui->bustBlockPanel.get()}) {
+    stackPanel(ui, b, cancel);
+    // where the bar's buttons were, which hide while the mode lasts
+    kit::button(b, "CancelButton", Vec2{layout::kBombButtonPos.x, layout::kBombButtonPos.y} - layout::kHintBannerPos,
+                {320, 120}, "CANCEL", palette::kPanelEdge, palette::kPanel, palette::kPanelBottom, cancel);
+  }
   banner("stuckHint", "No moves left!\nTry a swap or a bomb");
   game->setActive(false);
 }

@@ -286,15 +286,22 @@ TEST_F(Overlay, PowerUpsKeepTheirGemsAndTheBar) {
   EXPECT_GT(Score(), score);
   for (auto& col : g->columns()) EXPECT_EQ(col.size(), 5u);
 
-  // Bought, then cancelled with back: the gems come back and the bar shows again.
-  for (const char* button : {"Canvas/gameplayPanel/mainUiPanel/SwapButton",
-                             "Canvas/gameplayPanel/mainUiPanel/BombButton"}) {
-    SCOPED_TRACE(button);
+  // Bought, then cancelled with back or the banner's cancel: the gems come back and
+  // the bar shows again.
+  for (auto [button, banner] : {std::pair{"Canvas/gameplayPanel/mainUiPanel/SwapButton", ""},
+                                std::pair{"Canvas/gameplayPanel/mainUiPanel/BombButton", ""},
+                                std::pair{"Canvas/gameplayPanel/mainUiPanel/SwapButton", "swappingPanel"},
+                                std::pair{"Canvas/gameplayPanel/mainUiPanel/BombButton", "bustBlockPanel"}}) {
+    SCOPED_TRACE(std::string(button) + " " + banner);
     g->tap(button);
     EXPECT_EQ(State(), GameStates::powerUpState);
     EXPECT_EQ(Gems(), 920);
-    // a tap on the mode's banner picks nothing under it
-    Back();
+    if (*banner) {
+      g->driver->wait(0.5);
+      g->tap(std::string("Canvas/gameplayPanel/") + banner + "/CancelButton");
+    } else {
+      Back();
+    }
     EXPECT_EQ(State(), GameStates::Running);
     EXPECT_EQ(GameManager::instance->powerUps, PowerUps::none);
     EXPECT_EQ(Gems(), 1020);
