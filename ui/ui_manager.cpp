@@ -81,6 +81,8 @@ void UiManager::Open(const eng::Ref<eng::GameObject>& panel, bool holdsPlay) {
     if (gm) at->state = gm->gameState, at->mode = gm->powerUps;
   }
   if (at->holdsPlay && gm) gm->gameState = GameStates::Loading;
+  // A panel ignores taps for a moment after it opens: they were meant for what was there.
+  if (!panel->getComponent<eng::TapGuard>()) panel->addComponent<eng::TapGuard>();
   panel->setActive(true);
 }
 

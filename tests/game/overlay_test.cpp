@@ -199,6 +199,48 @@ TEST_F(Overlay, BackClosesOnlyTheTopPanelAndHoldingPanelsHoldPlay) {
   EXPECT_EQ(State(), GameStates::Running);
 }
 
+// A panel or an advert that has just opened ignores taps for a moment: a tap 0.2 s
+// after it opens does nothing, one at 0.5 s works.
+TEST_F(Overlay, ANewPanelIgnoresTapsForItsFirstMoment) {
+  struct Case {
+    const char* name;
+    std::function<void(Overlay&)> open;
+    const char* button;
+    std::function<bool(Overlay&)> worked;
+  };
+  const Case cases[] = {
+      {"pause", [](Overlay& t) { t.Ui().TogglePausePanel(true); }, "Canvas/pausePanel/Dialog/ResumeButton",
+       [](Overlay& t) { return !t.Active("Canvas/pausePanel"); }},
+      {"out of moves", [](Overlay& t) { t.Ui().Open(t.g->world.findPath("Canvas/levelFailedPanel"), false); },
+       "Canvas/levelFailedPanel/Dialog/TryAgainButton", [](Overlay& t) { return t.g->world.sceneLoadPending(); }},
+      {"shop", [](Overlay& t) { t.Ui().ToggleShopPanel(true); }, "Canvas/shopPanel/Dialog/CloseButton",
+       [](Overlay& t) { return !t.Active("Canvas/shopPanel"); }},
+      {"rewarded advert", [](Overlay&) { _Ads::instance->ShowRewardedAd("rewardedVideo", [](bool) {}); },
+       "HouseAdvert/Shade/Card/CloseButton",
+       [](Overlay&) { return _Ads::instance->Showing() == AdvertShowing::none; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("house");
+    auto tapNow = [&] {
+      eng::GameObject* b = g->world.findPath(c.button);
+      ASSERT_TRUE(b && b->activeInHierarchy()) << c.button;
+      g->driver->press(eng::UiGeometry::screenRect(*b, g->world.viewport().playArea).center());
+      g->driver->frame();
+      g->driver->release();
+      g->driver->frame();
+    };
+    c.open(*this);
+    g->driver->wait(0.2);
+    tapNow();
+    EXPECT_FALSE(c.worked(*this)) << "a tap 0.2 s after it opened";
+    g->driver->wait(0.27);
+    tapNow();
+    EXPECT_TRUE(c.worked(*this)) << "a tap 0.5 s after it opened";
+    g.reset();
+  }
+}
+
 TEST_F(Overlay, AFingerStrayingOntoTheBarKeepsItsChainAndPressesNothing) {
   Start();
   double score = Score();
