@@ -241,6 +241,52 @@ TEST_F(Overlay, ANewPanelIgnoresTapsForItsFirstMoment) {
   }
 }
 
+// The timed interstitial counts play time only, and never comes in the first 3 s of
+// play after Play, a resume or a panel closing.
+TEST_F(Overlay, TheTimedAdvertWaitsForThreeSecondsOfPlay) {
+  auto advert = [] { return _Ads::instance->Showing() != AdvertShowing::none; };
+  struct Case {
+    const char* name;
+    std::function<void(Overlay&)> open, close;
+  };
+  const Case cases[] = {
+      {"pause panel", [](Overlay& t) { t.Ui().TogglePausePanel(true); },
+       [](Overlay& t) { t.Ui().TogglePausePanel(false); }},
+      {"shop", [](Overlay& t) { t.Ui().ToggleShopPanel(true); }, [](Overlay& t) { t.Ui().ToggleShopPanel(false); }},
+      {"the app in the background", [](Overlay& t) { t.g->world.applicationPause(true); },
+       [](Overlay& t) { t.g->world.applicationPause(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("house");
+    ASSERT_FLOAT_EQ(TimerAd::instance->delay, 120);
+    TimerAd::instance->timer = 2;  // due in two seconds of play
+    c.open(*this);
+    g->driver->wait(10);  // through its due time
+    EXPECT_FALSE(advert());
+    EXPECT_FALSE(TimerAd::instance->due()) << "time under a panel is no play time";
+    c.close(*this);
+    g->driver->wait(2.9);
+    EXPECT_FALSE(advert()) << "within 3 s of the resume";
+    g->driver->wait(0.3);
+    EXPECT_TRUE(advert()) << "after 3 s of play";
+    g.reset();
+  }
+
+  // Play: nothing in its first 3 s, however due the advert is.
+  g = std::make_unique<scenetest::Game>(store, true, 7, "", "house");
+  g->driver->wait(0.5);
+  g->tap("Canvas/menuPanel/PlayButton");
+  g->driver->frames(2);
+  if (auto* house = dynamic_cast<HouseAdverts*>(_Ads::instance->adverts.get())) house->firstAdvertAfter = 0;
+  ASSERT_TRUE(TimerAd::instance);
+  TimerAd::instance->timer = 0.01f;
+  g->driver->wait(2.8);
+  EXPECT_FALSE(advert()) << "within 3 s of Play";
+  g->driver->wait(0.4);
+  EXPECT_TRUE(advert());
+}
+
 TEST_F(Overlay, AFingerStrayingOntoTheBarKeepsItsChainAndPressesNothing) {
   Start();
   double score = Score();
