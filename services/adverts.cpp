@@ -94,6 +94,7 @@ void _Ads::ShowRewardedAd(const std::string&, std::function<void(bool)> onComple
 void _Ads::OnRewardedAdClosedEvent(bool rewardGiven) {
   auto callback = std::move(_onResultAction);
   _onResultAction = nullptr;
+  if (!rewardGiven && callback && onRewardedClosedEarly) onRewardedClosedEarly();
   if (callback) callback(rewardGiven);
 }
 

@@ -56,6 +56,8 @@ class _Ads : public eng::Component {
   // Runs when a rewarded advert is asked for and none can be shown (the game says so
   // on screen); scene data.
   std::function<void()> onNoRewarded;
+  // Runs when a rewarded advert closes before its reward (a message on screen); scene data.
+  std::function<void()> onRewardedClosedEarly;
 
   eng::Ref<AdvertsComponent> adverts;  // scene: the component behind the facade
 

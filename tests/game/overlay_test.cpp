@@ -443,6 +443,11 @@ TEST_F(Overlay, BackDuringTheRewardAdvertsPaysExactlyOnce) {
   Back();
   g->driver->wait(0.5);
   EXPECT_EQ(Gems(), 1020);
+  // closed early: the game says why nothing came
+  EXPECT_TRUE(Active("Canvas/messagePanel"));
+  EXPECT_EQ(UiManager::instance->messageText->text, "Watch to the end to get the reward");
+  g->driver->wait(2.5);
+  EXPECT_FALSE(Active("Canvas/messagePanel"));
   EXPECT_TRUE(Active("Canvas/newBlockUnlockedPanel"));
   EXPECT_TRUE(Panel().meterValue->enabled()) << "the meter swings on";
   EXPECT_EQ(Panel().claimBtnTxtMultiplier->text, std::to_string(5 - Panel().meterValue->GetMeterValue()) + "x");
@@ -459,6 +464,7 @@ TEST_F(Overlay, BackDuringTheRewardAdvertsPaysExactlyOnce) {
   Back();
   g->driver->wait(2.5);
   EXPECT_EQ(Gems(), 1020 + 20 * std::stoi(shown));
+  EXPECT_FALSE(Active("Canvas/messagePanel")) << "watched through: nothing to explain";
   EXPECT_FALSE(Active("Canvas/newBlockUnlockedPanel"));
   EXPECT_EQ(State(), GameStates::Running);
 }
