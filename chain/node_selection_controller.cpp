@@ -40,8 +40,9 @@ void NodeSelectionController::Update() {
 }
 
 void NodeSelectionController::OnDisable() {
-  // A merge routine dropped with this object must not keep input locked.
+  // A merge or swap routine dropped with this object must not keep input locked.
   merging_ = false;
+  swapFlying_ = false;
   HoldBoard(false);
 }
 
@@ -103,10 +104,11 @@ void NodeSelectionController::Cast() {
     return;
   }
 
-  // Input lock while a merge runs: presses and releases are ignored until PopingDelay
-  // ends. isPress was cleared at the release, and only a press that goes down after
-  // the merge sets it again, so a finger still held from during the merge starts nothing.
-  if (merging_) {
+  // Input lock while a merge runs or swapped blocks fly: presses and releases are
+  // ignored until PopingDelay (or the flight) ends. isPress was cleared at the release,
+  // and only a press that goes down afterwards sets it again, so a finger still held
+  // from before starts nothing.
+  if (merging_ || swapFlying_) {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     FormulaOfPop();
     return;
@@ -172,7 +174,7 @@ void NodeSelectionController::StepAt(eng::Vec2 point) {
       Accept(*hit);
     } else if (!refused_) {
       refused_ = hit;
-      drag::Refuse(world(), *hit);
+      drag::Refuse(world(), *hit, refuseTint);
     }
   } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
              head->IsNeighbour(*hit) && last.get() != &hit->gameObject()) {

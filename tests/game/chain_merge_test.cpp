@@ -407,15 +407,21 @@ TEST(ChainPopUp, PictureByChainLengthAndReuse) {
     }
   }
 
-  // A second pop-up within 0.8 s moves the same object; the first tween still hides it.
+  // A second pop-up within 0.8 s takes the place of the first at once and keeps its
+  // whole time: the first one's rise no longer ends it. It stands `lift` above the block.
+  pop->lift = 0.15f;
   pop->EnablePopUp(2, {0, 0, 0});
   for (int i = 0; i < 30; ++i) w.frame();  // 0.5 s
   pop->EnablePopUp(5, {0.3f, -0.1f, 0});
   EXPECT_TRUE(obj->activeSelf());
   EXPECT_EQ(renderer->sprite->name, "wow");
   EXPECT_EQ(obj->transform().position().x, 0.3f);
+  EXPECT_NEAR(obj->transform().position().y, 0.05f, 1e-5);
   for (int i = 0; i < 19; ++i) w.frame();  // 0.82 s after the first
+  EXPECT_TRUE(obj->activeSelf());
+  for (int i = 0; i < 30; ++i) w.frame();  // 0.82 s after the second
   EXPECT_FALSE(obj->activeSelf());
+  EXPECT_NEAR(obj->transform().position().y, 0.1f, 1e-5);  // risen by 0.05
 }
 
 }  // namespace
