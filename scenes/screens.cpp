@@ -410,6 +410,7 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
       });
     } else {
       sc->vibrationImg = img;
+      sc->vibrationRow = row;
       b->addListener([ref] {
         if (ref) ref->OnHapticClick();
       });
