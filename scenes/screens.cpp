@@ -2,6 +2,7 @@
 // settings, shop, daily gift, leaderboards, profile and the new-block panel.
 #include "scenes/screens.h"
 
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -56,6 +57,12 @@ GameObject* overlayPanel(GameObject* canvas, const char* name) {
   GameObject* p = kit::uiFill(canvas, name);
   kit::image(p, nullptr, palette::kOverlay);
   return p;
+}
+
+// Makes a panel known to the panel stack; `back` is what the back action does while it
+// is on top (none: it closes).
+void stackPanel(UiManager* ui, GameObject* panel, std::function<void()> back = {}) {
+  ui->RegisterPanel(panel, std::move(back));
 }
 
 // A counter pill: an icon and a label; returns the label.
@@ -213,6 +220,16 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   };
   ui->swappingPanel = banner("swappingPanel", "Tap two blocks\nto swap them");
   ui->bustBlockPanel = banner("bustBlockPanel", "Tap a block\nto blow it up");
+  // A power-up mode ends with its banner's cancel as with back: the gems come back.
+  auto cancel = [] {
+    if (UiManager* u = UiManager::instance.get()) u->CancelPowerUpMode();
+  };
+  for (GameObject* b : {ui->swappingPanel.get(), ui->bustBlockPanel.get()}) {
+    stackPanel(ui, b, cancel);
+    // where the bar's buttons were, which hide while the mode lasts
+    kit::button(b, "CancelButton", Vec2{layout::kBombButtonPos.x, layout::kBombButtonPos.y} - layout::kHintBannerPos,
+                {320, 120}, "CANCEL", palette::kPanelEdge, palette::kPanel, palette::kPanelBottom, cancel);
+  }
   banner("stuckHint", "No moves left!\nTry a swap or a bomb");
   game->setActive(false);
 }
@@ -220,6 +237,9 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildPause(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "pausePanel");
   ui->pausePanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
+  });
   GameObject* d = dialog(p, "Dialog", layout::kPauseDialog);
   kit::text(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "PAUSED", 100, palette::kText, 8);
   kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
@@ -233,9 +253,13 @@ void buildPause(GameObject* canvas, UiManager* ui) {
                     if (UiManager* u = UiManager::instance.get()) u->RestartScene();
                   });
               });
-  kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "SettingsButton", {-165, -170}, {300, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
+              });
+  kit::button(d, "HomeButton", {165, -170}, {300, 110}, "HOME", palette::kPanelEdge, palette::kPanel,
+              palette::kPanelBottom, [] {
+                if (UiManager* u = UiManager::instance.get()) u->GoHome();
               });
   kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
@@ -258,9 +282,10 @@ void closeButton(GameObject* dialogObj, Vec2 dialogSize, void (*action)()) {
 
 // Out of moves: the score and the best block, a shuffle for a video (once a board) and
 // a fresh board.
-void buildOutOfMoves(GameObject* canvas) {
+void buildOutOfMoves(GameObject* canvas, UiManager* ui) {
   GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
   auto* panel = failed->addComponent<OutOfMovesPanel>();
+  stackPanel(ui, failed, [] {});  // the board is over: only its buttons lead on
   Vec2 size = layout::kOutOfMovesDialog;
   GameObject* f = dialog(failed, "Dialog", size);
   kit::text(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
@@ -299,10 +324,14 @@ void buildOutOfMoves(GameObject* canvas) {
 }
 
 // A yes-or-no question over every other screen.
-void buildConfirm(GameObject* canvas) {
+void buildConfirm(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "confirmPanel");
   auto* confirm = kit::uiObject(canvas, "ConfirmPanel", {0, 0}, {0, 0})->addComponent<ConfirmPanel>();
   confirm->panel = p;
+  eng::Ref<ConfirmPanel> asking(confirm);
+  stackPanel(ui, p, [asking] {
+    if (asking) asking->Answer(false);
+  });
   Vec2 size = layout::kConfirmDialog;
   GameObject* d = dialog(p, "Dialog", size);
   confirm->question = kit::text(kit::uiObject(d, "Title", {0, 110}, {700, 220}), "", 64, palette::kText, 6);
@@ -322,6 +351,7 @@ void buildConfirm(GameObject* canvas) {
 void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   GameObject* done = overlayPanel(canvas, "levelCOmpletePanel");
   ui->levelCOmpletePanel = done;
+  stackPanel(ui, done, [] {});  // the level is over: only its buttons lead on
   GameObject* d = dialog(done, "Dialog", layout::kLevelDialog);
   kit::text(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "LEVEL\nCOMPLETE!", 88, palette::kGold, 8)
       ->gameObject()
@@ -346,12 +376,13 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
               });
   done->setActive(false);
 
-  buildOutOfMoves(canvas);
+  buildOutOfMoves(canvas, ui);
 }
 
 void buildSettings(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "settingsPanel");
   ui->settingsPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* sc = p->addComponent<SettingsUiController>();
   float icon = layout::kSwitchSize;
@@ -405,6 +436,9 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
 void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "shopPanel");
   ui->shopPanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
+  });
   p->setActive(false);
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;
@@ -455,6 +489,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildDailyReward(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "dailyRewardPanel");
   ui->dailyRewardPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;
@@ -505,6 +540,7 @@ const Color kAvatarColors[] = {palette::kMascotBody, Color::rgb(0x8fd3ff), Color
 void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "leaderBoardPanel");
   ui->leaderBoardPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* lb = p->addComponent<LeaderBoardManager>();
   lb->avatarImg = art::avatarFace(64, kAvatarColors[1]);
@@ -570,8 +606,10 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
 void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "mainprofilePanel");
   ui->mainprofilePanel = p;
+  stackPanel(ui, p);
   GameObject* edit = overlayPanel(canvas, "profileEditPanel");
   ui->profileEditPanel = edit;
+  stackPanel(ui, edit);
   // The manager lives on the canvas root's child that stays active, so it starts once.
   auto* pm = kit::uiObject(canvas, "ProfileManager", {0, 0}, {0, 0})->addComponent<ProfileManager>();
   for (const Color& c : kAvatarColors) {
@@ -666,6 +704,9 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "newBlockUnlockedPanel");
   ui->newBlockUnlockedPanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->NewBlockBack();
+  });
   p->setActive(false);
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;
@@ -799,7 +840,7 @@ void buildScreens(GameObject* canvas, UiManager* ui, ScriptController* scripts, 
   buildLeaderBoard(canvas, ui);
   buildProfile(canvas, ui, texts);
   buildNewBlock(canvas, ui, scripts, texts);
-  buildConfirm(canvas);
+  buildConfirm(canvas, ui);
   // The gift button's dot, once the gift screen it asks exists.
   if (GameObject* gift = canvas->find("menuPanel/DailyRewardButton")) {
     GameObject* dot = kit::uiObject(gift, "Dot", {layout::kMenuButtonSize * 0.36f, layout::kMenuButtonSize * 0.36f},
