@@ -22,7 +22,7 @@
 
 namespace app {
 
-static_assert(kMaxFrameTime == eng::World::kMaxDelta, "a script's step is at most one frame the world counts");
+static_assert(kMaxFrameTime == eng::World::kMaxIdle, "a script's step is at most one frame the world counts");
 
 namespace {
 
@@ -214,7 +214,7 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
         case StepKind::Step:
           if (args.size() != 1) return bad("'step' takes SECONDS");
           if (!parseNumber(args[0], 0, kMaxFrameTime, step.seconds))
-            return bad("bad frame time '" + shown(args[0]) + "' (from 0 to 0.1 seconds)");
+            return bad("bad frame time '" + shown(args[0]) + "' (from 0 to 60 seconds)");
           break;
         case StepKind::Frames:
           if (args.size() != 1) return bad("'frames' takes N");
@@ -401,6 +401,11 @@ bool ScriptRunner::run(const Step& s, eng::World& w, ScriptHost& host) {
       if (!canvas || canvas->worldSpace) return fail(s, "the button '" + path + "' is not on a screen canvas");
       auto rect = screenRectOf(w, *g);
       if (!rect) return fail(s, "the button '" + path + "' has no place on screen");
+      if (eng::TapGuard::covers(g)) {
+        --next_;  // its panel has just opened and ignores taps: try again next frame
+        holdFrames(w, 1);
+        break;
+      }
       tapAt(rect->center());
       break;
     }

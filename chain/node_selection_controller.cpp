@@ -33,7 +33,7 @@ std::vector<eng::SpriteRenderer*> SpritesOf(NodeController& block) {
 void NodeSelectionController::Awake() {
   instance = this;
   world().events().listen<PowerUpAsked>(*this, [this](PowerUpAsked& e) { BuyPowerUp(e.gm, e.mode); });
-  world().events().listen<PowerUpBackPressed>(*this, [this](PowerUpBackPressed&) { CancelPowerUp(); });
+  world().events().listen<PowerUpCancelAsked>(*this, [this](PowerUpCancelAsked&) { CancelPowerUp(); });
 }
 
 void NodeSelectionController::Start() { lineRenderer = gameObject().getComponent<eng::LineRenderer>(); }
@@ -47,6 +47,7 @@ void NodeSelectionController::OnDisable() {
   // A merge or swap routine dropped with this object must not keep input locked.
   merging_ = false;
   swapFlying_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::OnDestroy() {
@@ -157,8 +158,7 @@ void NodeSelectionController::Cast() {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
-    merging_ = true;  // cleared when PopingDelay ends
-    StartCoroutine(PopingDelay());
+    Pops();
   }
 }
 
@@ -244,6 +244,7 @@ eng::Routine NodeSelectionController::PopingDelay() {
   int totalNodes = static_cast<int>(allSelectedNodes.size());
   if (totalNodes == 0) {
     merging_ = false;
+    HoldBoard(false);
     co_return;
   }
   if (totalNodes == 1) {
@@ -281,17 +282,29 @@ eng::Routine NodeSelectionController::PopingDelay() {
   }
   allSelectedNodes.clear();
   if (GameController* board = GameController::instance.get()) {
-    if (tutorial)
-      board->ToturialSpawning();
-    else
+    if (tutorial) {
+      if (merged) board->ToturialSpawning();  // a tap or a lone block is no lesson learnt
+    } else
       board->Spawning();
   }
   merging_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::Pops() {
-  merging_ = true;
+  merging_ = true;  // cleared when PopingDelay ends
+  HoldBoard(true);
   StartCoroutine(PopingDelay());
+}
+
+void NodeSelectionController::HoldBoard(bool hold) {
+  GameController* board = GameController::instance.get();
+  if (!board) return;
+  for (auto& column : board->characterSpawners)
+    if (CharacterSpawner* c = column.get()) {
+      if (hold) c->HoldSnapshot();
+      else c->ReleaseSnapshot();
+    }
 }
 
 void NodeSelectionController::ResetOverridePath(NodeController* _gb, int offset) {

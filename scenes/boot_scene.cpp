@@ -128,6 +128,9 @@ void buildAdverts(eng::World& w) {
   ads->onNoRewarded = [] {
     if (UiManager* u = UiManager::instance.get()) u->ShowMessage("No video right now - try again soon");
   };
+  ads->onRewardedClosedEarly = [] {
+    if (UiManager* u = UiManager::instance.get()) u->ShowMessage("Watch to the end to get the reward");
+  };
   g->setActive(true);
 }
 

@@ -14,9 +14,9 @@ void buildGameplay(eng::GameObject* canvas, UiManager* ui, GameTextUpdater* text
 void buildPause(eng::GameObject* canvas, UiManager* ui);
 // Out of moves: the score and the best block, a shuffle for a video (once a board) and
 // a fresh board.
-void buildOutOfMoves(eng::GameObject* canvas);
+void buildOutOfMoves(eng::GameObject* canvas, UiManager* ui);
 // A yes-or-no question over every other screen.
-void buildConfirm(eng::GameObject* canvas);
+void buildConfirm(eng::GameObject* canvas, UiManager* ui);
 // The end-of-level screens: complete (next level, or a bonus through a video) and failed.
 void buildLevelEnd(eng::GameObject* canvas, UiManager* ui);
 void buildSettings(eng::GameObject* canvas, UiManager* ui);

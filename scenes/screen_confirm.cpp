@@ -1,4 +1,6 @@
 // A yes-or-no question over every other screen.
+#include <functional>
+
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "scenes/art.h"
@@ -8,16 +10,21 @@
 #include "scenes/screen_kit.h"
 #include "scenes/ui_kit.h"
 #include "ui/confirm_panel.h"
+#include "ui/ui_manager.h"
 
 namespace scenes {
 
 using eng::GameObject;
 using eng::Vec2;
 
-void buildConfirm(GameObject* canvas) {
+void buildConfirm(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "confirmPanel");
   auto* confirm = kit::uiObject(canvas, "ConfirmPanel", {0, 0}, {0, 0})->addComponent<ConfirmPanel>();
   confirm->panel = p;
+  eng::Ref<ConfirmPanel> asking(confirm);
+  stackPanel(ui, p, [asking] {
+    if (asking) asking->Answer(false);
+  });
   Vec2 size = layout::kConfirmDialog;
   GameObject* d = dialog(p, "Dialog", size);
   confirm->question = kit::text(kit::uiObject(d, "Title", {0, 110}, {700, 220}), "", 64, palette::kText, 6);

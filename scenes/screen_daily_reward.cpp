@@ -1,4 +1,5 @@
 // The daily reward screen.
+#include <functional>
 #include <string>
 
 #include "engine/sprite.h"
@@ -21,6 +22,7 @@ using eng::Vec2;
 void buildDailyReward(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "dailyRewardPanel");
   ui->dailyRewardPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;

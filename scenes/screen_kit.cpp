@@ -1,5 +1,6 @@
 #include "scenes/screen_kit.h"
 
+#include <functional>
 #include <string>
 
 #include "board/node_controller.h"
@@ -9,6 +10,7 @@
 #include "scenes/layout.h"
 #include "scenes/palette.h"
 #include "scenes/ui_kit.h"
+#include "ui/ui_manager.h"
 
 namespace scenes {
 
@@ -32,6 +34,10 @@ GameObject* overlayPanel(GameObject* canvas, const char* name) {
   GameObject* p = kit::uiFill(canvas, name);
   kit::image(p, nullptr, palette::kOverlay);
   return p;
+}
+
+void stackPanel(UiManager* ui, GameObject* panel, std::function<void()> back) {
+  ui->RegisterPanel(panel, std::move(back));
 }
 
 eng::Text* counter(GameObject* parent, const char* name, Vec2 pos, eng::Sprite icon) {

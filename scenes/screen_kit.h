@@ -1,12 +1,14 @@
-// What the screen builders share: dialog cards, titles, overlay panels, counters,
-// reference blocks, close buttons and the avatar colours.
+// What the screen builders share: dialog cards, titles, overlay panels, the panel
+// stack's registration, counters, reference blocks, close buttons and the avatar colours.
 #pragma once
+#include <functional>
 #include <string>
 
+#include "board/node_controller.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
-#include "board/node_controller.h"
+class UiManager;
 
 namespace scenes {
 
@@ -17,6 +19,9 @@ eng::Text* dialogTitle(eng::GameObject* d, eng::Vec2 dialogSize, float y, std::s
                        float outline = 8);
 // A full-screen panel with a dimmed backdrop that takes the pointer.
 eng::GameObject* overlayPanel(eng::GameObject* canvas, const char* name);
+// Makes a panel known to the panel stack; `back` is what the back action does while it
+// is on top (none: it closes).
+void stackPanel(UiManager* ui, eng::GameObject* panel, std::function<void()> back = {});
 // A counter pill: an icon and a label; returns the label.
 eng::Text* counter(eng::GameObject* parent, const char* name, eng::Vec2 pos, eng::Sprite icon);
 // A hidden reference block: its colour and label feed a picture elsewhere.

@@ -1,4 +1,5 @@
 // The leader board screen.
+#include <functional>
 #include <string>
 
 #include "engine/sprite.h"
@@ -21,6 +22,7 @@ using eng::Vec2;
 void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "leaderBoardPanel");
   ui->leaderBoardPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* lb = p->addComponent<LeaderBoardManager>();
   lb->avatarImg = art::avatarFace(64, kAvatarColors[1]);

@@ -1,4 +1,6 @@
 // The end-of-level screens: complete (next level, or a bonus through a video) and failed.
+#include <functional>
+
 #include "engine/sprite.h"
 #include "meta/decorations.h"
 #include "scenes/art.h"
@@ -16,6 +18,7 @@ using eng::GameObject;
 void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   GameObject* done = overlayPanel(canvas, "levelCOmpletePanel");
   ui->levelCOmpletePanel = done;
+  stackPanel(ui, done, [] {});  // the level is over: only its buttons lead on
   GameObject* d = dialog(done, "Dialog", layout::kLevelDialog);
   kit::text(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "LEVEL\nCOMPLETE!", 88, palette::kGold, 8)
       ->gameObject()
@@ -40,7 +43,7 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
               });
   done->setActive(false);
 
-  buildOutOfMoves(canvas);
+  buildOutOfMoves(canvas, ui);
 }
 
 }  // namespace scenes

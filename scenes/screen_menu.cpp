@@ -1,4 +1,5 @@
 // The menu screen.
+#include <functional>
 #include <iterator>
 
 #include "core/game_manager.h"

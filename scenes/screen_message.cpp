@@ -1,4 +1,6 @@
 // A short message over every screen (it takes no pointer), hidden between messages.
+#include <functional>
+
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "scenes/art.h"

@@ -1,4 +1,5 @@
 // The new block screen.
+#include <functional>
 #include <string>
 
 #include "board/node_controller.h"
@@ -26,6 +27,9 @@ using eng::GameObject;
 void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "newBlockUnlockedPanel");
   ui->newBlockUnlockedPanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->NewBlockBack();
+  });
   p->setActive(false);
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;

@@ -1,5 +1,7 @@
 // Out of moves: the score and the best block, a shuffle for a video (once a board) and
 // a fresh board.
+#include <functional>
+
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "gameplay/out_of_moves.h"
@@ -17,9 +19,10 @@ namespace scenes {
 using eng::GameObject;
 using eng::Vec2;
 
-void buildOutOfMoves(GameObject* canvas) {
+void buildOutOfMoves(GameObject* canvas, UiManager* ui) {
   GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
   auto* panel = failed->addComponent<OutOfMovesPanel>();
+  stackPanel(ui, failed, [] {});  // the board is over: only its buttons lead on
   Vec2 size = layout::kOutOfMovesDialog;
   GameObject* f = dialog(failed, "Dialog", size);
   kit::text(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);

@@ -1,4 +1,6 @@
 // The pause screen.
+#include <functional>
+
 #include "engine/sprite.h"
 #include "scenes/art.h"
 #include "scenes/layout.h"
@@ -16,6 +18,9 @@ using eng::GameObject;
 void buildPause(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "pausePanel");
   ui->pausePanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
+  });
   GameObject* d = dialog(p, "Dialog", layout::kPauseDialog);
   kit::text(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "PAUSED", 100, palette::kText, 8);
   kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
@@ -29,9 +34,13 @@ void buildPause(GameObject* canvas, UiManager* ui) {
                     if (UiManager* u = UiManager::instance.get()) u->RestartScene();
                   });
               });
-  kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "SettingsButton", {-165, -170}, {300, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
+              });
+  kit::button(d, "HomeButton", {165, -170}, {300, 110}, "HOME", palette::kPanelEdge, palette::kPanel,
+              palette::kPanelBottom, [] {
+                if (UiManager* u = UiManager::instance.get()) u->GoHome();
               });
   kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {

@@ -1,4 +1,5 @@
 // The profile screen.
+#include <functional>
 #include <string>
 
 #include "economy/game_text_updater.h"
@@ -22,8 +23,10 @@ using eng::Vec2;
 void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "mainprofilePanel");
   ui->mainprofilePanel = p;
+  stackPanel(ui, p);
   GameObject* edit = overlayPanel(canvas, "profileEditPanel");
   ui->profileEditPanel = edit;
+  stackPanel(ui, edit);
   // The manager lives on the canvas root's child that stays active, so it starts once.
   auto* pm = kit::uiObject(canvas, "ProfileManager", {0, 0}, {0, 0})->addComponent<ProfileManager>();
   for (const Color& c : kAvatarColors) {

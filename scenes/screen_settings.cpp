@@ -1,4 +1,6 @@
 // The settings screen.
+#include <functional>
+
 #include "economy/settings_ui_controller.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -18,6 +20,7 @@ using eng::Vec2;
 void buildSettings(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "settingsPanel");
   ui->settingsPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* sc = p->addComponent<SettingsUiController>();
   float icon = layout::kSwitchSize;

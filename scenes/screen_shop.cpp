@@ -1,4 +1,5 @@
 // The shop screen.
+#include <functional>
 #include <string>
 
 #include "economy/game_text_updater.h"
@@ -22,6 +23,9 @@ using eng::Vec2;
 void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "shopPanel");
   ui->shopPanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
+  });
   p->setActive(false);
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;

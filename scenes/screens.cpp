@@ -2,6 +2,8 @@
 // each screen has its builder in its own file, scenes/screen_*.cpp.
 #include "scenes/screens.h"
 
+#include <functional>
+
 #include "economy/game_text_updater.h"
 #include "gameplay/scene_parts.h"
 #include "meta/daily_reward.h"
@@ -28,7 +30,7 @@ void buildScreens(GameObject* canvas, UiManager* ui, ScriptController* scripts, 
   buildLeaderBoard(canvas, ui);
   buildProfile(canvas, ui, texts);
   buildNewBlock(canvas, ui, scripts, texts);
-  buildConfirm(canvas);
+  buildConfirm(canvas, ui);
   // The gift button's dot, once the gift screen it asks exists.
   if (GameObject* gift = canvas->find("menuPanel/DailyRewardButton")) {
     GameObject* dot = kit::uiObject(gift, "Dot", {layout::kMenuButtonSize * 0.36f, layout::kMenuButtonSize * 0.36f},

@@ -2,5 +2,6 @@
 // engine/service.h).
 #pragma once
 
-// Back was pressed in a power-up mode: the mode ends and its gems come back.
-struct PowerUpBackPressed {};
+// Back in a power-up mode, or the cancel on its banner: the mode ends and its gems come
+// back (UiManager::CancelPowerUpMode).
+struct PowerUpCancelAsked {};
