@@ -38,12 +38,23 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void onStopSignal(int sig) { stopSignal = sig; }
 
-void catchStopSignals() {
+// SIGHUP (the terminal closed) ends the game as SIGTERM does, saved: it is passed on
+// as SIGTERM to whichever handler has that (ours headless, SDL's in a window).
+extern "C" void onHangUp(int) { raise(SIGTERM); }
+
+void catchSignal(int sig, void (*handler)(int)) {
   struct sigaction sa {};
-  sa.sa_handler = onStopSignal;
+  sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
+  sigaction(sig, &sa, nullptr);
+}
+
+void catchStopSignals(bool headless) {
+  if (headless) {
+    catchSignal(SIGTERM, onStopSignal);
+    catchSignal(SIGINT, onStopSignal);
+  }
+  catchSignal(SIGHUP, onHangUp);
 }
 
 // A warning as a sentence: a capital first letter and a full stop.
@@ -253,7 +264,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (opt.checkDisplay) return sdl::chooseDisplay(error) ? 0 : usageError(error);
-  if (opt.headless) catchStopSignals();
+  catchStopSignals(opt.headless);
   app::Script script;
   if (!opt.script.empty() && !app::loadScript(opt.script, script, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

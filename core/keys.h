@@ -33,6 +33,11 @@ inline constexpr std::string_view dailyLastClaimDay = "dailyReward.lastClaimDay"
 inline constexpr std::string_view dailyStreak = "dailyReward.streak";              // int, 1..7 of the last claim
 inline constexpr std::string_view dailyLatestDay = "dailyReward.latestSeenDay";    // int, written by earlier builds; not read
 
+// Gems paid for a power-up whose swap or bomb has not happened yet; stored with the
+// payment and removed when the power-up is used or refunded, so a game killed in the
+// mode refunds them at its next start.
+inline constexpr std::string_view powerUpPaid = "powerUp.paid";  // int, gems to give back
+
 // The snapshot key of a column's block: the column's name, "_", the child index.
 inline std::string ColumnKey(std::string_view columnName, int childIndex) {
   return std::string(columnName) + "_" + std::to_string(childIndex);
