@@ -22,6 +22,7 @@
 #include "platform/store/folder_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scenes/scenes.h"
+#include "scenes/storage_notice.h"
 
 namespace {
 
@@ -85,11 +86,30 @@ std::string dataFolder(const app::Options& opt) {
   return !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
 }
 
-std::shared_ptr<eng::SettingsStore> openStore(const std::string& folder, eng::World& w) {
+// The store in the data folder. While the folder's lock can't be taken (no lock file can
+// be made there) nothing is written, so that two copies can't overwrite each other; each
+// commit tries the lock again. The notice over the game says when saving fails.
+std::shared_ptr<eng::SettingsStore> openStore(const std::string& folder, store::FolderLock& lock, eng::World& w) {
   auto log = [&w](std::string line) { w.warn(std::move(line)); };
   if (folder.empty()) return std::make_shared<eng::MemoryStore>();
   w.setDataFolder(folder);  // analytics.jsonl lives beside the settings
-  return store::SqliteStore::open(folder, log);
+  store::Gate gate = [&lock, folder]() -> std::string {
+    switch (lock.acquire(folder)) {
+      case store::FolderLock::State::Held: return {};
+      case store::FolderLock::State::Busy: return "another copy of the game is using the data folder";
+      case store::FolderLock::State::Unavailable: break;
+    }
+    return "the data folder can't be locked";
+  };
+  std::shared_ptr<eng::SettingsStore> s = store::SqliteStore::open(folder, log, gate);
+  if (dynamic_cast<store::SqliteStore*>(s.get())) {
+    std::weak_ptr<eng::SettingsStore> weak = s;
+    auto live = [weak]() { return std::static_pointer_cast<store::SqliteStore>(weak.lock()); };
+    scenes::addStorageNotice(
+        w, [live] { auto st = live(); return st ? st->saveProblem() : std::string(); },
+        [live] { if (auto st = live()) st->retry(); });
+  }
+  return s;
 }
 
 void setValue(eng::SettingsStore& s, const std::string& key, const eng::StoreValue& value) {
@@ -299,7 +319,7 @@ int main(int argc, char** argv) {
   opt.seed = seed;
   eng::World w(seed);
   echoLog(w, opt.verbose);
-  w.setStore(openStore(folder, w));
+  w.setStore(openStore(folder, lock, w));
   applySets(opt, script, w);
 
   scenes::Options so;

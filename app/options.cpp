@@ -110,6 +110,7 @@ std::optional<KeyKind> keyKind(const std::string& key) {
       {keys::dailyLastClaimDay, K::Int},
       {keys::dailyStreak, K::Int},
       {keys::dailyLatestDay, K::Int},
+      {keys::powerUpPaid, K::Int},
   };
   for (const auto& [name, kind] : known)
     if (key == name) return kind;

@@ -571,7 +571,7 @@ std::shared_ptr<eng::SettingsStore> SqliteStore::open(const std::string& folder,
     return std::move(first.store);
   }
   if (!first.unreadable) {
-    return unsaved(reasonFor(first.code, 0), (sideNote.empty() ? "" : sideNote + "; ") + "cannot write to " + path +
+    return unsaved(reasonFor(first.code, first.sysErrno), (sideNote.empty() ? "" : sideNote + "; ") + "cannot write to " + path +
                                                   " (" + first.error + ")");
   }
   std::string what = (sideNote.empty() ? "" : sideNote + "; ") + path + " is not a readable settings database (" +
@@ -606,10 +606,12 @@ std::shared_ptr<eng::SettingsStore> SqliteStore::open(const std::string& folder,
 
 SqliteStore::FileResult SqliteStore::openFile(const std::string& path, Log log) {
   FileResult result;
-  auto failed = [&result](int code, std::string why) {
+  sqlite3* db = nullptr;
+  auto failed = [&result, &db](int code, std::string why) {
     result.unreadable = !fromSurroundings(code);
     result.damaged = (code & 0xff) == SQLITE_CORRUPT;
     result.code = code;
+    result.sysErrno = db ? sqlite3_system_errno(db) : 0;
     result.error = std::move(why);
     return std::move(result);
   };
@@ -622,7 +624,6 @@ SqliteStore::FileResult SqliteStore::openFile(const std::string& path, Log log) 
   if (!unusableSideFiles(path, &sideFault).empty()) return failed(SQLITE_NOTADB, sideFault);
   if (!looksLikeDatabase(path)) return failed(SQLITE_NOTADB, "file is not a database");
 
-  sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   // The store owns the connection from here, so every early return closes it.
   std::unique_ptr<SqliteStore> store(new SqliteStore(db, path, std::move(log)));
@@ -800,7 +801,7 @@ bool SqliteStore::ready() {
   }
   FileResult r = openFile(path_, {});
   if (!r.store) {
-    fail(r.unreadable ? "the saved game can't be written" : reasonFor(r.code, 0), "cannot write to " + path_ + " (" + r.error + ")");
+    fail(r.unreadable ? "the saved game can't be written" : reasonFor(r.code, r.sysErrno), "cannot write to " + path_ + " (" + r.error + ")");
     return false;
   }
   std::swap(db_, r.store->db_);

@@ -52,6 +52,7 @@ class SqliteStore : public eng::SettingsStore {
     bool unreadable = false;  // the file is there but is not a settings database we can use
     bool damaged = false;     // ... because its pages are damaged (some rows may still be read)
     int code = 0;             // the SQLite result code of the failure
+    int sysErrno = 0;         // and the system's error number behind it, when there was one
     std::string error;        // why the store is null
   };
 
