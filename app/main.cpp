@@ -14,6 +14,7 @@
 #include "app/capture.h"
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/output_file.h"
 #include "app/record.h"
 #include "app/script.h"
 #include "engine/world.h"
@@ -141,8 +142,11 @@ class HeadlessHost : public app::ScriptHost {
   void resize(eng::World&, int width, int height) override { driver_.resize(width, height); }
   double now(eng::World& w) override { return w.time(); }
   bool shot(eng::World&, const std::string& path, std::string& error) override {
-    if (driver_.savePng(path)) return true;
-    error = "cannot write the picture '" + path + "'";
+    std::string bytes, why;
+    if (app::captureBytes([this](const std::string& to) { return driver_.savePng(to); }, bytes, why) &&
+        app::writeOutput(path, bytes, why))
+      return true;
+    error = "cannot write the picture '" + app::shown(path) + "' (" + why + ")";
     return false;
   }
   bool dump(eng::World& w, const std::string& path, std::string& error) override {
@@ -308,7 +312,7 @@ int main(int argc, char** argv) {
   const std::string folder = dataFolder(opt);
   store::FolderLock lock;
   if (!folder.empty() && lock.acquire(folder) == store::FolderLock::State::Busy) {
-    std::fprintf(stderr, "chainmerge: the data folder %s is in use by another copy of the game\n", folder.c_str());
+    std::fprintf(stderr, "chainmerge: the data folder %s is in use by another copy of the game\n", app::shown(folder).c_str());
     return 2;
   }
 
