@@ -2,8 +2,10 @@
 
 namespace web {
 
+double Persist::interval() const { return failed_ ? kRetryInterval : urgent_ ? 0 : kMinInterval; }
+
 void Persist::tick(double now) {
-  if (dirty_ && !running_ && now - last_ >= (failed_ ? kRetryInterval : kMinInterval)) begin(now);
+  if (dirty_ && !running_ && now - last_ >= interval()) begin(now);
 }
 
 void Persist::flush(double now) {
@@ -24,12 +26,12 @@ void Persist::finished(bool ok) {
 
 double Persist::dueIn(double now) const {
   if (!dirty_) return -1;
-  double wait = last_ + (failed_ ? kRetryInterval : kMinInterval) - now;
+  double wait = last_ + interval() - now;
   return wait > 0 ? wait : 0;
 }
 
 void Persist::begin(double now) {
-  dirty_ = false;
+  dirty_ = urgent_ = false;
   running_ = true;
   last_ = now;
   ++writeBacks_;
