@@ -15,7 +15,9 @@
 //   6. with the network cut, a reload still starts the game from the offline copy;
 //   7. the phone's keyboard types into the profile's name field;
 //   8. a second tab waits until the first is closed, then starts with its progress;
-//   9. back on the menu asks to quit, and yes closes the game in the page.
+//   9. back on the menu asks to quit, and yes closes the game in the page;
+//  10. in a profile of its own, the browser killed 50 ms after a merge, ten times,
+//      loses none of them.
 // Captures and the page's log go to --out for a person to look at.
 'use strict';
 
@@ -36,6 +38,8 @@ const NO_ADVERTS_BEFORE = 61;  // seconds of game clock without full-screen adve
 const NAME_ABOVE_SAVE = 510;   // canvas units from the Save button up to the name field
 const TYPED_NAME = 'Ana Łódź';
 const REST_FRAMES = 120;       // animation frames watched on the menu at rest
+const KILLS = 10;              // browser kills right after a merge
+const KILL_AFTER_MS = 50;      // how long after the merge's commit
 
 function options() {
   const o = { site: 'build-web/site', exe: 'build/app/chainmerge', out: 'build-web/test',
@@ -108,18 +112,123 @@ function bestChain(blocks) {
   return best && best.chain;
 }
 
+// The blocks of the tutorial's lesson, and all the blocks on the board.
+const lessonBlocks = (x) => [].concat(...x.tutorial.batches.filter((b) => b.active).map((b) => b.blocks));
+const boardBlocks = (x) => [].concat(...x.columns.map((c) => c.blocks)).filter((b) => b.active);
+
+function launch(o, profile) {
+  return puppeteer.launch({
+    executablePath: o.chromium, headless: true, userDataDir: profile,
+    // as root chromium needs --no-sandbox; WebGL runs on the software rasteriser
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
+           '--disable-background-networking'],
+  });
+}
+
+// 10. The browser killed (SIGKILL) 50 ms after a merge, ten times: each start has the
+// score that the merge before the kill stored.
+async function killsAfterMerges(o, url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chainmerge-kill-'));
+  let stored = null;
+  try {
+    for (let round = 0; round <= KILLS; ++round) {
+      const browser = await launch(o, profile);
+      const page = await browser.newPage();
+      await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+      const { dump, until, tapButton, drag, settled, load } = controls(page);
+      await page.goto(url + '?seed=' + (SEED + round), { waitUntil: 'load' });
+      await load('start ' + round + ' after a kill');
+      let d = await dump();
+      check(stored === null || d.store.score === stored,
+            'killed 50 ms after a merge: the score is ' + d.store.score + ', the merge stored ' + stored);
+      if (round === KILLS) {
+        await browser.close();
+        break;
+      }
+      await tapButton(PLAY);
+      await until(() => window.chainmerge.dump().gameState === 'Running', null, 'play ' + round);
+      d = await settled((x) => (x.isToturial ? lessonBlocks(x) : boardBlocks(x)));
+      const chain = bestChain(d.isToturial ? lessonBlocks(d) : boardBlocks(d));
+      check(chain, 'no chain on the board: ' + JSON.stringify(d.columns));
+      const before = d.store.score;
+      await drag(chain);
+      await until((x) => window.chainmerge.dump().store.score !== x, before, 'the merge of round ' + round);
+      const merged = Date.now();
+      stored = (await dump()).store.score;
+      await new Promise((done) => setTimeout(done, Math.max(0, KILL_AFTER_MS - (Date.now() - merged))));
+      browser.process().kill('SIGKILL');
+      await new Promise((done) => browser.process().once('exit', done));
+    }
+    log('killed ' + KILLS + ' times ' + KILL_AFTER_MS + ' ms after a merge: every merge was kept');
+  } finally {
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// The ways the test works a page: its dump, waits on it, taps, drags and frames.
+function controls(page) {
+  const dump = () => page.evaluate(() => window.chainmerge.dump());
+  const until = (fn, arg, what) =>
+    page.waitForFunction(fn, { timeout: STEP_TIMEOUT, polling: 'raf' }, arg).catch(() => fail('timed out: ' + what));
+  // CSS pixels of a point in the game's window pixels (the drawing buffer).
+  const ratio = () => page.evaluate(() => canvas.width / canvas.clientWidth);
+  async function tap(screen) {
+    const r = await ratio();
+    await page.touchscreen.tap(screen[0] / r, screen[1] / r);
+  }
+  // Taps the centre of the live button whose path has every one of `parts`.
+  async function tapButton(...parts) {
+    const d = await dump();
+    const b = d.buttons.find((x) => x.active && x.interactable && parts.every((p) => x.path.includes(p)));
+    check(b, 'no button ' + parts + ' among ' + d.buttons.filter((x) => x.active).map((x) => x.path));
+    await tap([b.screen[0] + b.screen[2] / 2, b.screen[1] + b.screen[3] / 2]);
+  }
+  async function frames(n) {
+    await page.evaluate((k) => new Promise((done) => {
+      const next = () => (k-- <= 0 ? done() : requestAnimationFrame(next));
+      next();
+    }), n);
+  }
+  // One finger across the blocks' centres, a few frames per step, then lifted.
+  async function drag(chain) {
+    const r = await ratio();
+    const pts = chain.map((b) => [b.screen[0] / r, b.screen[1] / r]);
+    await page.touchscreen.touchStart(pts[0][0], pts[0][1]);
+    await frames(3);
+    for (let i = 1; i < pts.length; ++i) {
+      for (const t of [0.5, 1]) {
+        await page.touchscreen.touchMove(pts[i - 1][0] + (pts[i][0] - pts[i - 1][0]) * t,
+                                         pts[i - 1][1] + (pts[i][1] - pts[i - 1][1]) * t);
+        await frames(3);
+      }
+    }
+    await page.touchscreen.touchEnd();
+  }
+  // The board's blocks once they stop moving (new ones drop into their slots).
+  async function settled(pick) {
+    let last = '';
+    for (let i = 0; i < 200; ++i) {
+      const now = JSON.stringify(pick(await dump()).map((b) => b.screen));
+      if (now === last) return dump();
+      last = now;
+      await frames(8);
+    }
+    fail('the blocks do not come to rest');
+  }
+  async function load(what) {
+    await until(() => window.chainmerge && window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
+                null, what);
+  }
+  return { dump, until, ratio, tap, tapButton, frames, drag, settled, load };
+}
+
 async function main() {
   const o = options();
   fs.mkdirSync(o.out, { recursive: true });
   for (const f of [path.join(o.site, 'index.html'), o.exe, o.chromium]) check(fs.existsSync(f), 'missing: ' + f);
   const { server, url } = await serve(o.site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chainmerge-web-'));
-  const browser = await puppeteer.launch({
-    executablePath: o.chromium, headless: true, userDataDir: profile,
-    // as root chromium needs --no-sandbox; WebGL runs on the software rasteriser
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
-           '--disable-background-networking'],
-  });
+  const browser = await launch(o, profile);
   const pageLog = [];
   const problems = [];
   try {
@@ -133,58 +242,7 @@ async function main() {
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
 
-    const dump = () => page.evaluate(() => window.chainmerge.dump());
-    const until = (fn, arg, what) =>
-      page.waitForFunction(fn, { timeout: STEP_TIMEOUT, polling: 'raf' }, arg).catch(() => fail('timed out: ' + what));
-    // CSS pixels of a point in the game's window pixels (the drawing buffer).
-    const ratio = () => page.evaluate(() => canvas.width / canvas.clientWidth);
-    async function tap(screen) {
-      const r = await ratio();
-      await page.touchscreen.tap(screen[0] / r, screen[1] / r);
-    }
-    // Taps the centre of the live button whose path has every one of `parts`.
-    async function tapButton(...parts) {
-      const d = await dump();
-      const b = d.buttons.find((x) => x.active && x.interactable && parts.every((p) => x.path.includes(p)));
-      check(b, 'no button ' + parts + ' among ' + d.buttons.filter((x) => x.active).map((x) => x.path));
-      await tap([b.screen[0] + b.screen[2] / 2, b.screen[1] + b.screen[3] / 2]);
-    }
-    async function frames(n) {
-      await page.evaluate((k) => new Promise((done) => {
-        const next = () => (k-- <= 0 ? done() : requestAnimationFrame(next));
-        next();
-      }), n);
-    }
-    // One finger across the blocks' centres, a few frames per step, then lifted.
-    async function drag(chain) {
-      const r = await ratio();
-      const pts = chain.map((b) => [b.screen[0] / r, b.screen[1] / r]);
-      await page.touchscreen.touchStart(pts[0][0], pts[0][1]);
-      await frames(3);
-      for (let i = 1; i < pts.length; ++i) {
-        for (const t of [0.5, 1]) {
-          await page.touchscreen.touchMove(pts[i - 1][0] + (pts[i][0] - pts[i - 1][0]) * t,
-                                           pts[i - 1][1] + (pts[i][1] - pts[i - 1][1]) * t);
-          await frames(3);
-        }
-      }
-      await page.touchscreen.touchEnd();
-    }
-    // The board's blocks once they stop moving (new ones drop into their slots).
-    async function settled(pick) {
-      let last = '';
-      for (let i = 0; i < 200; ++i) {
-        const now = JSON.stringify(pick(await dump()).map((b) => b.screen));
-        if (now === last) return dump();
-        last = now;
-        await frames(8);
-      }
-      fail('the blocks do not come to rest');
-    }
-    async function load(what) {
-      await until(() => window.chainmerge && window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
-                  null, what);
-    }
+    const { dump, until, ratio, tap, tapButton, frames, drag, settled, load } = controls(page);
 
     // 1. The first visit.
     await page.goto(url + '?seed=' + SEED, { waitUntil: 'load' });
@@ -218,8 +276,6 @@ async function main() {
     check(steps < REST_FRAMES * 0.75, 'the game steps ' + steps + ' of ' + REST_FRAMES + ' frames at rest on the menu');
 
     // 3. Play by a tap, then the first minute.
-    const lessonBlocks = (x) => [].concat(...x.tutorial.batches.filter((b) => b.active).map((b) => b.blocks));
-    const boardBlocks = (x) => [].concat(...x.columns.map((c) => c.blocks)).filter((b) => b.active);
     const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state
                                                                                   : 'none'));
     check(await audio() === 'none', 'sound started before any touch: ' + await audio());
@@ -391,6 +447,7 @@ async function main() {
                                  { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the page does not close'));
     log('quit: back on the menu, yes, and the page says the game is closed');
 
+    await killsAfterMerges(o, url);
     check(problems.length === 0, problems.join('\n'));
     log('ok');
   } finally {
