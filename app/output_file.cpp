@@ -120,6 +120,12 @@ bool checkStreamOutput(const std::string& path, std::string& error) {
 }
 
 bool captureBytes(const std::function<bool(const std::string& path)>& save, std::string& bytes, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)save;
+  (void)bytes;
+  error = "there are no pictures in the browser";
+  return false;
+#else
   const int fd = memfd_create("capture", MFD_CLOEXEC);
   if (fd < 0) {
     error = reason(errno);
@@ -140,6 +146,7 @@ bool captureBytes(const std::function<bool(const std::string& path)>& save, std:
   }
   ::close(fd);
   return ok;
+#endif
 }
 
 }  // namespace app
