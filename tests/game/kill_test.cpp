@@ -71,68 +71,79 @@ struct FixedDay : DayClock {
   int64_t Today() override { return 20000; }
 };
 
-TEST(Kills, TheDailyClaimIsMadeAndPaidWholeOrNotAtAll) {
-  int killed = 0;
+// Runs `act` on a folder that starts with `gems`, killed at its first write point, then
+// at its second, and so on until it runs to its end; `check` reads the folder after each
+// run. Returns how many runs were killed.
+int AtEveryWritePoint(int gems, const std::function<void(KillingStore&)>& act,
+                      const std::function<void(const std::string& folder)>& check) {
   for (int at = 0;; ++at) {
     SCOPED_TRACE(at);
     TempDir dir;
-    Reopen(dir.path())->SetInt(keys::totalGems, 5);
-    const bool died = KilledAt(dir.path(), at, [](KillingStore& s) {
-      eng::World w;
-      w.setStore(std::shared_ptr<eng::SettingsStore>(&s, [](eng::SettingsStore*) {}));
-      w.create("economy")->addComponent<EconomyManager>();
-      auto* daily = w.create("daily")->addComponent<DailyRewardController>();
-      daily->clock = std::make_shared<FixedDay>();
-      s.armed = true;
-      daily->Claim();
-      s.point();  // and killed right after the claim
-    });
-    auto s = Reopen(dir.path());
-    const bool claimed = s->HasKey(keys::dailyLastClaimDay);
-    if (claimed) {
-      EXPECT_EQ(s->GetInt(keys::dailyLastClaimDay), 20000);
-      EXPECT_EQ(s->GetInt(keys::dailyStreak), 1);
-      EXPECT_EQ(s->GetInt(keys::totalGems), 25) << "claimed and paid";
-    } else {
-      EXPECT_FALSE(s->HasKey(keys::dailyStreak));
-      EXPECT_EQ(s->GetInt(keys::totalGems), 5) << "not claimed, not paid";
-    }
-    if (!died) break;
-    ++killed;
+    Reopen(dir.path())->SetInt(keys::totalGems, gems);
+    const bool died = KilledAt(dir.path(), at, act);
+    check(dir.path());
+    if (!died) return at;
   }
+}
+
+// The store as a world holds it, without owning it.
+std::shared_ptr<eng::SettingsStore> Borrowed(KillingStore& s) {
+  return std::shared_ptr<eng::SettingsStore>(&s, [](eng::SettingsStore*) {});
+}
+
+TEST(Kills, TheDailyClaimIsMadeAndPaidWholeOrNotAtAll) {
+  const int killed = AtEveryWritePoint(
+      5,
+      [](KillingStore& s) {
+        eng::World w;
+        w.setStore(Borrowed(s));
+        w.create("economy")->addComponent<EconomyManager>();
+        auto* daily = w.create("daily")->addComponent<DailyRewardController>();
+        daily->clock = std::make_shared<FixedDay>();
+        s.armed = true;
+        daily->Claim();
+        s.point();  // and killed right after the claim
+      },
+      [](const std::string& folder) {
+        auto s = Reopen(folder);
+        if (s->HasKey(keys::dailyLastClaimDay)) {
+          EXPECT_EQ(s->GetInt(keys::dailyLastClaimDay), 20000);
+          EXPECT_EQ(s->GetInt(keys::dailyStreak), 1);
+          EXPECT_EQ(s->GetInt(keys::totalGems), 25) << "claimed and paid";
+        } else {
+          EXPECT_FALSE(s->HasKey(keys::dailyStreak));
+          EXPECT_EQ(s->GetInt(keys::totalGems), 5) << "not claimed, not paid";
+        }
+      });
   EXPECT_GE(killed, 4);
 }
 
 TEST(Kills, APowerUpPaidForAndNotUsedIsRefundedAtTheNextStart) {
-  int killed = 0;
-  for (int at = 0;; ++at) {
-    SCOPED_TRACE(at);
-    TempDir dir;
-    Reopen(dir.path())->SetInt(keys::totalGems, 250);
-    const bool died = KilledAt(dir.path(), at, [](KillingStore& s) {
-      scenetest::Game g(std::shared_ptr<eng::SettingsStore>(&s, [](eng::SettingsStore*) {}), true);
-      g.driver->wait(0.3);
-      g.tap("Canvas/menuPanel/PlayButton");
-      g.driver->wait(1.0);
-      s.armed = true;
-      GameManager::instance->Swappig();
-      s.point();  // killed in the mode, paid for and not used
-    });
-    {
-      auto s = Reopen(dir.path());
-      if (s->HasKey(keys::powerUpPaid)) EXPECT_EQ(s->GetInt(keys::totalGems), 150) << "paid, and recorded as owed";
-      else EXPECT_EQ(s->GetInt(keys::totalGems), 250) << "not paid";
-    }
-    {
-      scenetest::Game g(Reopen(dir.path()), true);
-      g.driver->wait(0.3);
-      EXPECT_EQ(g.world.store().GetInt(keys::totalGems), 250);
-      EXPECT_FALSE(g.world.store().HasKey(keys::powerUpPaid));
-    }
-    EXPECT_EQ(Reopen(dir.path())->GetInt(keys::totalGems), 250) << "the refund is in the file";
-    if (!died) break;
-    ++killed;
-  }
+  const int killed = AtEveryWritePoint(
+      250,
+      [](KillingStore& s) {
+        scenetest::Game g(Borrowed(s), true);
+        g.driver->wait(0.3);
+        g.tap("Canvas/menuPanel/PlayButton");
+        g.driver->wait(1.0);
+        s.armed = true;
+        GameManager::instance->Swappig();
+        s.point();  // killed in the mode, paid for and not used
+      },
+      [](const std::string& folder) {
+        {
+          auto s = Reopen(folder);
+          if (s->HasKey(keys::powerUpPaid)) EXPECT_EQ(s->GetInt(keys::totalGems), 150) << "paid, and recorded as owed";
+          else EXPECT_EQ(s->GetInt(keys::totalGems), 250) << "not paid";
+        }
+        {
+          scenetest::Game g(Reopen(folder), true);
+          g.driver->wait(0.3);
+          EXPECT_EQ(g.world.store().GetInt(keys::totalGems), 250);
+          EXPECT_FALSE(g.world.store().HasKey(keys::powerUpPaid));
+        }
+        EXPECT_EQ(Reopen(folder)->GetInt(keys::totalGems), 250) << "the refund is in the file";
+      });
   EXPECT_GE(killed, 3);
 }
 

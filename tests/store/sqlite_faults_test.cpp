@@ -152,6 +152,29 @@ TEST(SqliteFaults, SavedValuesShowOnAReadOnlyOrFullDiskAndAreWrittenOnceItCanBe)
   }
 }
 
+TEST(SqliteFaults, ValuesOnlyInTheLogAreReadFromAReadOnlyDisk) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string folder = disk.path() + "/data";
+  writeSaved(folder);
+  {
+    // A game killed before its checkpoint: the last change is in the -wal only.
+    sqlite3* h = nullptr;
+    sqlite3_open((folder + "/settings.db").c_str(), &h);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(h, "UPDATE settings SET value = 900 WHERE key = 'totalGems'", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+  }
+  ASSERT_GT(fs::file_size(folder + "/settings.db-wal"), 0u);
+  ASSERT_TRUE(disk.readOnly(true));
+  Log log;
+  auto s = SqliteStore::open(folder, log.sink());
+  expectSaved(*s, 900);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_FALSE(contains(log.lines[0], "not shown")) << log.lines[0];
+  EXPECT_TRUE(fs::exists(folder + "/settings.db-wal")) << "nothing was moved";
+}
+
 TEST(SqliteFaults, ADiskFillingDuringPlayKeepsTheChangesAndWritesThemWhenSpaceReturns) {
   SmallDisk disk;
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
