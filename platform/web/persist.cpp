@@ -5,10 +5,17 @@ namespace web {
 double Persist::interval() const { return failed_ ? kRetryInterval : urgent_ ? 0 : kMinInterval; }
 
 void Persist::tick(double now) {
+  clock_ = now;
   if (dirty_ && !running_ && now - last_ >= interval()) begin(now);
 }
 
+void Persist::markUrgent() {
+  dirty_ = urgent_ = true;
+  if (!running_ && !failed_) begin(clock_);
+}
+
 void Persist::flush(double now) {
+  clock_ = now;
   if (!dirty_) return;
   if (running_) again_ = true;  // the copy in flight may predate the change
   else begin(now);

@@ -25,9 +25,10 @@ class Persist {
 
   // Something in the folder changed (a committed store write, an analytics line).
   void markDirty() { dirty_ = true; }
-  // A change that must not wait for the interval: the next tick writes it back (unless
-  // one is in flight, or the last failed and waits to be tried again).
-  void markUrgent() { dirty_ = urgent_ = true; }
+  // A change that must not wait for the interval: the write-back starts now, in the
+  // middle of the frame, so that the browser's storage works while the frame ends
+  // (when one is in flight it follows that one; after a failure it waits for the retry).
+  void markUrgent();
   // Called every frame and from timers with the page's clock in seconds.
   void tick(double now);
   // Writes back now if anything changed (page hidden or closing), even if one ran lately.
@@ -48,6 +49,7 @@ class Persist {
   double interval() const;
   bool dirty_ = false, running_ = false, again_ = false, failed_ = false, urgent_ = false;
   double last_ = -1e9;
+  double clock_ = 0;  // the page's clock at the latest tick or flush
   int writeBacks_ = 0;
 };
 

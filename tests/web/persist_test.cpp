@@ -66,11 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         // a write-back that failed is tried again, after a longer wait
         Case{"FailureIsRetried", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.25, S::Tick},
                                   {4.9, S::Tick}, {5, S::Tick}, {5.1, S::Done}}, 2, false},
-        // a committed batch (a merge) goes at the next tick, inside the interval, but
-        // never beside a copy in flight nor before a failed one's retry is due
-        Case{"ABatchGoesAtTheNextTick", {{0, S::Change}, {0, S::Tick}, {0.02, S::Done}, {0.03, S::Urgent},
-                                         {0.03, S::Tick}, {0.04, S::Urgent}, {0.04, S::Tick}, {0.05, S::Done},
-                                         {0.05, S::Tick}, {0.06, S::Done}},
+        // a committed batch (a merge) goes at once, inside the interval, but never
+        // beside a copy in flight (it follows at the next tick) nor before a failed
+        // one's retry is due
+        Case{"ABatchGoesAtOnce", {{0, S::Change}, {0, S::Tick}, {0.02, S::Done}, {0.03, S::Urgent},
+                                  {0.04, S::Urgent}, {0.04, S::Tick}, {0.05, S::Done}, {0.05, S::Tick},
+                                  {0.06, S::Done}},
              3, false},
         Case{"ABatchWaitsForAFailedRetry", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.2, S::Urgent},
                                             {0.2, S::Tick}, {5, S::Tick}},
@@ -136,17 +137,17 @@ TEST(NotifyingStore, BatchesAndCheckpointsReachTheStoreInside) {
   EXPECT_EQ(inner->begins, 1);
   EXPECT_EQ(inner->ends, 1);
   EXPECT_EQ(inner->checkpoints, 1);
-  EXPECT_TRUE(p.dirty());
-  // The batch wrote: its write-back doesn't wait for the interval; a batch that wrote
-  // nothing asks for none.
-  p.tick(0);
+  // The batch wrote: its write-back began at its end, before any tick, not after the
+  // interval; a batch that wrote nothing asks for none.
+  EXPECT_TRUE(p.running());
   p.finished(true);
-  { eng::StoreBatch batch(s); s.SetInt("b", 2); }
-  EXPECT_EQ(p.dueIn(0.01), 0);
-  p.tick(0.01);
+  s.SetInt("b", 2);  // a write on its own waits for the tick
+  EXPECT_FALSE(p.running());
+  p.tick(1);
   p.finished(true);
   { eng::StoreBatch batch(s); }
   EXPECT_FALSE(p.dirty());
+  EXPECT_FALSE(p.running());
   EXPECT_EQ(p.writeBacks(), 2);
 }
 

@@ -458,7 +458,10 @@ async function main() {
   }
 }
 
-main().catch((e) => {
-  process.stderr.write('web test: ' + e.message + '\n');
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch((e) => {
+    process.stderr.write('web test: ' + e.message + '\n');
+    process.exit(1);
+  });
+}
+module.exports = { killsAfterMerges, controls, launch, serve, bestChain, lessonBlocks, boardBlocks, PHONE, PLAY, SEED };
