@@ -27,8 +27,7 @@ eng::GameObject* buildBlock(eng::World& w, eng::GameObject* parent, BlockRole ro
   auto* nc = root->addComponent<NodeController>();
   nc->isToturialNode = role == BlockRole::Tutorial;
   nc->isRefObject = role == BlockRole::Preview;
-  nc->baseId = baseId;
-  nc->frontId = baseId + 1;
+  nc->SetIdentity(baseId);  // the numbers only: the disc and the label come below
   if (role != BlockRole::Preview) {
     root->addComponent<eng::Rigidbody2D>()->bodyType = eng::BodyType::Dynamic;
     root->addComponent<eng::CircleCollider2D>()->radius = layout::kBlockRadius;

@@ -1,6 +1,5 @@
 #include "ui/new_block_ui_controller.h"
 
-#include "board/number_labels.h"
 #include "core/game_manager.h"
 #include "core/stored_values.h"
 
@@ -8,10 +7,7 @@ namespace {
 
 void GiveIdentity(NodeController* n, int baseId) {
   if (!n) return;
-  n->baseId = baseId;
-  n->frontId = baseId + 1;
-  n->value = ConsoleApplication1::helper::BlockValue(n->frontId);
-  n->SetColorAndValue();
+  n->SetIdentity(baseId);
 }
 
 void ResetTo(eng::Image* picture, eng::GameObject* marker) {

@@ -95,6 +95,34 @@ TEST(StuckBoard, WithGemsForAPowerUpTheButtonsPulseWithoutThemTheLevelEnds) {
   }
 }
 
+TEST(StuckBoard, TheBubbleGoesOnTheFrameASwapMakesAMove) {
+  Play p(500);
+  p.dealStuck();
+  p.g->driver->wait(1.2);
+  ASSERT_TRUE(p.panelUp("Canvas/gameplayPanel/stuckHint"));
+  p.g->tap("Canvas/gameplayPanel/mainUiPanel/SwapButton");
+  ASSERT_EQ(GameManager::instance->gameState, GameStates::powerUpState);
+  // Columns 0 and 1 trade their bottom blocks: column 1's new bottom block then equals
+  // its right-hand neighbour.
+  auto cols = p.g->columns();
+  for (NodeController* n : {cols[0][0], cols[1][0]}) {
+    p.g->driver->pressWorld(n->transform().position());
+    p.g->driver->frame();
+    p.g->driver->release();
+    p.g->driver->frame();
+  }
+  for (int i = 0; i < 90 && GameManager::instance->gameState != GameStates::Running; ++i) p.g->driver->frame();
+  ASSERT_EQ(GameManager::instance->gameState, GameStates::Running);
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(p.panelUp("Canvas/gameplayPanel/stuckHint"));
+    p.g->driver->frame();
+  }
+  EXPECT_TRUE(moves::AnyMove(moves::SettledBlocks()));
+  EXPECT_FALSE(OutOfMoves::instance->pointingAtPowerUps());
+  EXPECT_FLOAT_EQ(p.swapScale(), 1);
+}
+
 TEST(StuckBoard, OutOfMovesShowsScoreAndBestAndShufflesOncePerBoard) {
   Play p(0);
   auto* ads = p.g->world.create("TestAdverts")->addComponent<ScriptedAdverts>();
