@@ -25,9 +25,11 @@ void Persist::finished(bool ok) {
   running_ = false;
   failed_ = !ok;
   if (!ok) dirty_ = true;
-  if (again_) {
+  // A flush, or a batch committed while the copy was in flight, follows it at once.
+  if (again_ || (ok && urgent_ && dirty_)) {
+    const double at = again_ ? last_ : clock_;
     again_ = false;
-    begin(last_);
+    begin(at);
   }
 }
 

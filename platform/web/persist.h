@@ -27,7 +27,8 @@ class Persist {
   void markDirty() { dirty_ = true; }
   // A change that must not wait for the interval: the write-back starts now, in the
   // middle of the frame, so that the browser's storage works while the frame ends
-  // (when one is in flight it follows that one; after a failure it waits for the retry).
+  // (when one is in flight it starts as that one ends; after a failure it waits for the
+  // retry).
   void markUrgent();
   // Called every frame and from timers with the page's clock in seconds.
   void tick(double now);

@@ -67,11 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FailureIsRetried", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.25, S::Tick},
                                   {4.9, S::Tick}, {5, S::Tick}, {5.1, S::Done}}, 2, false},
         // a committed batch (a merge) goes at once, inside the interval, but never
-        // beside a copy in flight (it follows at the next tick) nor before a failed
+        // beside a copy in flight (it starts as that one ends) nor before a failed
         // one's retry is due
         Case{"ABatchGoesAtOnce", {{0, S::Change}, {0, S::Tick}, {0.02, S::Done}, {0.03, S::Urgent},
-                                  {0.04, S::Urgent}, {0.04, S::Tick}, {0.05, S::Done}, {0.05, S::Tick},
-                                  {0.06, S::Done}},
+                                  {0.04, S::Urgent}, {0.04, S::Tick}, {0.05, S::Done}, {0.06, S::Done},
+                                  {0.07, S::Tick}},
              3, false},
         Case{"ABatchWaitsForAFailedRetry", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.2, S::Urgent},
                                             {0.2, S::Tick}, {5, S::Tick}},

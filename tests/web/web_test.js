@@ -161,7 +161,8 @@ async function killsAfterMerges(o, url) {
     }
     log('killed ' + KILLS + ' times ' + KILL_AFTER_MS + ' ms after a merge: every merge was kept');
   } finally {
-    fs.rmSync(profile, { recursive: true, force: true });
+    // the killed browsers' helper processes may still be ending
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 
