@@ -22,7 +22,7 @@
 
 namespace app {
 
-static_assert(kMaxFrameTime == eng::World::kMaxDelta, "a script's step is at most one frame the world counts");
+static_assert(kMaxFrameTime == eng::World::kMaxIdle, "a script's step is at most one frame the world counts");
 
 namespace {
 
@@ -34,7 +34,8 @@ struct StepName {
 constexpr StepName kSteps[] = {
     {"wait", StepKind::Wait, false},     {"frames", StepKind::Frames, false},
     {"press", StepKind::Press, true},    {"move", StepKind::Move, true},
-    {"release", StepKind::Release, true}, {"tap", StepKind::Tap, false},
+    {"release", StepKind::Release, true}, {"cancel", StepKind::Cancel, true},
+    {"tap", StepKind::Tap, false},
     {"click", StepKind::Click, false},   {"back", StepKind::Back, true},
     {"text", StepKind::Text, true},      {"backspace", StepKind::Backspace, true},
     {"step", StepKind::Step, true},      {"resize", StepKind::Resize, true},
@@ -50,6 +51,7 @@ bool endsFrame(StepKind k) {
     case StepKind::Press:
     case StepKind::Move:
     case StepKind::Release:
+    case StepKind::Cancel:
     case StepKind::Back:
     case StepKind::Text:
     case StepKind::Backspace:
@@ -212,7 +214,7 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
         case StepKind::Step:
           if (args.size() != 1) return bad("'step' takes SECONDS");
           if (!parseNumber(args[0], 0, kMaxFrameTime, step.seconds))
-            return bad("bad frame time '" + shown(args[0]) + "' (from 0 to 0.1 seconds)");
+            return bad("bad frame time '" + shown(args[0]) + "' (from 0 to 60 seconds)");
           break;
         case StepKind::Frames:
           if (args.size() != 1) return bad("'frames' takes N");
@@ -256,6 +258,7 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
           if (!parseStore(rest, step, why)) return bad(why);
           break;
         case StepKind::Release:
+        case StepKind::Cancel:
         case StepKind::Back:
         case StepKind::Backspace:
         case StepKind::Pause:
@@ -383,6 +386,9 @@ bool ScriptRunner::run(const Step& s, eng::World& w, ScriptHost& host) {
     case StepKind::Release:
       feed.release();
       break;
+    case StepKind::Cancel:
+      feed.cancel();
+      break;
     case StepKind::Tap:
       tapAt(s.at);
       break;
@@ -397,6 +403,11 @@ bool ScriptRunner::run(const Step& s, eng::World& w, ScriptHost& host) {
       if (!canvas || canvas->worldSpace) return fail(s, "the button '" + path + "' is not on a screen canvas");
       auto rect = screenRectOf(w, *g);
       if (!rect) return fail(s, "the button '" + path + "' has no place on screen");
+      if (eng::TapGuard::covers(g)) {
+        --next_;  // its panel has just opened and ignores taps: try again next frame
+        holdFrames(w, 1);
+        break;
+      }
       tapAt(rect->center());
       break;
     }

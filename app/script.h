@@ -10,7 +10,8 @@
 // written one step a line moves the finger frame by frame. Steps joined on one line
 // with ";" reach the same frame, as a recording writes them; `step SECONDS` gives that
 // frame its time step (headless). `tap` is press, one frame, release, one frame, so the
-// tap has been seen when the next step runs; `click` taps the centre of a button.
+// tap has been seen when the next step runs; `click` taps the centre of a button (once
+// the panel it is on has stopped ignoring taps, a moment after it opened).
 // `text` takes a JSON string; `store` a JSON object of whole numbers, numbers and texts.
 #pragma once
 #include <cstdint>
@@ -30,7 +31,7 @@ class World;
 namespace app {
 
 enum class StepKind {
-  Wait, Frames, Press, Move, Release, Tap, Click, Back, Text, Backspace, Step, Resize,
+  Wait, Frames, Press, Move, Release, Cancel, Tap, Click, Back, Text, Backspace, Step, Resize,
   Pause, Resume, Shot, Dump, Quit, Options, Store
 };
 
@@ -58,7 +59,9 @@ struct Script {
 inline constexpr int64_t kMaxScriptBytes = 16 << 20;
 inline constexpr int64_t kMaxFrames = 1'000'000'000;
 inline constexpr double kMaxWait = 1'000'000;
-inline constexpr double kMaxFrameTime = 0.1;  // World::kMaxDelta: a longer frame counts as this
+// World::kMaxIdle: a frame longer than kMaxDelta is a wait the window made on purpose
+// (nothing was due), which the world counts whole
+inline constexpr double kMaxFrameTime = 60;
 
 // Text from outside as it can be shown on one line of a message: control bytes
 // escaped, cut to 200 characters.

@@ -40,8 +40,10 @@ void NodeSelectionController::Update() {
 }
 
 void NodeSelectionController::OnDisable() {
-  // A merge routine dropped with this object must not keep input locked.
+  // A merge or swap routine dropped with this object must not keep input locked.
   merging_ = false;
+  swapFlying_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::OnDestroy() {
@@ -96,16 +98,18 @@ void NodeSelectionController::Cast() {
   // Whatever takes the board away (a panel that stops play, a panel or an advert over
   // it) cancels the chain under way; it is never merged later.
   bool covered = (chainLive_ || pointer.down) && BoardCovered(world());
-  if (chainLive_ && (gm->gameState != GameStates::Running || covered)) CancelChain();
+  // A cancelled touch (the system took it) merges nothing, like a release off nothing.
+  if (chainLive_ && (gm->gameState != GameStates::Running || covered || pointer.cancelled)) CancelChain();
   if (gm->gameState != GameStates::Running) {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     return;
   }
 
-  // Input lock while a merge runs: presses and releases are ignored until PopingDelay
-  // ends. isPress was cleared at the release, and only a press that goes down after
-  // the merge sets it again, so a finger still held from during the merge starts nothing.
-  if (merging_) {
+  // Input lock while a merge runs or swapped blocks fly: presses and releases are
+  // ignored until PopingDelay (or the flight) ends. isPress was cleared at the release,
+  // and only a press that goes down afterwards sets it again, so a finger still held
+  // from before starts nothing.
+  if (merging_ || swapFlying_) {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     FormulaOfPop();
     return;
@@ -150,8 +154,7 @@ void NodeSelectionController::Cast() {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
-    merging_ = true;  // cleared when PopingDelay ends
-    StartCoroutine(PopingDelay());
+    Pops();
   }
 }
 
@@ -172,7 +175,7 @@ void NodeSelectionController::StepAt(eng::Vec2 point) {
       Accept(*hit);
     } else if (!refused_) {
       refused_ = hit;
-      drag::Refuse(world(), *hit);
+      drag::Refuse(world(), *hit, refuseTint);
     }
   } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
              head->IsNeighbour(*hit) && last.get() != &hit->gameObject()) {
@@ -237,6 +240,7 @@ eng::Routine NodeSelectionController::PopingDelay() {
   int totalNodes = static_cast<int>(allSelectedNodes.size());
   if (totalNodes == 0) {
     merging_ = false;
+    HoldBoard(false);
     co_return;
   }
   if (totalNodes == 1) {
@@ -277,17 +281,29 @@ eng::Routine NodeSelectionController::PopingDelay() {
   }
   allSelectedNodes.clear();
   if (GameController* board = GameController::instance.get()) {
-    if (tutorial)
-      board->ToturialSpawning();
-    else
+    if (tutorial) {
+      if (merged) board->ToturialSpawning();  // a tap or a lone block is no lesson learnt
+    } else
       board->Spawning();
   }
   merging_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::Pops() {
-  merging_ = true;
+  merging_ = true;  // cleared when PopingDelay ends
+  HoldBoard(true);
   StartCoroutine(PopingDelay());
+}
+
+void NodeSelectionController::HoldBoard(bool hold) {
+  GameController* board = GameController::instance.get();
+  if (!board) return;
+  for (auto& column : board->characterSpawners)
+    if (CharacterSpawner* c = column.get()) {
+      if (hold) c->HoldSnapshot();
+      else c->ReleaseSnapshot();
+    }
 }
 
 void NodeSelectionController::ResetOverridePath(NodeController* _gb, int offset) {

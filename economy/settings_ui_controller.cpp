@@ -11,7 +11,14 @@ int HapticStatus() { return HapticController::instance ? HapticController::insta
 void SettingsUiController::Start() {
   isAudio = AudioStatus() != 1;
   isHaptic = HapticStatus() != 1;
+  ShowVibrationSwitch();
   SetImages();
+}
+
+void SettingsUiController::OnEnable() { ShowVibrationSwitch(); }
+
+void SettingsUiController::ShowVibrationSwitch() {
+  if (eng::GameObject* row = vibrationRow.get()) row->setActive(world().platform()->canVibrate());
 }
 
 void SettingsUiController::SetImages() {

@@ -10,12 +10,15 @@ class SettingsUiController : public eng::Component {
   eng::Sprite vibrationOn, vibrationOff;  // scene
   eng::Ref<eng::Image> soundImg;          // scene
   eng::Ref<eng::Image> vibrationImg;      // scene
+  eng::Ref<eng::GameObject> vibrationRow; // scene: shown only where something can vibrate
   bool isHaptic = true;                   // the screen's idea that vibration is on
   bool isAudio = true;                    // the screen's idea that sound is on
 
   // Takes both flags from the store (so the first click always changes what is
   // stored), then draws the icons.
   void Start() override;
+  // Offers the vibration switch only where the platform can vibrate.
+  void OnEnable() override;
   // Draws both icons from the stored switches.
   void SetImages();
   // The vibration button.
@@ -26,4 +29,7 @@ class SettingsUiController : public eng::Component {
   void SetHaptic();
   // Flips the sound flag and stores the state it had before the flip.
   void SetAudio();
+
+ private:
+  void ShowVibrationSwitch();
 };

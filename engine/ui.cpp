@@ -18,6 +18,10 @@ void Button::click() {
     if (fn) fn();
 }
 
+void TapGuard::OnEnable() { since_ = world().time(); }
+
+bool TapGuard::guarding() const { return world().time() - since_ + 1e-9 < seconds; }
+
 // ---- text input ----
 
 namespace {
@@ -32,6 +36,11 @@ size_t countChars(std::string_view s) {
 }  // namespace
 
 void InputField::insert(std::string_view typed) {
+  edited = true;
+  if (selected) {
+    selected = false;
+    text.clear();
+  }
   std::string before = text;
   size_t have = countChars(text);
   bool afterEmoji = false;
@@ -58,6 +67,14 @@ void InputField::insert(std::string_view typed) {
 }
 
 void InputField::backspace() {
+  edited = true;
+  if (selected) {
+    selected = false;
+    if (text.empty()) return;
+    text.clear();
+    for (auto& fn : onValueChanged) fn(text);
+    return;
+  }
   if (text.empty()) return;
   size_t i = text.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text[i]) >> 6) == 2) --i;
@@ -66,8 +83,10 @@ void InputField::backspace() {
 }
 
 void InputField::setText(std::string_view t) {
+  selected = false;
   text.clear();
   insert(t);
+  edited = false;
 }
 
 void InputField::Update() {
@@ -76,7 +95,7 @@ void InputField::Update() {
 }
 
 void InputField::addVisibleState(VisibleHash& h) const {
-  h.add(focused);
+  h.add(focused), h.add(selected);
   h.add(textComponent.get());
   if (focused) h.add(std::fmod(world().time(), 1.0) < 0.5);
 }
@@ -93,10 +112,20 @@ namespace {
 
 // The rectangle of `obj` in its canvas's space, and the uniform scale applied to it.
 Rect layout(const GameObject& obj, float& scale) {
-  if (obj.getComponent<Canvas>() || !obj.parent()) {
+  if (obj.getComponent<Canvas>() || !obj.parent() || obj.getComponent<SafeArea>()) {
+    // (a SafeArea lies right under its canvas: the canvas adds neither offset nor scale)
     scale = 1;
+    const Viewport& vp = obj.world().viewport();
+    if (obj.getComponent<SafeArea>()) return UiGeometry::toCanvas(vp.safeArea, vp.playArea);
     const Canvas* c = obj.getComponent<Canvas>();
-    if (c && !c->worldSpace) return {-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
+    if (c && !c->worldSpace) {
+      // the whole window, widened where needed to stay centred on the play area
+      const Rect window{0, 0, static_cast<float>(vp.windowW), static_cast<float>(vp.windowH)};
+      const Rect r = UiGeometry::toCanvas(window, vp.playArea);
+      const float hw = std::max({kReferenceWidth / 2, -r.x, r.x + r.w});
+      const float hh = std::max({kReferenceHeight / 2, -r.y, r.y + r.h});
+      return {-hw, -hh, 2 * hw, 2 * hh};
+    }
     Vec2 s = obj.rect.sizeDelta;
     return {-s.x * obj.rect.pivot.x, -s.y * obj.rect.pivot.y, s.x, s.y};
   }
@@ -125,6 +154,13 @@ Rect layout(const GameObject& obj, float& scale) {
 Rect UiGeometry::rectInCanvas(const GameObject& obj) {
   float s = 1;
   return layout(obj, s);
+}
+
+Rect UiGeometry::toCanvas(const Rect& r, const Rect& area) {
+  if (!(area.w > 0) || !(area.h > 0)) return {-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
+  const float k = kReferenceWidth / area.w;
+  const float cx = area.x + area.w / 2, cy = area.y + area.h / 2;
+  return {(r.x - cx) * k, (cy - r.y - r.h) * k, r.w * k, r.h * k};
 }
 
 Rect UiGeometry::screenRect(const GameObject& obj, const Rect& area) {
@@ -170,19 +206,27 @@ T* upFind(GameObject* g) {
 }
 }  // namespace
 
+bool TapGuard::covers(GameObject* g) {
+  TapGuard* guard = upFind<TapGuard>(g);
+  return guard && guard->guarding();
+}
+
 void UiEvents::setFocus(InputField* f) {
-  if (InputField* old = focused_.get(); old && old != f) old->focused = false;
+  if (InputField* old = focused_.get(); old && old != f) old->focused = old->selected = false;
   focused_ = f;
+  if (f && !f->focused) f->selected = !f->text.empty() && !f->edited;  // a given text starts selected
   if (f) f->focused = true;
 }
 
-void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos) {
+void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos, bool cancelled) {
   // Whoever is on top under the finger owns it this frame; with no finger there is
   // nothing to own (a finger that is up reaches nothing).
   GameObject* top = down || held || up ? pick(w, pos) : nullptr;
   if (down) {
     GameObject* g = top;
     overUi_ = g != nullptr;
+    // A press on something just shown is nobody's: it arms nothing and reaches nothing below.
+    if (TapGuard::covers(g)) g = nullptr;
     Button* b = upFind<Button>(g);
     if (b) {
       selected_ = &b->gameObject();
@@ -205,7 +249,7 @@ void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos) {
     overUi_ = false;
     if (a) {
       a->pressed = false;
-      if (a->interactable && a->isActiveAndEnabled() && upFind<Button>(top) == a) a->click();
+      if (!cancelled && a->interactable && a->isActiveAndEnabled() && upFind<Button>(top) == a) a->click();
     }
   }
 }

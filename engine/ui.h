@@ -1,7 +1,10 @@
 // The UI model: canvases, images, texts, buttons and the currently selected object.
 //
 // Screen-space canvases have a reference size of 1080 x 1920 canvas units scaled
-// uniformly onto the play area; (0, 0) is the centre, y points up. An object under a
+// uniformly onto the play area; (0, 0) is the play area's centre, y points up. The
+// canvas itself covers the whole window (more than 1080 x 1920 units on a window of
+// another shape), so an object stretched over it fills the screen; a SafeArea object
+// covers the window's safe area, for what must sit at the edges of the screen. An object under a
 // canvas is laid out by its RectLayout inside its parent's rectangle; its local
 // position is its anchored position. A world-space canvas lays out the same way in
 // its own rectangle and is then placed by its object's transform (one canvas unit is
@@ -29,6 +32,11 @@ class Canvas : public Component {
   // then the later in the hierarchy); returns true when it took it.
   std::function<bool()> onBack;
 };
+
+// Lays its object over the safe area of the window (in place of its RectLayout); its
+// parent is a screen canvas. Children anchored to its edges keep clear of notches and
+// system bars, wherever those are.
+class SafeArea : public Component {};
 
 class Graphic : public Component {
  public:
@@ -86,6 +94,21 @@ class Button : public Component {
   void addVisibleState(VisibleHash& h) const override { h.add(tint()); }
 };
 
+// Makes everything under its object ignore presses for `seconds` after the object
+// becomes active, so a tap meant for what was there before does not land on it.
+class TapGuard : public Component {
+ public:
+  float seconds = 0.35f;
+  void OnEnable() override;
+  // Presses are still ignored.
+  bool guarding() const;
+  // A press on `g` is ignored: the nearest active guard above it is still guarding.
+  static bool covers(GameObject* g);
+
+ private:
+  double since_ = -1e9;
+};
+
 // An editable one-line text: focus, typing, deletion, a character limit, a placeholder.
 class InputField : public Component {
  public:
@@ -94,6 +117,11 @@ class InputField : public Component {
   Ref<Text> textComponent;
   Ref<Text> placeholder;
   bool focused = false;
+  // The whole text is selected (as it is when the field takes the focus with a text
+  // the player has not edited yet, a guest name): typing replaces it, a backspace
+  // clears it.
+  bool selected = false;
+  bool edited = false;  // typed into since the last setText
   std::vector<std::function<void(const std::string&)>> onValueChanged;
 
   void Update() override;
@@ -117,6 +145,8 @@ struct UiGeometry {
   static Rect screenRect(const GameObject& obj, const Rect& playArea);
   // Canvas units per window pixel for a screen-space canvas on this play area.
   static float pixelsPerUnit(const Rect& playArea) { return playArea.w / kReferenceWidth; }
+  // A rectangle of window pixels in the canvas units of a screen canvas (y up).
+  static Rect toCanvas(const Rect& window, const Rect& playArea);
 };
 
 // Routes the primary pointer to its one owner of the frame, chosen top down: the
@@ -129,8 +159,8 @@ class UiEvents {
   // The topmost live UI object under a window point that takes the pointer, or nullptr.
   GameObject* pick(World& w, Vec2 screen) const;
   // Feeds this frame's pointer: decides its owner; a press on a button arms it, a
-  // release over the same interactable button clicks it.
-  void process(World& w, bool down, bool held, bool up, Vec2 pos);
+  // release over the same interactable button clicks it (a cancelled one never does).
+  void process(World& w, bool down, bool held, bool up, Vec2 pos, bool cancelled = false);
   // This frame's pointer is left to the world below the UI: nothing of the UI lies
   // under it, and the gesture it belongs to did not start on the UI.
   bool pointerReachesWorld() const { return reachesWorld_; }

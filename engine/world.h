@@ -12,7 +12,8 @@
 //   4. update     Update of every started live component
 //   5. routines   routines whose wait is over, then delayed calls that are due
 //   6. tweens     every tween advances by the frame's delta; then the hash of what
-//                 the frame shows is compared with the last one (visibleChange)
+//                 the frame shows is compared with the last one (visibleChange), and
+//                 the platform hears whether an input field has the focus
 //   7. draw       (the back end), only when something visible changed
 //   8. end        objects and components marked for destruction are freed; a
 //                 requested scene load runs
@@ -31,6 +32,7 @@
 #include "engine/handle.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/store.h"
@@ -41,14 +43,6 @@ namespace eng {
 
 class AudioOutput;
 class CircleCollider2D;
-
-// Services of the platform that game code can ask for.
-class Platform {
- public:
-  virtual ~Platform() = default;
-  // Opens a web link in the system browser; false when it could not.
-  virtual bool openUrl(const std::string& url) = 0;
-};
 
 // A factory that builds a fresh copy of an object tree under `parent` (nullptr: a
 // new root) and returns its root: how scene data describes templates.
@@ -61,7 +55,8 @@ bool isWebLink(std::string_view url);
 class World {
  public:
   static constexpr double kFixedStep = 0.02;
-  static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this
+  static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this (but see nextDue)
+  static constexpr double kMaxIdle = 60;    // the longest wait nextDue reports
   static constexpr int kMaxFixedSteps = 5;
   // Frames after the last change of an object's drawn size (GameObject::sizeChangedFrame)
   // until it counts as settled; that frame is a visible change (drawing may use cheaper
@@ -93,10 +88,15 @@ class World {
   // Makes the next step report a change (the back end lost its picture: an expose).
   void markChanged() { forceChange_ = true; }
   // Game time until something scheduled wants a frame: a routine's wait, a delayed
-  // call, a fixed step a routine waits for; 0 when a tween runs, a routine waits for
-  // the next frame or a scene load or back action is pending. Never more than
-  // kMaxDelta, so that Update and FixedUpdate still see time pass while nothing shows.
+  // call, a fixed step a routine waits for, a component's wantFrameIn (an Update that
+  // keeps time asks for its own wake-up); 0 when a tween runs, a routine waits for
+  // the next frame or a scene load or back action is pending; at most kMaxIdle. A
+  // back end may sleep that long, after allowLongStep.
   double nextDue() const;
+  // The next step may count up to `seconds` whole, beyond kMaxDelta, with the fixed
+  // steps it holds: the back end is about to wait that long on purpose (nothing is
+  // due before), or a script's step says so. Holds for the next step only.
+  void allowLongStep(double seconds) { longStep_ = std::clamp(seconds, 0.0, kMaxIdle); }
   // Asks for a frame within `seconds` of game time: an animation that an Update drives
   // in steps (a gesture now and then, a pulse at a few steps a second) says when it
   // next moves, so that the loop can wait until then. Holds for the current step.
@@ -160,11 +160,14 @@ class World {
   void setStore(std::shared_ptr<SettingsStore> s) { store_ = std::move(s); }
   AudioOutput* audio() const { return audio_; }
   void setAudio(AudioOutput* a) { audio_ = a; }
-  Platform* platform() const { return platform_; }
+  // The back end's services; never null: a world without a back end (tests) has a bare
+  // one with no devices, house adverts and the data folder given to setDataFolder.
+  Platform* platform() const { return platform_ ? platform_ : &bare_; }
   void setPlatform(Platform* p) { platform_ = p; }
   // The folder where the game keeps its files (store, analytics); "" when none.
-  const std::string& dataFolder() const { return dataFolder_; }
-  void setDataFolder(std::string f) { dataFolder_ = std::move(f); }
+  std::string dataFolder() const { return platform()->dataFolder(); }
+  // The data folder of a world without a back end.
+  void setDataFolder(std::string f) { bare_.folder = std::move(f); }
   // Builds a copy of a template under `parent`; nullptr when the template is empty.
   GameObject* instantiate(const Template& t, GameObject* parent = nullptr) {
     return t ? t(*this, parent) : nullptr;
@@ -281,12 +284,18 @@ class World {
   Viewport viewport_;
   std::shared_ptr<SettingsStore> store_;
   AudioOutput* audio_ = nullptr;
+  // What a world without a back end has: nothing to vibrate, no browser.
+  struct BarePlatform : Platform {
+    std::string folder;
+    std::string dataFolder() const override { return folder; }
+    bool openUrl(const std::string&) override { return false; }
+  };
   Platform* platform_ = nullptr;
-  std::string dataFolder_;
+  mutable BarePlatform bare_;
   std::map<std::string, bool> remoteConfig_;
   bool quitRequested_ = false, backPending_ = false;
-  std::string typed_;
-  int backspaces_ = 0;
+  bool textEntry_ = false;  // the platform was told a field has the focus
+  std::string typed_;  // typed text and backspaces ('\b') in the order they came, for the next step
   InputTap inputTap_;
   std::deque<std::string> log_;
 
@@ -306,6 +315,7 @@ class World {
   mutable int64_t lastSizeChange_ = 0;
   bool changed_ = true, forceChange_ = false;
   double wantAt_ = 1e300;  // game time a component asked for a frame by (wantFrameIn)
+  double longStep_ = 0;  // allowLongStep: the next step may count this much
   std::vector<CircleCollider2D*> colliders_;
   std::vector<Camera*> cameras_;
 };

@@ -61,7 +61,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   gm->isToturial = tutorialMode(w, opt);
 
   auto* audio = managerOn<AudioManager>(root, "AudioManager");
-  for (const char* name : {"firstclick", "secondclick", "thirdclick", "uiclick", "merge", "refuse"}) {
+  for (const char* name : {"firstclick", "secondclick", "thirdclick", "uiclick", "merge", "refuse", "swap", "bomb"}) {
     Sound s;
     s.name = name;
     s.clip = name;
@@ -89,6 +89,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   pops->awesome = art::praise("awesome");
   pops->nice = art::praise("nice");
   pops->wow = art::praise("wow");
+  pops->lift = layout::kPopUpLift;
   eng::SpriteRenderer* popSprite = kit::sprite(root, "PopUp", pops->great, layout::kOrderPopUp);
   popSprite->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
   popSprite->gameObject().transform().localScale = {layout::kPopUpScale, layout::kPopUpScale, 1};
@@ -111,13 +112,13 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   return root;
 }
 
-// The adverts root: the facade, the adverts behind it and the timed interstitial.
-void buildAdverts(eng::World& w, const Options& opt) {
+// The adverts root: the facade and the adverts component the platform names.
+void buildAdverts(eng::World& w) {
   if (_Ads::instance) return;
   GameObject* g = w.create("Ads");
   g->setActive(false);
   AdvertsComponent* adverts = nullptr;
-  if (opt.ads == "none")
+  if (w.platform()->adverts() == "none")
     adverts = g->addComponent<NoAdverts>();
   else
     adverts = g->addComponent<HouseAdverts>();
@@ -126,6 +127,9 @@ void buildAdverts(eng::World& w, const Options& opt) {
   ads->hasBanner = false;
   ads->onNoRewarded = [] {
     if (UiManager* u = UiManager::instance.get()) u->ShowMessage("No video right now - try again soon");
+  };
+  ads->onRewardedClosedEarly = [] {
+    if (UiManager* u = UiManager::instance.get()) u->ShowMessage("Watch to the end to get the reward");
   };
   g->setActive(true);
 }
@@ -143,7 +147,7 @@ void buildBoot(eng::World& w, const Options& opt) {
   auto* c = cam->addComponent<eng::Camera>();
   c->orthographicSize = layout::kCameraSize;
   c->background = palette::kBackground;
-  buildAdverts(w, opt);
+  buildAdverts(w);
   GameObject* loader = w.create("SceneLoader");
   loader->setActive(false);
   loader->addComponent<SceneLoader>()->dontDestroy = persistentTemplate(opt);

@@ -52,6 +52,9 @@ void OutOfMoves::Update() {
     float beat = 0.5f * (1 - std::cos(6.2831853f * static_cast<float>(phase_ / pulseSeconds)));
     SetButtonScale(1 + pulseScale * beat);
   }
+  // a board in play is looked at on time, also while nothing moves
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->gameState == GameStates::Running)
+    world().wantFrameIn(std::max(0.0, nextCheck_ - world().time()));
 }
 
 void OutOfMoves::Look() {
@@ -107,7 +110,10 @@ void OutOfMoves::Shuffle() {
   for (NodeController* n : blocks)
     if (eng::GameObject* pic = n->gameObject().find("node"))
       world().tweens().punchScale(pic, {0.25f, 0.25f, 0}, 0.4f, 2, 0.5f);
-  if (eng::GameObject* panel = world().findPath("Canvas/levelFailedPanel")) panel->setActive(false);
+  if (eng::GameObject* panel = world().findPath("Canvas/levelFailedPanel")) {
+    if (UiManager* ui = UiManager::instance.get()) ui->Close(panel);
+    else panel->setActive(false);
+  }
   if (GameManager* gm = GameManager::instance.get()) gm->gameState = GameStates::Running;
   nextCheck_ = world().time() + checkEvery;
 }

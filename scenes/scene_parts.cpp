@@ -11,6 +11,7 @@
 #include "economy/audio_manager.h"
 #include "economy/score_manager.h"
 #include "engine/camera.h"
+#include "engine/tween.h"
 #include "meta/daily_reward.h"
 #include "scenes/board_moves.h"
 #include "ui/level_controller.h"
@@ -50,10 +51,72 @@ void LineRim::Update() {
   own->rendering = src->rendering && src->isActiveAndEnabled();
 }
 
+void PopIn::Awake() { rest_ = transform().localScale; }
+
 void PopIn::OnEnable() {
   eng::GameObject* g = &gameObject();
-  world().tweens().kill(g, true);  // a scale left mid-burst by an earlier pop-up
-  world().tweens().punchScale(g, {punch, punch, 0}, seconds, 1, 0);
+  // A burst cut short by a newer pop-up leaves the scale where it was: start from rest.
+  // Only the scale is stopped; the pop-up's rise (and the completion that hides it)
+  // belongs to the controller.
+  burst_.kill(false);
+  transform().localScale = rest_;
+  burst_ = world().tweens().punchScale(g, {punch, punch, 0}, seconds, 1, 0);
+}
+
+void Blast::OnEnable() {
+  t_ = 0;
+  if (eng::GameObject* b = board.get(); b && !shaking_) {
+    boardRest_ = b->transform().localPosition;
+    shaking_ = true;
+  }
+  Draw(0);
+}
+
+void Blast::OnDisable() {
+  if (eng::GameObject* b = board.get(); b && shaking_) b->transform().localPosition = boardRest_;
+  shaking_ = false;
+}
+
+void Blast::Update() {
+  t_ += world().deltaTime();
+  if (t_ >= seconds) {
+    gameObject().setActive(false);
+    return;
+  }
+  Draw(t_);
+}
+
+void Blast::Draw(float t) {
+  const float pi = 3.14159265f;
+  float u = seconds > 0 ? std::clamp(t / seconds, 0.f, 1.f) : 1;
+  if (eng::SpriteRenderer* f = flash.get()) {
+    float k = flashSeconds > 0 ? std::clamp(t / flashSeconds, 0.f, 1.f) : 1;
+    float size = 0.6f + 0.9f * eng::applyEase(eng::Ease::OutQuad, k);
+    f->transform().localScale = {size, size, 1};
+    f->color.a = 1 - k;
+    f->rendering = k < 1;
+  }
+  if (eng::SpriteRenderer* r = ring.get()) {
+    float size = 0.4f + (ringReach - 0.4f) * eng::applyEase(eng::Ease::OutCubic, u);
+    r->transform().localScale = {size, size, 1};
+    r->color.a = 1 - u;
+  }
+  float out = sparkReach * eng::applyEase(eng::Ease::OutCubic, u);
+  for (size_t i = 0; i < sparks.size(); ++i)
+    if (eng::SpriteRenderer* s = sparks[i].get()) {
+      float angle = 2 * pi * static_cast<float>(i) / static_cast<float>(sparks.size()) + 0.3f;
+      s->transform().localPosition = {std::cos(angle) * out, std::sin(angle) * out, 0};
+      float size = 1 - 0.6f * u;
+      s->transform().localScale = {size, size, 1};
+      s->color.a = 1 - u * u;
+    }
+  if (eng::GameObject* b = board.get(); b && shaking_) {
+    float k = shakeSeconds > 0 ? std::clamp(t / shakeSeconds, 0.f, 1.f) : 1;
+    float fade = 1 - k;
+    b->transform().localPosition = {boardRest_.x + shakeWidth * fade * std::sin(k * 7 * 2 * pi),
+                                    boardRest_.y + shakeWidth * 0.6f * fade * std::sin(k * 5 * 2 * pi + 1),
+                                    boardRest_.z};
+  }
 }
 
 void KeepOnScreen::Update() {
@@ -67,6 +130,25 @@ void KeepOnScreen::Update() {
   eng::Vec3 p = transform().position();
   float x = std::clamp(p.x - cam->transform().position().x, -limit, limit) + cam->transform().position().x;
   if (x != p.x) transform().setPosition({x, p.y, p.z});
+}
+
+void CoverView::Update() {
+  auto* r = gameObject().getComponent<eng::SpriteRenderer>();
+  eng::Camera* cam = world().mainCamera();
+  if (!r || !r->sprite || !cam) return;
+  const eng::Viewport& vp = world().viewport();
+  const eng::Rect& area = vp.playArea;
+  if (!(area.w > 0) || !(area.h > 0) || !(r->sprite->size.x > 0) || !(r->sprite->size.y > 0)) return;
+  // world units of the whole window, each way
+  const float perPx = 2 * cam->orthographicSize / area.h;
+  const float w = vp.windowW * perPx, h = vp.windowH * perPx;
+  const float sw = r->sprite->size.x / r->sprite->pixelsPerUnit, sh = r->sprite->size.y / r->sprite->pixelsPerUnit;
+  // centred on the window, which is off the camera's centre when the insets are uneven
+  const eng::Vec2 mid{(vp.windowW / 2.f - (area.x + area.w / 2)) * perPx, ((area.y + area.h / 2) - vp.windowH / 2.f) * perPx};
+  const eng::Vec3 scale{std::max(1.f, w / sw), std::max(1.f, h / sh), 1};
+  if (transform().localScale.x != scale.x || transform().localScale.y != scale.y) transform().localScale = scale;
+  const eng::Vec3 at{mid.x, mid.y, transform().localPosition.z};
+  if (transform().localPosition.x != at.x || transform().localPosition.y != at.y) transform().localPosition = at;
 }
 
 void MergeSound::Update() {
@@ -91,9 +173,11 @@ void GiftDot::OnEnable() {
 }
 
 void GiftDot::Update() {
-  if (world().time() < next_) return;
-  next_ = world().time() + checkEvery;
-  Refresh();
+  if (world().time() >= next_) {
+    next_ = world().time() + checkEvery;
+    Refresh();
+  }
+  world().wantFrameIn(next_ - world().time());  // the calendar moves on while nothing else does
 }
 
 void GiftDot::Refresh() {
@@ -125,6 +209,7 @@ void TutorialGuide::Update() {
     bool dragging = NodeSelectionController::instance && !NodeSelectionController::instance->allSelectedNodes.empty();
     bool show = inPlay && !finishing_ && !dragging && step >= 0 && step < static_cast<int>(paths.size()) &&
                 paths[step].size() >= 2 && t_ > 0.6f;
+    if (inPlay && !show && t_ <= 0.6f) world().wantFrameIn(0.6 - t_ + 1e-3);  // the marker's start
     m->rendering = show;
     if (show) {
       const auto& path = paths[step];

@@ -2,6 +2,7 @@
 // settings, shop, daily gift, leaderboards, profile and the new-block panel.
 #include "scenes/screens.h"
 
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -56,6 +57,12 @@ GameObject* overlayPanel(GameObject* canvas, const char* name) {
   GameObject* p = kit::uiFill(canvas, name);
   kit::image(p, nullptr, palette::kOverlay);
   return p;
+}
+
+// Makes a panel known to the panel stack; `back` is what the back action does while it
+// is on top (none: it closes).
+void stackPanel(UiManager* ui, GameObject* panel, std::function<void()> back = {}) {
+  ui->RegisterPanel(panel, std::move(back));
 }
 
 // A counter pill: an icon and a label; returns the label.
@@ -156,10 +163,14 @@ void buildMenu(GameObject* canvas, UiManager* ui) {
 }
 
 void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
+  // over the safe area: the bar at its top, below a notch; the buttons at its bottom,
+  // above the gesture bar
   GameObject* game = kit::uiFill(canvas, "gameplayPanel");
+  game->addComponent<eng::SafeArea>();
   ui->gameplayPanel = game;
 
   GameObject* bar = kit::uiObject(game, "TopBar", {0, layout::kTopBarY}, {layout::kTopBarWidth, layout::kTopBarHeight});
+  kit::pin(bar, {0.5f, 1});
   kit::image(bar, art::panel({layout::kTopBarWidth, layout::kTopBarHeight}, 56, palette::kPanel, palette::kPanelBottom,
                              palette::kPanelEdge));
   GameObject* caption = kit::uiObject(bar, "ScoreCaption", {0, 52}, {300, 50});
@@ -175,24 +186,27 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* bottom = kit::uiFill(game, "mainUiPanel");
   ui->mainUiPanel = bottom;
   float s = layout::kPowerButtonSize;
-  kit::iconButton(bottom, "SwapButton", layout::kSwapButtonPos, s, art::swapIcon(s), palette::kButtonBlue,
-                  palette::kButtonBlueBottom, palette::kButtonBlueLip, [] {
-                    if (GameManager* gm = GameManager::instance.get()) gm->Swappig();
-                  });
-  kit::iconButton(bottom, "BombButton", layout::kBombButtonPos, s, art::bombIcon(s), palette::kButtonOrange,
-                  palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
-                    if (GameManager* gm = GameManager::instance.get()) gm->BustBlock();
-                  });
+  std::vector<GameObject*> atBottom;
+  atBottom.push_back(&kit::iconButton(bottom, "SwapButton", layout::kSwapButtonPos, s, art::swapIcon(s),
+                                      palette::kButtonBlue, palette::kButtonBlueBottom, palette::kButtonBlueLip, [] {
+                                        if (GameManager* gm = GameManager::instance.get()) gm->Swappig();
+                                      })->gameObject());
+  atBottom.push_back(&kit::iconButton(bottom, "BombButton", layout::kBombButtonPos, s, art::bombIcon(s),
+                                      palette::kButtonOrange, palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
+                                        if (GameManager* gm = GameManager::instance.get()) gm->BustBlock();
+                                      })->gameObject());
   for (auto [name, pos] :
        {std::pair{"SwapPrice", layout::kSwapButtonPos}, std::pair{"BombPrice", layout::kBombButtonPos}}) {
     GameObject* price = kit::uiObject(bottom, name, {pos.x, pos.y - s * 0.62f}, {200, 50});
     kit::text(price, "100", 36, palette::kGem, 4);
+    atBottom.push_back(price);
   }
-  kit::iconButton(bottom, "PauseButton", layout::kPauseButtonPos, layout::kPauseButtonSize,
-                  art::pauseIcon(layout::kPauseButtonSize), palette::kPanelEdge, palette::kPanel, palette::kPanelBottom,
-                  [] {
-                    if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(true);
-                  });
+  atBottom.push_back(&kit::iconButton(bottom, "PauseButton", layout::kPauseButtonPos, layout::kPauseButtonSize,
+                                      art::pauseIcon(layout::kPauseButtonSize), palette::kPanelEdge, palette::kPanel,
+                                      palette::kPanelBottom, [] {
+                                        if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(true);
+                                      })->gameObject());
+  for (GameObject* g : atBottom) kit::pin(g, {0.5f, 0});
 
   auto banner = [&](const char* name, const char* line) {
     GameObject* p = kit::uiObject(game, name, layout::kHintBannerPos, layout::kHintBannerSize);
@@ -206,6 +220,16 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   };
   ui->swappingPanel = banner("swappingPanel", "Tap two blocks\nto swap them");
   ui->bustBlockPanel = banner("bustBlockPanel", "Tap a block\nto blow it up");
+  // A power-up mode ends with its banner's cancel as with back: the gems come back.
+  auto cancel = [] {
+    if (UiManager* u = UiManager::instance.get()) u->CancelPowerUpMode();
+  };
+  for (GameObject* b : {ui->swappingPanel.get(), ui->bustBlockPanel.get()}) {
+    stackPanel(ui, b, cancel);
+    // where the bar's buttons were, which hide while the mode lasts
+    kit::button(b, "CancelButton", Vec2{layout::kBombButtonPos.x, layout::kBombButtonPos.y} - layout::kHintBannerPos,
+                {320, 120}, "CANCEL", palette::kPanelEdge, palette::kPanel, palette::kPanelBottom, cancel);
+  }
   banner("stuckHint", "No moves left!\nTry a swap or a bomb");
   game->setActive(false);
 }
@@ -213,6 +237,9 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildPause(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "pausePanel");
   ui->pausePanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
+  });
   GameObject* d = dialog(p, "Dialog", layout::kPauseDialog);
   kit::text(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "PAUSED", 100, palette::kText, 8);
   kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
@@ -226,9 +253,13 @@ void buildPause(GameObject* canvas, UiManager* ui) {
                     if (UiManager* u = UiManager::instance.get()) u->RestartScene();
                   });
               });
-  kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "SettingsButton", {-165, -170}, {300, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
+              });
+  kit::button(d, "HomeButton", {165, -170}, {300, 110}, "HOME", palette::kPanelEdge, palette::kPanel,
+              palette::kPanelBottom, [] {
+                if (UiManager* u = UiManager::instance.get()) u->GoHome();
               });
   kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
@@ -251,9 +282,10 @@ void closeButton(GameObject* dialogObj, Vec2 dialogSize, void (*action)()) {
 
 // Out of moves: the score and the best block, a shuffle for a video (once a board) and
 // a fresh board.
-void buildOutOfMoves(GameObject* canvas) {
+void buildOutOfMoves(GameObject* canvas, UiManager* ui) {
   GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
   auto* panel = failed->addComponent<OutOfMovesPanel>();
+  stackPanel(ui, failed, [] {});  // the board is over: only its buttons lead on
   Vec2 size = layout::kOutOfMovesDialog;
   GameObject* f = dialog(failed, "Dialog", size);
   kit::text(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
@@ -292,10 +324,14 @@ void buildOutOfMoves(GameObject* canvas) {
 }
 
 // A yes-or-no question over every other screen.
-void buildConfirm(GameObject* canvas) {
+void buildConfirm(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "confirmPanel");
   auto* confirm = kit::uiObject(canvas, "ConfirmPanel", {0, 0}, {0, 0})->addComponent<ConfirmPanel>();
   confirm->panel = p;
+  eng::Ref<ConfirmPanel> asking(confirm);
+  stackPanel(ui, p, [asking] {
+    if (asking) asking->Answer(false);
+  });
   Vec2 size = layout::kConfirmDialog;
   GameObject* d = dialog(p, "Dialog", size);
   confirm->question = kit::text(kit::uiObject(d, "Title", {0, 110}, {700, 220}), "", 64, palette::kText, 6);
@@ -315,6 +351,7 @@ void buildConfirm(GameObject* canvas) {
 void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   GameObject* done = overlayPanel(canvas, "levelCOmpletePanel");
   ui->levelCOmpletePanel = done;
+  stackPanel(ui, done, [] {});  // the level is over: only its buttons lead on
   GameObject* d = dialog(done, "Dialog", layout::kLevelDialog);
   kit::text(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "LEVEL\nCOMPLETE!", 88, palette::kGold, 8)
       ->gameObject()
@@ -339,12 +376,13 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
               });
   done->setActive(false);
 
-  buildOutOfMoves(canvas);
+  buildOutOfMoves(canvas, ui);
 }
 
 void buildSettings(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "settingsPanel");
   ui->settingsPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* sc = p->addComponent<SettingsUiController>();
   float icon = layout::kSwitchSize;
@@ -379,6 +417,7 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
       });
     } else {
       sc->vibrationImg = img;
+      sc->vibrationRow = row;
       b->addListener([ref] {
         if (ref) ref->OnHapticClick();
       });
@@ -397,6 +436,9 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
 void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "shopPanel");
   ui->shopPanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
+  });
   p->setActive(false);
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;
@@ -447,6 +489,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildDailyReward(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "dailyRewardPanel");
   ui->dailyRewardPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;
@@ -497,6 +540,7 @@ const Color kAvatarColors[] = {palette::kMascotBody, Color::rgb(0x8fd3ff), Color
 void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "leaderBoardPanel");
   ui->leaderBoardPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* lb = p->addComponent<LeaderBoardManager>();
   lb->avatarImg = art::avatarFace(64, kAvatarColors[1]);
@@ -562,8 +606,10 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
 void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "mainprofilePanel");
   ui->mainprofilePanel = p;
+  stackPanel(ui, p);
   GameObject* edit = overlayPanel(canvas, "profileEditPanel");
   ui->profileEditPanel = edit;
+  stackPanel(ui, edit);
   // The manager lives on the canvas root's child that stays active, so it starts once.
   auto* pm = kit::uiObject(canvas, "ProfileManager", {0, 0}, {0, 0})->addComponent<ProfileManager>();
   for (const Color& c : kAvatarColors) {
@@ -658,6 +704,9 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "newBlockUnlockedPanel");
   ui->newBlockUnlockedPanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->NewBlockBack();
+  });
   p->setActive(false);
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;
@@ -704,32 +753,41 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
     kit::image(z, art::panel({zoneW[i], 46}, 18, c, c, c));
     kit::text(kit::uiFill(z, "Text"), zones[i], 30, palette::kText, 3);
   }
-  GameObject* needle = kit::uiObject(bar, "Needle", {0, 0}, {20, 90});
-  kit::image(needle, art::panel({20, 90}, 9, palette::kText, palette::kTextSoft, palette::kTextOutline));
+  // The needle points down at the bar from above it, so the zone it stands on stays readable.
+  GameObject* needle = kit::uiObject(bar, "Needle", {0, 0}, {layout::kMeterPointerSize.x, 60});
+  GameObject* pointer = kit::uiObject(needle, "Pointer", {0, layout::kMeterPointerY}, layout::kMeterPointerSize);
+  kit::image(pointer, art::meterPointer(layout::kMeterPointerSize))->raycastTarget = false;
   auto* meter = needle->addComponent<PingPongMovement>();
   meter->type = PingPongMovement::Type::positon;
   meter->axis = PingPongMovement::Axis::x;
   meter->targetValue = 300;
-  meter->speed = 3;
+  meter->speed = layout::kMeterSpeed;
   meter->setEnabled(false);
   nb->meterValue = meter;
   ui->pingPongMovement = meter;
 
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {460, 140}, "", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {560, 140}, "", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                      if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanelRV(true);
                                    });
   nb->claimBtn = &claim->gameObject();
+  // "CLAIM 60" beside a gem, and the multiplier as a tag on the button's corner.
   eng::GameObject* claimText = claim->gameObject().find("Text");
   if (auto* t = claimText ? claimText->getComponent<eng::Text>() : nullptr) {
-    t->text = "CLAIM";
+    t->text = "CLAIM " + std::to_string(layout::kNewBlockBaseGems * 5);
     t->alignment = eng::TextAlign::Center;
-    claimText->transform().setAnchoredPosition({-25, 8});
+    t->fontSize = 58;
+    claimText->transform().setAnchoredPosition({30, 8});
+    nb->claimBtnTxtAmount = t;
   }
-  GameObject* mult = kit::uiObject(&claim->gameObject(), "Multiplier", {145, 8}, {120, 100});
-  nb->claimBtnTxtMultiplier = kit::text(mult, "5x", 64, palette::kGold, 6);
-  GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-178, 8}, {70, 70});
+  nb->claimBaseGems = layout::kNewBlockBaseGems;
+  GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-190, 8}, {70, 70});
   kit::image(gemIcon, art::gem(70))->raycastTarget = false;
+  GameObject* tag = kit::uiObject(&claim->gameObject(), "MultiplierTag", {268, 66}, {120, 76});
+  kit::image(tag, art::panel({120, 76}, 38, palette::kButtonOrange, palette::kButtonOrangeBottom, palette::kButtonOrangeLip))
+      ->raycastTarget = false;
+  GameObject* mult = kit::uiObject(tag, "Multiplier", {0, 2}, {120, 76});
+  nb->claimBtnTxtMultiplier = kit::text(mult, "5x", 50, palette::kText, 5);
 
   eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "NO, THANKS", palette::kPanelEdge,
                                       palette::kPanel, palette::kPanelBottom, [] {
@@ -782,7 +840,7 @@ void buildScreens(GameObject* canvas, UiManager* ui, ScriptController* scripts, 
   buildLeaderBoard(canvas, ui);
   buildProfile(canvas, ui, texts);
   buildNewBlock(canvas, ui, scripts, texts);
-  buildConfirm(canvas);
+  buildConfirm(canvas, ui);
   // The gift button's dot, once the gift screen it asks exists.
   if (GameObject* gift = canvas->find("menuPanel/DailyRewardButton")) {
     GameObject* dot = kit::uiObject(gift, "Dot", {layout::kMenuButtonSize * 0.36f, layout::kMenuButtonSize * 0.36f},

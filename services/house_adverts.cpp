@@ -85,6 +85,7 @@ void HouseAdverts::Build() {
   close_->addListener([self] {
     if (HouseAdverts* h = self.get()) h->CloseAdvert();
   });
+  shade->addComponent<eng::TapGuard>();  // a tap meant for the game does not close it
   shade->setActive(false);
   overlay_ = shade;
 
@@ -148,6 +149,8 @@ void HouseAdverts::Update() {
   if (!showing_) return;
   double left = (rewarded_ ? rewardedCountdown : interstitialLock) - (world().time() - shownAt_);
   if (eng::Button* b = close_.get()) b->interactable = rewarded_ || left <= 0;
+  // the countdown's next second
+  if (left > 0) world().wantFrameIn(left - std::floor(left - 1e-9));
   if (eng::Text* t = countdown_.get()) {
     int secs = static_cast<int>(std::ceil(std::max(0.0, left)));
     if (rewarded_) t->text = secs > 0 ? "Reward in " + std::to_string(secs) + " s" : "Reward earned! Close to collect";

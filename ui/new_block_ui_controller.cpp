@@ -44,6 +44,7 @@ void NewBlockUiController::CalculateRvReward() {
   if (reading < 0 || reading > 3) return;
   shown_ = 5 - reading;  // 0 reads 5x ... 3 reads 2x
   claimBtnTxtMultiplier->text = std::to_string(shown_) + "x";
+  if (claimBtnTxtAmount) claimBtnTxtAmount->text = "CLAIM " + std::to_string(claimBaseGems * shown_);
 }
 
 int NewBlockUiController::FreezeMeter() {

@@ -78,7 +78,13 @@ void blitAlpha(SDL_Surface* src, std::vector<uint8_t>& dst, int dw, int dh, int 
   if (conv) SDL_FreeSurface(conv);
 }
 
+FontSource fontSource = nullptr;
+unsigned fontArrivals = 0;
+
 }  // namespace
+
+void setFontSource(FontSource source) { fontSource = source; }
+void fontArrived() { ++fontArrivals; }
 
 std::string sanitizeUtf8(std::string_view s, size_t maxBytes) {
   std::string out;
@@ -114,6 +120,21 @@ TextCache::~TextCache() {
     if (f.f) TTF_CloseFont(f.f);
 }
 
+void TextCache::takeArrivals() {
+  if (arrivals_ == fontArrivals) return;
+  // a fetched file came: what waited for it is looked for again, and the texts set
+  // without it are set again
+  arrivals_ = fontArrivals;
+  std::fill(&asked_[0][0], &asked_[0][0] + kFaceCount * 2, false);
+  std::fill(&missing_[0][0], &missing_[0][0] + kFaceCount * 2, false);
+  for (auto& e : lru_)
+    if (e.t.tex) SDL_DestroyTexture(e.t.tex);
+  lru_.clear();
+  index_.clear();
+  fits_.clear();
+  cuts_.clear();
+}
+
 TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
   face = std::clamp(face, 0, kFaceCount - 1);
   px = std::clamp(px, 1, kMaxPx);
@@ -124,6 +145,7 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
     return it->second.f;
   }
   const int cut = emboldened(face) ? 0 : bold;
+  takeArrivals();
   if (missing_[face][cut]) return nullptr;
   // The file is read once; every size opens from memory.
   std::vector<uint8_t>& data = fontData_[face][cut];
@@ -133,6 +155,9 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
     if (void* bytes = SDL_LoadFile(path.c_str(), &n)) {
       data.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + n);
       SDL_free(bytes);
+    } else if (face != 0 && fontSource && (asked_[face][cut] || fontSource(path.c_str()))) {
+      asked_[face][cut] = true;  // on its way: the game's font stands in meanwhile
+      return nullptr;
     }
   }
   TTF_Font* f = data.empty() ? nullptr
@@ -427,6 +452,7 @@ bool TextCache::extent(const Layout& l, const TextStyle& st, int& w, int& h) {
 }
 
 std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int maxW) {
+  takeArrivals();
   if (maxW <= 0 || s.empty()) return s;
   std::string key = s;
   key += '\0';
@@ -469,6 +495,7 @@ std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int 
 }
 
 int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight) {
+  takeArrivals();
   std::string& key = key_;  // kept from call to call: a hit allocates nothing
   key.assign(s);
   key += '\0';
@@ -565,6 +592,7 @@ bool TextCache::mask(const std::string& s, const TextStyle& st, TextMask& out) {
 
 const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st, SDL_Color fill,
                                       SDL_Color outline) {
+  takeArrivals();
   std::string& key = key_;
   key.assign(s);
   key += '\0';

@@ -303,6 +303,26 @@ TEST_F(ChainBoard, OneBlockReleaseSkipsTheBestCheckButRefills) {
   EXPECT_FALSE(sel->merging());
 }
 
+TEST_F(ChainBoard, ACancelledTouchMergesNothingAndTheNextDragWorks) {
+  Fill(9);
+  Set({0, 0}, 1), Set({0, 1}, 1), Set({0, 2}, 2);
+  Drag({{0, 0}, {0, 1}, {0, 2}});
+  ASSERT_EQ(sel->allSelectedNodes.size(), 3u);
+  w.pointerFeed().cancel();  // a system gesture takes the finger
+  w.frame();
+  Run(1.0);
+  EXPECT_TRUE(sel->allSelectedNodes.empty());
+  EXPECT_FALSE(sel->merging());
+  EXPECT_EQ(score->score, 0);
+  EXPECT_EQ(At({0, 0})->value, 4);
+  EXPECT_EQ(At({0, 2})->value, 8);
+
+  Drag({{0, 0}, {0, 1}});
+  Release();
+  Run(1.0);
+  EXPECT_GT(score->score, 0) << "the next drag merges as usual";
+}
+
 TEST_F(ChainBoard, PressesDuringAMergeAreIgnored) {
   Fill(9);
   const std::vector<Cell> chain = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};
@@ -407,15 +427,21 @@ TEST(ChainPopUp, PictureByChainLengthAndReuse) {
     }
   }
 
-  // A second pop-up within 0.8 s moves the same object; the first tween still hides it.
+  // A second pop-up within 0.8 s takes the place of the first at once and keeps its
+  // whole time: the first one's rise no longer ends it. It stands `lift` above the block.
+  pop->lift = 0.15f;
   pop->EnablePopUp(2, {0, 0, 0});
   for (int i = 0; i < 30; ++i) w.frame();  // 0.5 s
   pop->EnablePopUp(5, {0.3f, -0.1f, 0});
   EXPECT_TRUE(obj->activeSelf());
   EXPECT_EQ(renderer->sprite->name, "wow");
   EXPECT_EQ(obj->transform().position().x, 0.3f);
+  EXPECT_NEAR(obj->transform().position().y, 0.05f, 1e-5);
   for (int i = 0; i < 19; ++i) w.frame();  // 0.82 s after the first
+  EXPECT_TRUE(obj->activeSelf());
+  for (int i = 0; i < 30; ++i) w.frame();  // 0.82 s after the second
   EXPECT_FALSE(obj->activeSelf());
+  EXPECT_NEAR(obj->transform().position().y, 0.1f, 1e-5);  // risen by 0.05
 }
 
 }  // namespace

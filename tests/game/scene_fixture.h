@@ -16,6 +16,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/platform.h"
 #include "scenes/scenes.h"
 
 namespace scenetest {
@@ -23,12 +24,11 @@ namespace scenetest {
 struct Game {
   explicit Game(std::shared_ptr<eng::SettingsStore> store, bool noTutorial, uint32_t seed = 7,
                 std::string dataFolder = "", std::string ads = "none")
-      : world(seed) {
+      : platform({std::move(dataFolder), std::move(ads)}), world(seed) {
+    world.setPlatform(&platform);
     world.setStore(std::move(store));
-    world.setDataFolder(std::move(dataFolder));
     scenes::Options opt;
     opt.noTutorial = noTutorial;
-    opt.ads = std::move(ads);
     scenes::registerAll(world, opt);
     world.loadSceneNow(0);
     driver = std::make_unique<headless::Driver>(world);
@@ -38,6 +38,8 @@ struct Game {
   void tap(const std::string& path) {
     eng::GameObject* g = world.findPath(path);
     ASSERT_NE(g, nullptr) << path;
+    // as a person does: not in the moment a panel that has just opened ignores taps
+    for (int i = 0; i < 60 && eng::TapGuard::covers(g); ++i) driver->frame();
     eng::Vec2 c = eng::UiGeometry::screenRect(*g, world.viewport().playArea).center();
     driver->press(c);
     driver->frame();
@@ -73,6 +75,7 @@ struct Game {
     return out;
   }
 
+  headless::Platform platform;  // the headless back end's services; outlives the world
   eng::World world;
   std::unique_ptr<headless::Driver> driver;
 };
