@@ -99,6 +99,8 @@ class NodeSelectionController : public eng::Component {
   void PowerUpPaid(PowerUps mode) { paidPowerUp_ = mode; }
   // A power-up button: enters the mode for 100 gems, or opens the shop.
   void BuyPowerUp(GameManager& gm, PowerUps mode);
+  // The paid mode did its swap or bomb: nothing is owed back any more.
+  void UsedPowerUp();
   // Ends a paid power-up mode that was not used: the gems come back, play resumes.
   void CancelPowerUp();
   // Every column's first fill has landed in its slots (the board takes presses).

@@ -49,8 +49,9 @@ foreach(dir IN LISTS web_src_dirs)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND web_srcs ${srcs})
 endforeach()
-# From app/: the dump, the screen rectangles it reports and the option parser.
-foreach(f dump.cpp game_dump.cpp screen.cpp options.cpp)
+# From app/: the dump, the screen rectangles it reports, the option parser, and the
+# checked file writes and escaped messages they use.
+foreach(f dump.cpp game_dump.cpp screen.cpp options.cpp output_file.cpp script.cpp)
   list(APPEND web_srcs ${CMAKE_SOURCE_DIR}/app/${f})
 endforeach()
 
