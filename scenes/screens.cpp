@@ -635,6 +635,9 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   pm->nameField = typed;
   pm->namePlaceHolder = hint;
   pm->nameInput = input;
+  eng::Text* notice = kit::text(kit::uiObject(e, "NameNotice", {0, 130}, {680, 50}), "", 36, palette::kRuby, 0);
+  notice->gameObject().setActive(false);
+  pm->nameNotice = notice;
   kit::text(kit::uiObject(e, "AvatarCaption", {0, 70}, {760, 60}), "PICK AN AVATAR", 42, palette::kTextSoft, 0);
   for (int i = 0; i < 4; ++i) {
     GameObject* a = kit::uiObject(e, "Avatar" + std::to_string(i), {(i - 1.5f) * 180, -70}, {150, 150});

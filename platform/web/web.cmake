@@ -7,23 +7,8 @@ if(NOT CM_WEB_DEPS OR NOT EXISTS "${CM_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "CM_WEB_DEPS must name the prefix that tools/web-deps.sh printed")
 endif()
 
-# The same fonts as the desktop build, preloaded at the same paths: DejaVu, and the
-# fallbacks for Arabic, Hebrew and CJK names.
-set(noto /usr/share/fonts/truetype/noto)
-set(web_fonts)
-foreach(font "CM_FONT_PATH;DejaVuSans.ttf;/usr/share/fonts/truetype/dejavu"
-             "CM_FONT_BOLD_PATH;DejaVuSans-Bold.ttf;/usr/share/fonts/truetype/dejavu"
-             "CM_FONT_ARABIC_PATH;NotoSansArabic-Regular.ttf;${noto}"
-             "CM_FONT_ARABIC_BOLD_PATH;NotoSansArabic-Bold.ttf;${noto}"
-             "CM_FONT_HEBREW_PATH;NotoSansHebrew-Regular.ttf;${noto}"
-             "CM_FONT_HEBREW_BOLD_PATH;NotoSansHebrew-Bold.ttf;${noto}"
-             "CM_FONT_CJK_PATH;wqy-microhei.ttc;/usr/share/fonts/truetype/wqy")
-  list(GET font 0 var)
-  list(GET font 1 file)
-  list(GET font 2 dir)
-  find_file(${var} ${file} PATHS ${dir} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  list(APPEND web_fonts ${var})
-endforeach()
+# The same fonts as the desktop build, preloaded at the same paths.
+include(${CMAKE_SOURCE_DIR}/platform/sdl/fonts.cmake)
 
 # Header-only libraries come from Debian's -dev packages of the machine, copied so that
 # no host include folder is on the browser build's path.
@@ -52,9 +37,10 @@ set_target_properties(chainmerge PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
 target_include_directories(chainmerge PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/include ${CMAKE_SOURCE_DIR}
                            ${web_headers} ${CM_WEB_DEPS}/include ${CM_WEB_DEPS}/include/SDL2)
 target_compile_definitions(chainmerge PRIVATE FMT_HEADER_ONLY)
-foreach(var IN LISTS web_fonts)
-  target_compile_definitions(chainmerge PRIVATE ${var}="${${var}}")
-  target_link_options(chainmerge PRIVATE "SHELL:--preload-file ${${var}}@${${var}}")
+target_compile_definitions(chainmerge PRIVATE CM_FONT_PATH="${CM_FONT_PATH}" CM_FONT_BOLD_PATH="${CM_FONT_BOLD_PATH}")
+target_include_directories(chainmerge PRIVATE ${CM_FACES_DIR} ${CM_WEB_DEPS}/include/harfbuzz ${CM_WEB_DEPS}/include/fribidi)
+foreach(file IN LISTS cm_font_files)
+  target_link_options(chainmerge PRIVATE "SHELL:--preload-file ${file}@${file}")
 endforeach()
 # clang 14 warns about the std::experimental coroutine types that libc++ 13 offers
 # (see include/coroutine), and it takes a loop in a coroutine for endless recursion.
@@ -63,7 +49,7 @@ set(web_exports _main _cm_dump _cm_persisted _cm_page_hidden _cm_page_closing _c
     _cm_write_backs _cm_saved _cm_type _cm_backspace)
 string(REPLACE ";" "," web_exports "${web_exports}")
 target_link_libraries(chainmerge PRIVATE
-  ${CM_WEB_DEPS}/lib/libSDL2_ttf.a ${CM_WEB_DEPS}/lib/libharfbuzz.a ${CM_WEB_DEPS}/lib/libfreetype.a
+  ${CM_WEB_DEPS}/lib/libSDL2_ttf.a ${CM_WEB_DEPS}/lib/libharfbuzz.a ${CM_WEB_DEPS}/lib/libfribidi.a ${CM_WEB_DEPS}/lib/libfreetype.a
   ${CM_WEB_DEPS}/lib/libSDL2_mixer.a ${CM_WEB_DEPS}/lib/libSDL2.a ${CM_WEB_DEPS}/lib/libsqlite3.a)
 target_link_options(chainmerge PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -lidbfs.js
