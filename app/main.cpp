@@ -17,6 +17,7 @@
 #include "app/record.h"
 #include "app/script.h"
 #include "engine/world.h"
+#include "platform/sdl/locale.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/window.h"
 #include "platform/store/folder_lock.h"
@@ -287,6 +288,7 @@ int main(int argc, char** argv) {
                       : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
   opt.seed = seed;
   eng::World w(seed);
+  w.preferredLocales = sdl::preferredLocales();
   echoLog(w, opt.verbose);
   w.setStore(openStore(folder, w));
   applySets(opt, script, w);

@@ -101,6 +101,7 @@ std::optional<KeyKind> keyKind(const std::string& key) {
       {keys::isFirstInit, K::Int},
       {keys::isUserNameSet, K::Int},
       {keys::currentUserName, K::String},
+      {keys::language, K::String},
       {keys::currentAvatar, K::Int},
       {keys::isSound, K::Int},
       {keys::isHaptic, K::Int},

@@ -1,6 +1,7 @@
 #include "meta/profile_manager.h"
 
 #include "core/keys.h"
+#include "core/strings.h"
 #include "engine/unicode.h"
 #include "ui/ui_manager.h"
 
@@ -78,7 +79,7 @@ void ProfileManager::MarkAvatar(eng::GameObject* sel) {
 void ProfileManager::ShowEmojiRefused() {
   eng::Text* t = nameNotice.get();
   if (!t) return;
-  t->text = "Emoji can't go in a name";
+  t->text = tr("profile.emojiRefused");
   t->gameObject().setActive(true);
   world().cancelInvokes(*this);
   Invoke(

@@ -2,6 +2,7 @@
 // persistent tree (managers, the UI canvas with its screens, the praise pop-up).
 #include <string>
 
+#include "core/language.h"
 #include "board/color_container.h"
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
@@ -139,6 +140,7 @@ eng::Template persistentTemplate(const Options& opt) {
 }
 
 void buildBoot(eng::World& w, const Options& opt) {
+  ApplyLanguage(w);
   GameObject* cam = w.create("Main Camera");
   auto* c = cam->addComponent<eng::Camera>();
   c->orthographicSize = layout::kCameraSize;

@@ -1,3 +1,4 @@
+#include "core/localized_text.h"
 #include "scenes/ui_kit.h"
 
 #include <algorithm>
@@ -43,6 +44,15 @@ eng::Text* text(eng::GameObject* obj, std::string value, float fontSize, eng::Co
     t->outline = palette::kTextOutline;
     t->outlineWidth = outline;
   }
+  return t;
+}
+
+eng::Text* label(eng::GameObject* obj, std::string id, float fontSize, eng::Color color, float outline,
+                 eng::TextAlign align) {
+  eng::Text* t = text(obj, "", fontSize, color, outline, align);
+  auto* l = obj->addComponent<LocalizedText>();
+  l->id = std::move(id);
+  l->Apply();
   return t;
 }
 

@@ -24,6 +24,7 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "engine/world.h"
+#include "platform/sdl/locale.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/pointer.h"
 #include "platform/sdl/renderer.h"
@@ -325,6 +326,7 @@ int main(int argc, char** argv) {
     pageFailed("This browser cannot draw the game (WebGL is off or missing).");
     return 1;
   }
+  g.world.preferredLocales = sdl::preferredLocales();  // navigator.languages
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
   sdl::Renderer::Options ro;
   ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next

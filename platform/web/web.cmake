@@ -26,6 +26,8 @@ foreach(dir IN LISTS web_src_dirs)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND web_srcs ${srcs})
 endforeach()
+include(${CMAKE_SOURCE_DIR}/scenes/strings/strings.cmake)
+list(APPEND web_srcs ${CM_STRINGS_SOURCE})
 # From app/: the dump, the screen rectangles it reports and the option parser.
 foreach(f dump.cpp game_dump.cpp screen.cpp options.cpp)
   list(APPEND web_srcs ${CMAKE_SOURCE_DIR}/app/${f})

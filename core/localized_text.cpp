@@ -1,0 +1,12 @@
+#include "core/localized_text.h"
+
+#include "core/strings.h"
+
+void LocalizedText::Apply() {
+  revision_ = strings::revision();
+  if (auto* t = gameObject().getComponent<eng::Text>()) t->text = tr(id);
+}
+
+void LocalizedText::Update() {
+  if (revision_ != strings::revision()) Apply();
+}
