@@ -253,6 +253,10 @@ int main(int argc, char** argv) {
     std::fputs(app::usage().c_str(), stdout);
     return 0;
   }
+  if (opt.version) {
+    std::printf("chainmerge %s\n", CM_VERSION);
+    return 0;
+  }
   if (opt.checkDisplay) return sdl::chooseDisplay(error) ? 0 : usageError(error);
   if (opt.headless) catchStopSignals();
   app::Script script;

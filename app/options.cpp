@@ -146,9 +146,21 @@ bool parseStoreValue(const std::string& text, eng::StoreValue& out) {
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    // "--key=value" is "--key value"; `given` holds the value written after the '='.
+    std::string a = args[i];
+    std::optional<std::string> given;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos && eq > 2) {
+      given = a.substr(eq + 1);
+      a.resize(eq);
+    }
     // The value after an option that takes one; sets `error` when there is none.
+    bool tookValue = false;
     auto value = [&](std::string& v) {
+      tookValue = true;
+      if (given) {
+        v = *given;
+        return true;
+      }
       if (i + 1 >= args.size()) {
         error = "option " + a + " needs a value";
         return false;
@@ -170,6 +182,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.noTutorial = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--check-display") {
@@ -236,6 +250,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = "unknown option '" + a + "'";
       return false;
     }
+    if (given && !tookValue) {
+      error = "option " + a + " takes no value";
+      return false;
+    }
   }
   // A name set by hand is the player's own: the game would otherwise make a guest name over it.
   auto setsKey = [&](std::string_view k) {
@@ -285,7 +303,9 @@ std::string usage() {
          "  --scene N           start at scene N instead of 0 (9: the drawing showcase)\n"
          "  --verbose           print the whole log, not only warnings and errors\n"
          "  --check-display     only check that a window can be opened (status 0, or 2 and why)\n"
+         "  --version           print the version and stop\n"
          "  --help              show this text\n"
+         "An option's value may also follow an '=' (--seed=7).\n"
          "Script steps, one a line: wait SECONDS, frames N, press X Y, move X Y, release,\n"
          "tap X Y, click OBJECT/PATH, back, text \"TEXT\", backspace, step SECONDS,\n"
          "resize W H, pause, resume, shot FILE, dump FILE, quit; options ... and store {...}\n"

@@ -26,6 +26,7 @@ struct Options {
   bool noTutorial = false;           // skip the first-launch tutorial
   int scene = 0;                     // build index of the first scene (the showcase, tests)
   bool help = false;                 // print the usage and stop
+  bool version = false;              // print the version and stop
   bool verbose = false;              // echo the whole log, not only its warnings
   std::string record;                // script file the session is recorded into
   bool checkDisplay = false;         // only say whether a window can be opened

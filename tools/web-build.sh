@@ -19,5 +19,8 @@ echo "web: the game ($((SECONDS - start))s so far)"
 emcmake cmake -S "$here" -B "$here/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCM_WEB_DEPS="$deps" \
   -DCM_WEB_ICONS="$here/build/web-icons" >"$here/build/web-configure.log" 2>&1 ||
   { cat "$here/build/web-configure.log"; exit 1; }
-cmake --build "$here/build-web" -j "$(nproc 2>/dev/null || echo 2)"
+. "$here/tools/quiet.sh"
+quietly "$here/build/web-build.log" "compiling the game for the web" \
+  cmake --build "$here/build-web" -j "$(nproc 2>/dev/null || echo 2)"
+echo "web: compiler output in $here/build/web-build.log"
 echo "web: built in $((SECONDS - start))s: $here/build-web/site"

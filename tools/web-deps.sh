@@ -118,6 +118,7 @@ srcdir() {  # the unpacked tree of a source package: NAME-UPSTREAM_VERSION
 }
 
 . "$here/tools/web-env.sh"
+. "$here/tools/quiet.sh"
 flags="-O2"
 cm=(emcmake cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
@@ -126,8 +127,9 @@ build_cmake() {  # NAME SOURCE_DIR cmake options...
   local name="$1" dir="$2"
   shift 2
   rm -rf "$work/b-$name"
-  run "${cm[@]}" -S "$dir" -B "$work/b-$name" "$@" || fail "configuring $name"
-  run cmake --build "$work/b-$name" -j "$jobs" || fail "building $name"
+  # the long steps: a line every 30 s says they are still going
+  quietly "$log" "configuring $name" "${cm[@]}" -S "$dir" -B "$work/b-$name" "$@" || exit 1
+  quietly "$log" "building $name" cmake --build "$work/b-$name" -j "$jobs" || exit 1
   run cmake --install "$work/b-$name" || fail "installing $name"
 }
 
@@ -170,8 +172,9 @@ progress "FriBidi ${srcver[fribidi]}"
 fb="$(srcdir fribidi)"
 # Its autotools scripts predate emscripten's own host name; any cross host does, as
 # the tables come generated in the source package.
-(cd "$fb" && run emconfigure ./configure --host=wasm32-unknown-linux-gnu --disable-shared --enable-static \
-   --prefix="$prefix" CFLAGS="$flags" && run emmake make -C lib -j "$jobs" install) || fail "building FriBidi"
+(cd "$fb" && quietly "$log" "configuring fribidi" emconfigure ./configure --host=wasm32-unknown-linux-gnu \
+   --disable-shared --enable-static --prefix="$prefix" CFLAGS="$flags" &&
+   quietly "$log" "building fribidi" emmake make -C lib -j "$jobs" install) || exit 1
 
 printf '%s\n' "$manifest" >"$prefix/versions.txt"
 touch "$prefix/.complete"

@@ -4,6 +4,7 @@
 # runs tests/web/web_test.js in Debian's chromium. Captures land in build-web/test.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+export CM_WEB_TEST=1  # setup.sh adds the browser and npm to what the page needs
 "$here/tools/web-build.sh"
 cmake --build "$here/build" --target chainmerge  # the desktop capture the menu is compared with
 cd "$here/tests/web"

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "engine/unicode.h"
+#include "platform/sdl/font_files.h"
 
 namespace sdl::detail {
 
@@ -135,10 +136,10 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
   if (missing_[face][cut]) return nullptr;
   // The file is read once; every size opens from memory.
   std::vector<uint8_t>& data = fontData_[face][cut];
-  const char* path = facePath(face, cut);
-  if (data.empty() && *path) {
+  const std::string path = fontFile(facePath(face, cut));
+  if (data.empty() && !path.empty()) {
     size_t n = 0;
-    if (void* bytes = SDL_LoadFile(path, &n)) {
+    if (void* bytes = SDL_LoadFile(path.c_str(), &n)) {
       data.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + n);
       SDL_free(bytes);
     }
@@ -148,8 +149,8 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
   if (!f) {
     missing_[face][cut] = true;
     if (face == 0) SDL_Log("Text: cannot open the font: %s", TTF_GetError());
-    else if (!*path) SDL_Log("Text: no fallback font for %s; its script draws with the game's font", kFaces[face].scripts);
-    else SDL_Log("Text: no fallback font at \"%s\"; its script draws with the game's font", path);
+    else if (path.empty()) SDL_Log("Text: no fallback font for %s; its script draws with the game's font", kFaces[face].scripts);
+    else SDL_Log("Text: no fallback font at \"%s\"; its script draws with the game's font", path.c_str());
     return nullptr;
   }
   if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);

@@ -28,6 +28,10 @@ BAD_OPTIONS = [
     # no --headless and no display: one line saying how to run without one, before anything is read or written
     (["--frames", "5", "--dump", "/nonexistent/d.json"], "--headless"),
     (["--check-display"], "--headless"),
+    # "--key=value" spells "--key value": the same checks, and a switch takes no value
+    (["--frames=ten"], "--frames"),
+    (["--headless=yes"], "--headless"),
+    (["--bogus=1"], "--bogus"),
 ]
 for argv, name in BAD_OPTIONS:
     rc, _, err = run(exe, argv)
