@@ -1,5 +1,7 @@
 #include "economy/settings_ui_controller.h"
 
+#include "core/language.h"
+#include "core/strings.h"
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 
@@ -45,4 +47,17 @@ void SettingsUiController::SetAudio() {
   bool was = isAudio;
   isAudio = !isAudio;
   if (AudioManager* a = AudioManager::instance.get()) a->SetAudioStatus(was ? 1 : 0);
+}
+
+void SettingsUiController::ToggleLanguageList(bool open) {
+  if (eng::GameObject* l = languageList.get()) l->setActive(open);
+}
+
+void SettingsUiController::PickLanguage(const std::string& tag) {
+  ChooseLanguage(world(), tag);
+  ToggleLanguageList(false);
+}
+
+void SettingsUiController::Update() {
+  if (eng::Text* t = languageName.get(); t && t->text != strings::current().name) t->text = strings::current().name;
 }
