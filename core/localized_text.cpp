@@ -10,3 +10,11 @@ void LocalizedText::Apply() {
 void LocalizedText::Update() {
   if (revision_ != strings::revision()) Apply();
 }
+
+eng::Text* Localize(eng::Text* t, std::string id) {
+  if (!t) return t;
+  auto* l = t->gameObject().addComponent<LocalizedText>();
+  l->id = std::move(id);
+  l->Apply();
+  return t;
+}

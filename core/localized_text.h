@@ -16,3 +16,6 @@ class LocalizedText : public eng::Component {
  private:
   int revision_ = -1;
 };
+
+// Gives a text its id in the string table: set now, and again at each language change.
+eng::Text* Localize(eng::Text* t, std::string id);

@@ -49,11 +49,7 @@ eng::Text* text(eng::GameObject* obj, std::string value, float fontSize, eng::Co
 
 eng::Text* label(eng::GameObject* obj, std::string id, float fontSize, eng::Color color, float outline,
                  eng::TextAlign align) {
-  eng::Text* t = text(obj, "", fontSize, color, outline, align);
-  auto* l = obj->addComponent<LocalizedText>();
-  l->id = std::move(id);
-  l->Apply();
-  return t;
+  return Localize(text(obj, "", fontSize, color, outline, align), std::move(id));
 }
 
 eng::Button* button(eng::GameObject* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string label,
