@@ -311,7 +311,8 @@ std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold)
   }
   // Common characters take the script of what they follow, or at the start of what
   // follows them.
-  const char* script = "";
+  static const char kCommon[5] = {};
+  const char* script = kCommon;
   for (size_t i = n; i-- > 0;) {
     if (cs[i].script[0]) script = cs[i].script;
     else std::memcpy(cs[i].script, script, 5);
