@@ -797,7 +797,7 @@ struct Renderer::Impl {
         pic.add(rgbOf(fill)), pic.add(rgbOf(edge)), pic.add(edge.a);
         copy(tt->tex, pic.h | 1ull << 63, tw, th, box, {255, 255, 255, channel(col.a)});
         if (overflow) resetClip();
-        texts.push_back({&t, s, rect.x, rect.y, rect.w, rect.h, tw, th, ellipsis, overflow});
+        texts.push_back({&t, s, rect.x, rect.y, rect.w, rect.h, x, tw, th, ellipsis, overflow});
       }
     }
     if (caret && std::fmod(world->time(), 1.0) < 0.5) {

@@ -58,6 +58,7 @@ class Renderer {
     const eng::Text* text = nullptr;
     std::string shown;
     float x = 0, y = 0, w = 0, h = 0;  // the box
+    float drawnX = 0;  // where the drawn text starts
     int drawnW = 0, drawnH = 0;
     bool ellipsis = false;
     bool clipped = false;

@@ -22,8 +22,9 @@ namespace scenetest {
 
 struct Game {
   explicit Game(std::shared_ptr<eng::SettingsStore> store, bool noTutorial, uint32_t seed = 7,
-                std::string dataFolder = "", std::string ads = "none")
+                std::string dataFolder = "", std::string ads = "none", std::vector<std::string> locales = {})
       : world(seed) {
+    world.preferredLocales = std::move(locales);
     world.setStore(std::move(store));
     world.setDataFolder(std::move(dataFolder));
     scenes::Options opt;
