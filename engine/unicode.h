@@ -4,6 +4,7 @@
 // syllable, an emoji sequence).
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace eng::unicode {
 // one: bad lead or continuation bytes, overlong forms, surrogates, past U+10FFFF); its
 // code point goes to cp.
 size_t decode(std::string_view s, size_t i, char32_t& cp);
+
+// Appends the UTF-8 form of a code point (at most U+10FFFF).
+void append(std::string& out, char32_t cp);
 
 // C0 and C1 control characters and DEL.
 bool isControl(char32_t cp);

@@ -11,24 +11,6 @@
 
 namespace {
 
-void appendUtf8(std::string& s, char32_t c) {
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xc0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xe0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    s += static_cast<char>(0xf0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  }
-}
-
 TEST(Graphemes, TheReferenceCasesBreakWhereItSays) {
   std::ifstream in("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt");
   ASSERT_TRUE(in) << "GraphemeBreakTest.txt is missing (Debian's unicode-data)";
@@ -40,7 +22,7 @@ TEST(Graphemes, TheReferenceCasesBreakWhereItSays) {
     std::vector<size_t> want;
     for (std::string w; words >> w;) {
       if (w == "\xc3\xb7") want.push_back(text.size());  // ÷ a break
-      else if (w != "\xc3\x97") appendUtf8(text, static_cast<char32_t>(std::stoul(w, nullptr, 16)));  // × none
+      else if (w != "\xc3\x97") eng::unicode::append(text, static_cast<char32_t>(std::stoul(w, nullptr, 16)));  // × none
     }
     if (text.empty()) continue;
     want.pop_back();  // the break after the end

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/unicode.h"
 #include "platform/sdl/text.h"
 
 using sdl::detail::TextCache;
@@ -21,24 +22,6 @@ using sdl::detail::TextRun;
 namespace {
 
 const char* const kUcd = "/usr/share/unicode/";
-
-void appendUtf8(std::string& s, char32_t c) {
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xc0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xe0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    s += static_cast<char>(0xf0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  }
-}
 
 std::vector<std::string> split(const std::string& s, char by) {
   std::vector<std::string> out;
@@ -68,7 +51,7 @@ struct Bidi : ::testing::Test {
     std::map<size_t, int> byByte;
     for (size_t i = 0; i < cps.size(); ++i) {
       byByte[line.size()] = static_cast<int>(i);
-      appendUtf8(line, cps[i]);
+      eng::unicode::append(line, cps[i]);
     }
     std::vector<int> order;
     for (const TextRun& r : text.runs(line, 16, false)) {
@@ -141,7 +124,7 @@ TEST_F(Bidi, CharacterCasesOfTheReferenceDrawInItsOrder) {
     for (char32_t c : cps) paragraphBreak |= c == 0x2029 || c == 0x0a || c == 0x0d || c == 0x1c || c == 0x85;
     if (paragraphBreak) continue;
     std::string utf8;
-    for (char32_t c : cps) appendUtf8(utf8, c);
+    for (char32_t c : cps) eng::unicode::append(utf8, c);
     // The cases that force a direction count where it is the one the game picks.
     const int direction = std::stoi(fields[1]), paragraphLevel = std::stoi(fields[2]);
     if (direction != 2 && paragraphLevel != (TextCache::readsRightToLeft(utf8) ? 1 : 0)) continue;
