@@ -2,11 +2,12 @@
 // persistent tree (managers, the UI canvas with its screens, the praise pop-up).
 #include <string>
 
-#include "core/language.h"
 #include "board/color_container.h"
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
+#include "core/language.h"
+#include "core/strings.h"
 #include "meta/decorations.h"
 #include "economy/audio_manager.h"
 #include "economy/economy_manager.h"
@@ -33,6 +34,24 @@
 namespace scenes {
 
 namespace {
+
+// The praise pop-ups' words, drawn again in the language in use when it changes.
+class PraiseWords : public eng::Component {
+ public:
+  eng::Ref<PopUpController> pops;
+  void Update() override {
+    PopUpController* p = pops.get();
+    if (!p || seen_ == strings::revision()) return;
+    seen_ = strings::revision();
+    p->great = art::praise("great");
+    p->awesome = art::praise("awesome");
+    p->nice = art::praise("nice");
+    p->wow = art::praise("wow");
+  }
+
+ private:
+  int seen_ = -1;
+};
 
 using eng::GameObject;
 
@@ -86,10 +105,9 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
 
   // The praise pop-up: a world sprite, hidden between pop-ups.
   auto* pops = managerOn<PopUpController>(root, "PopUpController");
-  pops->great = art::praise("great");
-  pops->awesome = art::praise("awesome");
-  pops->nice = art::praise("nice");
-  pops->wow = art::praise("wow");
+  auto* words = pops->gameObject().addComponent<PraiseWords>();
+  words->pops = pops;
+  words->Update();
   eng::SpriteRenderer* popSprite = kit::sprite(root, "PopUp", pops->great, layout::kOrderPopUp);
   popSprite->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
   popSprite->gameObject().transform().localScale = {layout::kPopUpScale, layout::kPopUpScale, 1};
@@ -126,7 +144,7 @@ void buildAdverts(eng::World& w, const Options& opt) {
   ads->adverts = adverts;
   ads->hasBanner = false;
   ads->onNoRewarded = [] {
-    if (UiManager* u = UiManager::instance.get()) u->ShowMessage("No video right now - try again soon");
+    if (UiManager* u = UiManager::instance.get()) u->ShowMessage(tr("advert.noVideo"));
   };
   g->setActive(true);
 }

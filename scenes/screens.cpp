@@ -1,6 +1,7 @@
 // The screens of the persistent UI canvas: menu, in-game bar, pause, level end,
 // settings, shop, daily gift, leaderboards, profile and the new-block panel.
 #include "core/strings.h"
+#include "core/localized_text.h"
 #include "scenes/screens.h"
 
 #include <iterator>
@@ -45,11 +46,12 @@ GameObject* dialog(GameObject* panel, const char* name, Vec2 size, Vec2 pos = {0
   return d;
 }
 
-// A dialog's title, narrowed so that it keeps clear of the close button in the corner.
+// A dialog's title (a string-table id), narrowed so that it keeps clear of the close
+// button in the corner.
 eng::Text* dialogTitle(GameObject* d, Vec2 dialogSize, float y, std::string line, float font, Color color,
                        float outline = 8) {
   float width = dialogSize.x - 2 * (layout::kCloseInset + layout::kCloseButtonSize / 2 + layout::kTitleGap);
-  return kit::text(kit::uiObject(d, "Title", {0, y}, {width, 120}), std::move(line), font, color, outline);
+  return kit::label(kit::uiObject(d, "Title", {0, y}, {width, 120}), std::move(line), font, color, outline);
 }
 
 // A full-screen panel with a dimmed backdrop that takes the pointer.
@@ -99,7 +101,7 @@ void buildMenu(GameObject* canvas, UiManager* ui) {
   kit::image(card, art::panel(layout::kBestCardSize, 60, palette::kPanel, palette::kPanelBottom, palette::kPanelEdge));
   GameObject* caption =
       kit::uiObject(menu, "BestCaption", {0, layout::kBadgePos.y - layout::kBadgeSize / 2 - 50}, {700, 80});
-  kit::text(caption, "BEST BLOCK", 54, palette::kTextSoft, 5);
+  kit::label(caption, "menu.bestBlock", 54, palette::kTextSoft, 5);
   GameObject* badge =
       kit::uiObject(menu, "highestBlockImg", layout::kBadgePos, {layout::kBadgeSize, layout::kBadgeSize});
   ui->highestBlockImg = kit::image(badge, art::badgeDisc(layout::kBadgeSize), palette::kBlocks[3]);
@@ -111,13 +113,13 @@ void buildMenu(GameObject* canvas, UiManager* ui) {
   crown->addComponent<RotateSample>();  // a turn each time the menu shows
   ui->highestBlockRef = &referenceBlock(menu, "bestBlockRef", true)->gameObject();
 
-  kit::button(menu, "PlayButton", layout::kPlayButtonPos, layout::kPlayButtonSize, "PLAY", palette::kButtonGreen,
+  kit::button(menu, "PlayButton", layout::kPlayButtonPos, layout::kPlayButtonSize, "menu.play", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OnPlay();
                 if (GameManager* gm = GameManager::instance.get()) gm->GameStart();
               });
   GameObject* tip = kit::uiObject(menu, "Tip", {0, layout::kPlayButtonPos.y - 150}, {1000, 80});
-  kit::text(tip, "Drag across equal numbers to merge them", 44, palette::kTextSoft, 4);
+  kit::label(tip, "menu.tip", 44, palette::kTextSoft, 4);
 
   // A row of round buttons to the other screens.
   struct Entry {
@@ -164,7 +166,7 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   kit::image(bar, art::panel({layout::kTopBarWidth, layout::kTopBarHeight}, 56, palette::kPanel, palette::kPanelBottom,
                              palette::kPanelEdge));
   GameObject* caption = kit::uiObject(bar, "ScoreCaption", {0, 52}, {300, 50});
-  kit::text(caption, "SCORE", 38, palette::kTextSoft, 0);
+  kit::label(caption, "game.score", 38, palette::kTextSoft, 0);
   GameObject* score = kit::uiObject(bar, "scoreText", {0, -16}, {420, 110});
   ui->scoreText = kit::text(score, "0", layout::kScoreFont, palette::kText, 7);
   texts->gemsText = counter(bar, "Gems", {-layout::kCounterX, 0}, art::gem(layout::kIconSize));
@@ -201,13 +203,13 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     GameObject* t = kit::uiFill(p, "Text");
     t->transform().setAnchoredPosition({18, 0});
     t->rect.sizeDelta = {-70, -16};
-    kit::text(t, line, layout::kHintFont, palette::kMascotInk, 0);
+    kit::label(t, line, layout::kHintFont, palette::kMascotInk, 0);
     p->setActive(false);
     return p;
   };
-  ui->swappingPanel = banner("swappingPanel", "Tap two blocks\nto swap them");
-  ui->bustBlockPanel = banner("bustBlockPanel", "Tap a block\nto blow it up");
-  banner("stuckHint", "No moves left!\nTry a swap or a bomb");
+  ui->swappingPanel = banner("swappingPanel", "game.swapHint");
+  ui->bustBlockPanel = banner("bustBlockPanel", "game.bombHint");
+  banner("stuckHint", "game.stuckHint");
   game->setActive(false);
 }
 
@@ -215,27 +217,27 @@ void buildPause(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "pausePanel");
   ui->pausePanel = p;
   GameObject* d = dialog(p, "Dialog", layout::kPauseDialog);
-  kit::text(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "PAUSED", 100, palette::kText, 8);
-  kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
+  kit::label(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "pause.title", 100, palette::kText, 8);
+  kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "pause.resume", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
               });
-  kit::button(d, "RestartButton", {0, -10}, layout::kDialogButtonSize, "RESTART", palette::kButtonOrange,
+  kit::button(d, "RestartButton", {0, -10}, layout::kDialogButtonSize, "action.restart", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (ConfirmPanel* c = ConfirmPanel::instance.get())
-                  c->Ask("Restart? Your board will be lost", [] {
+                  c->Ask(tr("pause.restartAsk"), [] {
                     if (UiManager* u = UiManager::instance.get()) u->RestartScene();
                   });
               });
-  kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "settings.title", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
               });
-  kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+  kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "settings.privacy", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
               });
-  kit::button(d, "RateButton", {165, -320}, layout::kSmallButtonSize, "RATE US", palette::kButtonOrange,
+  kit::button(d, "RateButton", {165, -320}, layout::kSmallButtonSize, "settings.rate", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });
@@ -257,15 +259,15 @@ void buildOutOfMoves(GameObject* canvas) {
   auto* panel = failed->addComponent<OutOfMovesPanel>();
   Vec2 size = layout::kOutOfMovesDialog;
   GameObject* f = dialog(failed, "Dialog", size);
-  kit::text(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
-  kit::text(kit::uiObject(f, "Subtitle", {0, 300}, {700, 60}), "No chain left on this board", 44, palette::kTextSoft,
+  kit::label(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "outOfMoves.title", 80, palette::kText, 8);
+  kit::label(kit::uiObject(f, "Subtitle", {0, 300}, {700, 60}), "outOfMoves.subtitle", 44, palette::kTextSoft,
             0);
   const Vec2 card{340, 230};
   for (float x : {-185.f, 185.f}) {
     bool score = x < 0;
     GameObject* c = kit::uiObject(f, score ? "ScoreCard" : "BestCard", {x, 120}, card);
     kit::image(c, art::panel(card, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    kit::text(kit::uiObject(c, "Caption", {0, 75}, {300, 56}), score ? "SCORE" : "BEST BLOCK", 40,
+    kit::label(kit::uiObject(c, "Caption", {0, 75}, {300, 56}), score ? "game.score" : "menu.bestBlock", 40,
               palette::kTextSoft, 0);
     if (score) {
       panel->scoreText = kit::text(kit::uiObject(c, "Value", {0, -25}, {300, 110}), "0", 80, palette::kText, 7);
@@ -276,7 +278,7 @@ void buildOutOfMoves(GameObject* canvas) {
     }
   }
   panel->bestRef = referenceBlock(failed, "bestBlockRef", false);
-  eng::Button* shuffle = kit::button(f, "ShuffleButton", {0, -90}, {560, 150}, "SHUFFLE", palette::kButtonGreen,
+  eng::Button* shuffle = kit::button(f, "ShuffleButton", {0, -90}, {560, 150}, "outOfMoves.shuffle", palette::kButtonGreen,
                                      palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                        if (OutOfMoves* o = OutOfMoves::instance.get()) o->OfferShuffle();
                                      });
@@ -285,7 +287,7 @@ void buildOutOfMoves(GameObject* canvas) {
   kit::image(video, art::videoIcon(96))->raycastTarget = false;
   panel->shuffleButton = &shuffle->gameObject();
   panel->note = kit::text(kit::uiObject(f, "Note", {0, -205}, {740, 56}), "", 38, palette::kTextSoft, 0);
-  kit::button(f, "TryAgainButton", {0, -350}, {460, 130}, "NEW BOARD", palette::kButtonOrange,
+  kit::button(f, "TryAgainButton", {0, -350}, {460, 130}, "outOfMoves.newBoard", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->RestartScene();
               });
@@ -301,11 +303,11 @@ void buildConfirm(GameObject* canvas) {
   GameObject* d = dialog(p, "Dialog", size);
   confirm->question = kit::text(kit::uiObject(d, "Title", {0, 110}, {700, 220}), "", 64, palette::kText, 6);
   eng::Ref<ConfirmPanel> ref(confirm);
-  kit::button(d, "NoButton", {-185, -150}, {320, 140}, "NO", palette::kButtonGreen, palette::kButtonGreenBottom,
+  kit::button(d, "NoButton", {-185, -150}, {320, 140}, "confirm.no", palette::kButtonGreen, palette::kButtonGreenBottom,
               palette::kButtonGreenLip, [ref] {
                 if (ref) ref->Answer(false);
               });
-  kit::button(d, "YesButton", {185, -150}, {320, 140}, "YES", palette::kButtonOrange, palette::kButtonOrangeBottom,
+  kit::button(d, "YesButton", {185, -150}, {320, 140}, "confirm.yes", palette::kButtonOrange, palette::kButtonOrangeBottom,
               palette::kButtonOrangeLip, [ref] {
                 if (ref) ref->Answer(true);
               });
@@ -317,24 +319,24 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   GameObject* done = overlayPanel(canvas, "levelCOmpletePanel");
   ui->levelCOmpletePanel = done;
   GameObject* d = dialog(done, "Dialog", layout::kLevelDialog);
-  kit::text(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "LEVEL\nCOMPLETE!", 88, palette::kGold, 8)
+  kit::label(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "levelComplete.title", 88, palette::kGold, 8)
       ->gameObject()
       .rect.sizeDelta = {740, 220};
   GameObject* doneCrown = kit::uiObject(d, "Crown", {0, 60}, {180, 180});
   kit::image(doneCrown, art::crown(180))->raycastTarget = false;
   doneCrown->addComponent<RotateSample>();
-  kit::button(d, "NextButton", {0, -120}, layout::kDialogButtonSize, "NEXT", palette::kButtonGreen,
+  kit::button(d, "NextButton", {0, -120}, layout::kDialogButtonSize, "levelComplete.next", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) {
                   u->OnNextLevel();
                   u->RestartScene();
                 }
               });
-  kit::button(d, "BonusButton", {0, -260}, {420, 110}, "BONUS BOMB", palette::kButtonOrange,
+  kit::button(d, "BonusButton", {0, -260}, {420, 110}, "levelComplete.bonusBomb", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ChangeBoxToBomb();
               });
-  kit::button(d, "RestartButton", {0, -380}, {420, 100}, "RESTART", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "RestartButton", {0, -380}, {420, 100}, "action.restart", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->RestartScene();
               });
@@ -349,7 +351,7 @@ void buildLanguageRow(GameObject* d, SettingsUiController* sc, float y) {
   const Vec2 rowSize = layout::kSettingsRow;
   GameObject* row = kit::uiObject(d, "Language", {0, y}, rowSize);
   kit::image(row, art::panel(rowSize, 50, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-  kit::text(kit::uiObject(row, "Label", {-150, 0}, {300, 100}), "LANGUAGE", 52, palette::kText, 5, eng::TextAlign::Left);
+  kit::label(kit::uiObject(row, "Label", {-150, 0}, {300, 100}), "settings.language", 52, palette::kText, 5, eng::TextAlign::Left);
   eng::Ref<SettingsUiController> ref(sc);
   eng::Button* pick = kit::button(row, "LanguageButton", {150, 0}, {300, 100}, "", palette::kButtonBlue,
                                   palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref] {
@@ -366,7 +368,7 @@ void buildLanguageList(GameObject* settingsPanel, SettingsUiController* sc) {
   const float step = 150, top = 300;
   const Vec2 size{900, top + (rows - 1) * step + 140};
   GameObject* d = dialog(list, "Dialog", size);
-  dialogTitle(d, size, size.y / 2 - 110, "LANGUAGE", layout::kDialogTitleFont, palette::kText);
+  dialogTitle(d, size, size.y / 2 - 110, "settings.language", layout::kDialogTitleFont, palette::kText);
   eng::Ref<SettingsUiController> ref(sc);
   kit::iconButton(d, "CloseButton", {size.x / 2 - layout::kCloseInset, size.y / 2 - layout::kCloseInset},
                   layout::kCloseButtonSize, art::closeIcon(layout::kCloseButtonSize), palette::kRuby,
@@ -398,7 +400,7 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
   sc->vibrationOff = art::vibrationIcon(icon, false);
   Vec2 size = layout::kSettingsDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 300, "SETTINGS", layout::kDialogTitleFont, palette::kText);
+  dialogTitle(d, size, 300, "settings.title", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(false);
   });
@@ -409,10 +411,10 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
     bool sound;
   };
   const Vec2 rowSize = layout::kSettingsRow;
-  for (const Row& r : {Row{"Sound", "SOUND", 170, true}, Row{"Vibration", "VIBRATION", 25, false}}) {
+  for (const Row& r : {Row{"Sound", "settings.sound", 170, true}, Row{"Vibration", "settings.vibration", 25, false}}) {
     GameObject* row = kit::uiObject(d, r.name, {0, r.y}, rowSize);
     kit::image(row, art::panel(rowSize, 50, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    kit::text(kit::uiObject(row, "Label", {-110, 0}, {380, 100}), r.label, 60, palette::kText, 5, eng::TextAlign::Left);
+    kit::label(kit::uiObject(row, "Label", {-110, 0}, {380, 100}), r.label, 60, palette::kText, 5, eng::TextAlign::Left);
     GameObject* sw = kit::uiObject(row, "Switch", {210, 0}, {icon, icon});
     auto* img = kit::image(sw, r.sound ? sc->soundOn : sc->vibrationOn);
     auto* b = sw->addComponent<eng::Button>();
@@ -430,11 +432,11 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
     }
   }
   buildLanguageRow(d, sc, -120);
-  kit::button(d, "PrivacyButton", {-165, -285}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+  kit::button(d, "PrivacyButton", {-165, -285}, layout::kSmallButtonSize, "settings.privacy", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
               });
-  kit::button(d, "RateButton", {165, -285}, layout::kSmallButtonSize, "RATE US", palette::kButtonOrange, palette::kButtonOrangeBottom,
+  kit::button(d, "RateButton", {165, -285}, layout::kSmallButtonSize, "settings.rate", palette::kButtonOrange, palette::kButtonOrangeBottom,
               palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });
@@ -448,7 +450,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 420, "GEM SHOP", layout::kDialogTitleFont, palette::kText);
+  dialogTitle(d, size, 420, "shop.title", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
   });
@@ -487,7 +489,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     b->gameObject().getComponent<eng::Image>()->sprite =
         art::button({200, 130}, palette::kButtonGreen, palette::kButtonGreenBottom, palette::kButtonGreenLip);
   }
-  kit::text(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "Watch short videos to earn gems", 40,
+  kit::label(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "shop.note", 40,
             palette::kTextSoft, 0);
 }
 
@@ -498,7 +500,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 500, "DAILY GIFT", layout::kDialogTitleFont, palette::kGold);
+  dialogTitle(d, size, 500, "daily.title", layout::kDialogTitleFont, palette::kGold);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleDailyReward(false);
   });
@@ -515,8 +517,9 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
                art::panel(tileSize + Vec2{16, 16}, 46, Color::rgb(0x3b4aa8), Color::rgb(0x2f3c8f), palette::kGold))
         ->raycastTarget = false;
     today->setActive(false);
-    kit::text(kit::uiObject(tile, "Label", {last ? -230.f : 0.f, last ? 0.f : 70.f}, {200, 60}),
-              "DAY " + std::to_string(i + 1), 40, palette::kTextSoft, 0);
+    Localize(kit::text(kit::uiObject(tile, "Label", {last ? -230.f : 0.f, last ? 0.f : 70.f}, {200, 60}), "", 40,
+                       palette::kTextSoft, 0),
+             [day = i + 1] { return tr("daily.day", fmt::arg("day", day)); });
     kit::image(kit::uiObject(tile, "Gem", {last ? -20.f : -40.f, last ? 0.f : -10.f}, {80, 80}), art::gem(80))
         ->raycastTarget = false;
     kit::text(kit::uiObject(tile, "Amount", {last ? 120.f : 50.f, last ? 0.f : -10.f}, {140, 70}),
@@ -530,7 +533,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
   }
   daily->statusText = kit::text(kit::uiObject(d, "Status", {0, -340}, {760, 60}), "", 40, palette::kTextSoft, 0);
   eng::Ref<DailyRewardController> ref(daily);
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -470}, {420, 140}, "CLAIM", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -470}, {420, 140}, "action.claim", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref] {
                                      if (ref) ref->Claim();
                                    });
@@ -554,7 +557,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   lb->leaderBoardNodeController = referenceBlock(p, "displayBlock", false);
   Vec2 size = layout::kLeaderBoardDialog;
   GameObject* d = dialog(p, "Dialog", size, {0, -10});
-  dialogTitle(d, size, 600, "LEADERBOARD", 88, palette::kGold);
+  dialogTitle(d, size, 600, "leaderboard.title", 88, palette::kGold);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleLeaderBoard(false);
   });
@@ -566,7 +569,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
     float x;
     bool league;
   };
-  for (const Tab& t : {Tab{"LeagueTab", "LEAGUE", -200, true}, Tab{"CountryTab", "COUNTRY", 200, false}}) {
+  for (const Tab& t : {Tab{"LeagueTab", "leaderboard.league", -200, true}, Tab{"CountryTab", "leaderboard.country", 200, false}}) {
     eng::Button* b = kit::button(d, t.name, {t.x, 470}, {360, 110}, t.label, palette::kButtonBlue,
                                  palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref, league = t.league] {
                                    if (!ref) return;
@@ -600,7 +603,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
       rows.push_back(row);
     }
     GameObject* rank = kit::uiObject(content, "Rank", {0, -470}, {760, 70});
-    kit::text(kit::uiObject(rank, "Caption", {-120, 0}, {400, 70}), "YOUR RANK", 44, palette::kTextSoft, 0);
+    kit::label(kit::uiObject(rank, "Caption", {-120, 0}, {400, 70}), "leaderboard.yourRank", 44, palette::kTextSoft, 0);
     (league ? lb->leagueRankText : lb->countryRankText) =
         kit::text(kit::uiObject(rank, "Text", {160, 0}, {300, 70}), "", 52, palette::kGold, 5);
   }
@@ -619,7 +622,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   }
   Vec2 size = layout::kProfileDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 540, "PROFILE", layout::kDialogTitleFont, palette::kText);
+  dialogTitle(d, size, 540, "profile.title", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(false);
   });
@@ -629,27 +632,29 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   pm->currentUserName = kit::text(kit::uiObject(d, "Name", {0, 220}, {760, 90}), "", 64, palette::kText, 6);
   pm->currentUserName->minShrink = layout::kNameMinShrink;
   eng::Ref<ProfileManager> ref(pm);
-  kit::button(d, "EditButton", {0, 120}, {260, layout::kSmallButtonSize.y}, "EDIT", palette::kButtonBlue,
+  kit::button(d, "EditButton", {0, 120}, {260, layout::kSmallButtonSize.y}, "profile.edit", palette::kButtonBlue,
               palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(true);
                 if (ref) ref->OpenNameEdit();
               });
   struct Stat {
-    const char* caption;
+    const char* name;
+    const char* caption;  // its text's id
     float y;
     eng::Ref<eng::Text>* slot;
   };
   eng::Ref<eng::Text> best;
-  for (const Stat& st : {Stat{"GLOBAL RANK", 0, &pm->globalRank}, Stat{"COUNTRY RANK", -110, &pm->countryRank},
-                         Stat{"BEST SCORE", -220, &best}}) {
-    GameObject* row = kit::uiObject(d, st.caption, {0, st.y}, {760, 96});
+  for (const Stat& st : {Stat{"GLOBAL RANK", "profile.globalRank", 0, &pm->globalRank},
+                         Stat{"COUNTRY RANK", "profile.countryRank", -110, &pm->countryRank},
+                         Stat{"BEST SCORE", "profile.bestScore", -220, &best}}) {
+    GameObject* row = kit::uiObject(d, st.name, {0, st.y}, {760, 96});
     kit::image(row, art::panel({760, 96}, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    kit::text(kit::uiObject(row, "Caption", {-150, 0}, {420, 80}), st.caption, 42, palette::kTextSoft, 0,
+    kit::label(kit::uiObject(row, "Caption", {-150, 0}, {420, 80}), st.caption, 42, palette::kTextSoft, 0,
               eng::TextAlign::Left);
     *st.slot = kit::text(kit::uiObject(row, "Value", {230, 0}, {260, 80}), "", 50, palette::kGold, 5);
   }
   texts->bestScoreFromProfile = best;
-  kit::text(kit::uiObject(d, "GalleryCaption", {0, -340}, {760, 60}), "BIG BLOCKS", 42, palette::kTextSoft, 0);
+  kit::label(kit::uiObject(d, "GalleryCaption", {0, -340}, {760, 60}), "profile.bigBlocks", 42, palette::kTextSoft, 0);
   const char* symbols[] = {"1K", "2K", "4K", "8K", "16K", "32K"};
   for (int i = 0; i < 6; ++i) {
     GameObject* item = kit::uiObject(d, "BigItem" + std::to_string(i), {(i - 2.5f) * 130, -450}, {120, 120});
@@ -665,7 +670,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   // The name edit: a field, the avatar picker, save.
   Vec2 esize = layout::kProfileEditDialog;
   GameObject* e = dialog(edit, "Dialog", esize);
-  dialogTitle(e, esize, 360, "EDIT PROFILE", 84, palette::kText, 7);
+  dialogTitle(e, esize, 360, "profile.editTitle", 84, palette::kText, 7);
   closeButton(e, esize, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(false);
   });
@@ -685,7 +690,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   eng::Text* notice = kit::text(kit::uiObject(e, "NameNotice", {0, 130}, {680, 50}), "", 36, palette::kRuby, 0);
   notice->gameObject().setActive(false);
   pm->nameNotice = notice;
-  kit::text(kit::uiObject(e, "AvatarCaption", {0, 70}, {760, 60}), "PICK AN AVATAR", 42, palette::kTextSoft, 0);
+  kit::label(kit::uiObject(e, "AvatarCaption", {0, 70}, {760, 60}), "profile.pickAvatar", 42, palette::kTextSoft, 0);
   for (int i = 0; i < 4; ++i) {
     GameObject* a = kit::uiObject(e, "Avatar" + std::to_string(i), {(i - 1.5f) * 180, -70}, {150, 150});
     kit::image(a, art::badgeDisc(150));
@@ -698,7 +703,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     kit::image(kit::uiObject(a, "MainAvatar Image", {0, 0}, {120, 120}), nullptr)->raycastTarget = false;
     pm->allAvatars.push_back(a);
   }
-  kit::button(e, "SaveButton", {0, -300}, {400, 140}, "SAVE", palette::kButtonGreen, palette::kButtonGreenBottom,
+  kit::button(e, "SaveButton", {0, -300}, {400, 140}, "profile.save", palette::kButtonGreen, palette::kButtonGreenBottom,
               palette::kButtonGreenLip, [ref] {
                 if (ref) ref->SaveSettings();
               });
@@ -712,7 +717,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;
   GameObject* d = dialog(p, "Dialog", layout::kDialogSize, {0, 20});
-  dialogTitle(d, layout::kDialogSize, 390, "NEW BLOCK!", layout::kDialogTitleFont, palette::kGold);
+  dialogTitle(d, layout::kDialogSize, 390, "newBlock.title", layout::kDialogTitleFont, palette::kGold);
 
   // Three pictures (previous, new and next best) start stacked at their markers.
   const char* names[] = {"previous", "current", "next"};
@@ -772,7 +777,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   nb->claimBtn = &claim->gameObject();
   eng::GameObject* claimText = claim->gameObject().find("Text");
   if (auto* t = claimText ? claimText->getComponent<eng::Text>() : nullptr) {
-    t->text = "CLAIM";
+    Localize(t, "action.claim");
     t->alignment = eng::TextAlign::Center;
     claimText->transform().setAnchoredPosition({-25, 8});
   }
@@ -781,7 +786,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-178, 8}, {70, 70});
   kit::image(gemIcon, art::gem(70))->raycastTarget = false;
 
-  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "NO, THANKS", palette::kPanelEdge,
+  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "newBlock.noThanks", palette::kPanelEdge,
                                       palette::kPanel, palette::kPanelBottom, [] {
                                         if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanel(false);
                                       });

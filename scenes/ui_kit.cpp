@@ -60,7 +60,9 @@ eng::Button* button(eng::GameObject* parent, std::string name, eng::Vec2 pos, en
   if (action) b->addListener(std::move(action));
   eng::GameObject* t = uiFill(g, "Text");
   t->transform().setAnchoredPosition({0, size.y * 0.05f});
-  text(t, std::move(label), std::min(layout::kButtonFont, size.y * 0.45f), palette::kText, 6);
+  const float font = std::min(layout::kButtonFont, size.y * 0.45f);
+  if (label.empty()) text(t, "", font, palette::kText, 6);
+  else kit::label(t, std::move(label), font, palette::kText, 6);
   return b;
 }
 

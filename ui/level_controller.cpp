@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/strings.h"
 #include "core/stored_values.h"
 #include "engine/numtext.h"
 
@@ -11,7 +12,7 @@ void LevelController::Awake() { instance = this; }
 
 void LevelController::StartGame() {
   levelNo = stored::Get(world(), stored::levelno);
-  if (levelText) levelText->text = "Level " + std::to_string(levelNo + 1);
+  if (levelText) levelText->text = tr("game.level", fmt::arg("level", levelNo + 1));
   if (coinText) coinText->text = eng::formatN(stored::Get(world(), stored::coins), 0);
   if (loading) loading->setActive(false);
 }

@@ -1,5 +1,6 @@
 #include "ui/ui_manager.h"
 
+#include "core/strings.h"
 #include "board/node_controller.h"
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
@@ -123,7 +124,7 @@ void UiManager::OnBack() {
 void UiManager::AskToQuit() {
   eng::Ref<UiManager> self(this);
   if (ConfirmPanel* c = ConfirmPanel::instance.get())
-    c->Ask("Quit the game? Your best block stays saved", [self] {
+    c->Ask(tr("quit.ask"), [self] {
       if (UiManager* u = self.get()) u->world().requestQuit();
     });
 }
