@@ -118,7 +118,7 @@ void buildMenu(GameObject* canvas, UiManager* ui) {
                 if (UiManager* u = UiManager::instance.get()) u->OnPlay();
                 if (GameManager* gm = GameManager::instance.get()) gm->GameStart();
               });
-  GameObject* tip = kit::uiObject(menu, "Tip", {0, layout::kPlayButtonPos.y - 150}, {1000, 80});
+  GameObject* tip = kit::uiObject(menu, "Tip", {0, layout::kPlayButtonPos.y - 150}, {1000, 110});  // room for two lines
   kit::label(tip, "menu.tip", 44, palette::kTextSoft, 4);
 
   // A row of round buttons to the other screens.
@@ -780,6 +780,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
     Localize(t, "action.claim");
     t->alignment = eng::TextAlign::Center;
     claimText->transform().setAnchoredPosition({-25, 8});
+    claimText->rect.sizeDelta = {-230, 0};  // between the gem and the multiplier
   }
   GameObject* mult = kit::uiObject(&claim->gameObject(), "Multiplier", {145, 8}, {120, 100});
   nb->claimBtnTxtMultiplier = kit::text(mult, "5x", 64, palette::kGold, 6);
