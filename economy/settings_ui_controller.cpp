@@ -61,3 +61,5 @@ void SettingsUiController::PickLanguage(const std::string& tag) {
 void SettingsUiController::Update() {
   if (eng::Text* t = languageName.get(); t && t->text != strings::current().name) t->text = strings::current().name;
 }
+
+void SettingsUiController::OnDisable() { ToggleLanguageList(false); }

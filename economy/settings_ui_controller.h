@@ -38,4 +38,6 @@ class SettingsUiController : public eng::Component {
   // once, and the list closes.
   void PickLanguage(const std::string& tag);
   void Update() override;
+  // The list closes with the screen.
+  void OnDisable() override;
 };
