@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "board/board_model.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
 #include "core/stored_values.h"
@@ -11,6 +12,9 @@
 #include "ui/ui_manager.h"
 
 eng::Ref<GameController> GameController::instance;
+
+// The stored best block and the spawn window end where the model's numbers end.
+static_assert(board::kMaxExponent == stored::kMaxFrontId - 1);
 
 namespace {
 
@@ -82,7 +86,7 @@ int GameController::GetLowerBaseId() { return baseId_Incremental; }
 
 // The window ends where block values would leave the double range.
 int GameController::GetHighestBaseId() {
-  return static_cast<int>(std::min<int64_t>(int64_t{baseId_Incremental} + HighestId(world()), stored::kMaxFrontId));
+  return board::spawnWindow(baseId_Incremental, HighestId(world())).hi;
 }
 
 void GameController::CheckForHighestBaseID(int id) {
@@ -162,11 +166,11 @@ eng::Routine GameController::GirlIsCleaned() {
 }
 
 int GameController::RandomSpawnId(eng::World& w) {
-  GameController* board = instance.get();
-  if (board && &board->world() != &w) board = nullptr;
-  const int lo = board ? board->GetLowerBaseId() : 0;
-  const int hi = board ? board->GetHighestBaseId() : HighestId(w);
-  return w.random().range(lo, hi);
+  GameController* gc = instance.get();
+  if (gc && &gc->world() != &w) gc = nullptr;
+  const board::SpawnWindow window =
+      gc ? board::SpawnWindow{gc->GetLowerBaseId(), gc->GetHighestBaseId()} : board::SpawnWindow{0, HighestId(w)};
+  return board::spawnDraw(window, [&w](int lo, int hi) { return w.random().range(lo, hi); });
 }
 
 void GameController::ReleaseLater(eng::GameObject* block, float delay) {

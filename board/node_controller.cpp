@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board_model.h"
 #include "board/color_container.h"
 #include "board/game_controller.h"
 #include "board/number_labels.h"
@@ -35,6 +36,10 @@ void NodeController::Start() {
   if (isToturialNode) Init(baseId, false);
 }
 
+void NodeController::OnEnable() {
+  if (isToturialNode) Init(baseId, false);
+}
+
 void NodeController::Init(int _baseId, bool isFirstTime) {
   if (!ring) ring = FindRing(gameObject());
   if (eng::GameObject* node = gameObject().find("node"))
@@ -65,6 +70,11 @@ void NodeController::SetIdentity(int id) {
   frontId = id + 1;
   value = helper::BlockValue(frontId);
   SetColorAndValue();
+}
+
+bool NodeController::IsNeighbour(NodeController& other) {
+  eng::Vec3 a = transform().position(), b = other.transform().position();
+  return board::adjacent({a.x, a.y}, {b.x, b.y});
 }
 
 void NodeController::SetColorAndValue() {

@@ -28,12 +28,22 @@ class NodeController : public eng::Component {
   void Awake() override;
   // Takes the sibling index, then shows the best block (menu) or its own id (tutorial).
   void Start() override;
+  // A tutorial block shows its own id as soon as it is switched on, so a batch that
+  // appears in the middle of a frame is drawn with its numbers.
+  void OnEnable() override;
 
   // Finds the disc and the label, then (unless a reference block) sets the identity.
   void Init(int _baseId, bool isFirstTime = false);
   // The identity: one fixed step later a draw from the spawn window, or `_baseId` at once.
   eng::Routine delayINIT(bool isFirstTime, int _baseId);
-  // Recolours the disc and relabels from baseId and value.
+  // The block's identity: baseId = id, frontId = id + 1, value = 2^frontId, then
+  // SetColorAndValue. Every change of a block's number goes through here.
+  void SetIdentity(int id);
+  // Whether `other` stands next to this block (the board model's neighbour test on
+  // their world positions).
+  bool IsNeighbour(NodeController& other);
+  // Recolours the disc from baseId and relabels it from value: the one place a block's
+  // look follows from its number.
   void SetColorAndValue();
   // Becomes the block of index `_id`; `_value` is ignored.
   void UpdateNodeCharacteristics(int _id, double _value);
@@ -57,8 +67,6 @@ class NodeController : public eng::Component {
   static constexpr float kReleaseDelay = 1.0f;
 
  private:
-  // Sets baseId, frontId and value from an index, then SetColorAndValue.
-  void SetIdentity(int id);
   // Drops the rigid body and collider of a block leaving the board.
   void DropPhysics();
 };

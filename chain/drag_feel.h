@@ -20,9 +20,12 @@ inline constexpr float kSampleStep = 0.02f;
 // `to` when the two are closer than that.
 std::vector<eng::Vec2> SegmentSamples(eng::Vec2 from, eng::Vec2 to, float step = kSampleStep);
 
-// A short side-to-side shake of the block's picture (its collider stays in place)
-// and the soft "refuse" sound.
-void Refuse(eng::World& w, NodeController& block);
+// The child of a block's picture that flashes when the chain refuses the block.
+inline constexpr const char* kRefuseFlash = "refuse";
+
+// A short side-to-side shake of the block's picture (its collider stays in place),
+// a flash of `tint` over it (its alpha is the flash's peak) and the soft "refuse" sound.
+void Refuse(eng::World& w, NodeController& block, eng::Color tint);
 
 // Points `line` from the head to the finger, or hides it when there is no head.
 void FingerLine(eng::LineRenderer* line, const NodeController* head, eng::Vec2 finger);

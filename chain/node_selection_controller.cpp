@@ -1,17 +1,15 @@
 #include "chain/node_selection_controller.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
-#include <cstdint>
 
+#include "board/board_model.h"
 #include "board/game_controller.h"
 #include "board/node_controller.h"
 #include "board/number_labels.h"
 #include "chain/drag_feel.h"
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
-#include "core/stored_values.h"
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 #include "economy/score_manager.h"
@@ -22,18 +20,12 @@ eng::Ref<NodeSelectionController> NodeSelectionController::instance;
 
 namespace {
 
-// Blocks closer than this (in world units, x and y only) are neighbours.
-constexpr float kNeighbourDistance = 0.18f;
 // Seconds between two flights of a merging chain.
 constexpr float kFlightStep = 0.05f;
 
 // The sprite renderers of a block's active sub-tree, its own first.
 std::vector<eng::SpriteRenderer*> SpritesOf(NodeController& block) {
   return block.gameObject().getComponentsInChildren<eng::SpriteRenderer>();
-}
-
-float Distance(NodeController& a, NodeController& b) {
-  return eng::distance2D(a.transform().position(), b.transform().position());
 }
 
 }  // namespace
@@ -48,8 +40,9 @@ void NodeSelectionController::Update() {
 }
 
 void NodeSelectionController::OnDisable() {
-  // A merge routine dropped with this object must not keep input locked.
+  // A merge or swap routine dropped with this object must not keep input locked.
   merging_ = false;
+  swapFlying_ = false;
 }
 
 void NodeSelectionController::OnDestroy() {
@@ -110,10 +103,11 @@ void NodeSelectionController::Cast() {
     return;
   }
 
-  // Input lock while a merge runs: presses and releases are ignored until PopingDelay
-  // ends. isPress was cleared at the release, and only a press that goes down after
-  // the merge sets it again, so a finger still held from during the merge starts nothing.
-  if (merging_) {
+  // Input lock while a merge runs or swapped blocks fly: presses and releases are
+  // ignored until PopingDelay (or the flight) ends. isPress was cleared at the release,
+  // and only a press that goes down afterwards sets it again, so a finger still held
+  // from before starts nothing.
+  if (merging_ || swapFlying_) {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     FormulaOfPop();
     return;
@@ -174,20 +168,16 @@ void NodeSelectionController::StepAt(eng::Vec2 point) {
   size_t n = allSelectedNodes.size();
   NodeController* head = n ? allSelectedNodes.back().get() : nullptr;
   if (found == allSelectedNodes.end()) {
-    bool accept = false;
-    if (n == 0) {
-      accept = true;
-    } else if (head && Distance(*head, *hit) < kNeighbourDistance) {
-      accept = head->value == hit->value || (n >= 2 && head->value == hit->value * 0.5);
-    }
+    bool accept = n == 0 || (head && head->IsNeighbour(*hit) &&
+                                 board::canExtend(static_cast<int>(n), head->baseId, hit->baseId));
     if (accept) {
       Accept(*hit);
     } else if (!refused_) {
       refused_ = hit;
-      drag::Refuse(world(), *hit);
+      drag::Refuse(world(), *hit, refuseTint);
     }
   } else if (n >= 2 && head && found - allSelectedNodes.begin() == static_cast<std::ptrdiff_t>(n) - 2 &&
-             Distance(*head, *hit) < kNeighbourDistance && last.get() != &hit->gameObject()) {
+             head->IsNeighbour(*hit) && last.get() != &hit->gameObject()) {
     ResetOverridePath(hit, 1);
     // The new head's segment pointed at the block just removed; clear it now rather
     // than leave it drawn until the chain grows again from here.
@@ -236,16 +226,12 @@ void NodeSelectionController::FormulaOfPop() {
     return;
   }
   totalNodeSelect = static_cast<int>(n);
-  exp = static_cast<int>(std::log2(static_cast<float>(n)));
-  // No merge goes past the largest block a double can hold.
-  previewBaseId_ = static_cast<int>(std::min<int64_t>(int64_t{exp} + head->baseId, stored::kMaxFrontId - 1));
+  exp = board::mergeStep(static_cast<int>(n));
+  previewBaseId_ = board::mergeResult(head->baseId, static_cast<int>(n));
   previewValue_ = ConsoleApplication1::helper::BlockValue(previewBaseId_ + 1);
   if (demo) {
     demo->gameObject().setActive(true);
-    demo->baseId = previewBaseId_;
-    demo->frontId = previewBaseId_ + 1;
-    demo->value = previewValue_;
-    demo->SetColorAndValue();
+    demo->SetIdentity(previewBaseId_);
   }
 }
 

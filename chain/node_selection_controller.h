@@ -30,6 +30,13 @@ class NodeSelectionController : public eng::Component {
   eng::Ref<eng::GameObject> dummyParent;  // scene: temporary parent for the swap
   int tempBaseId = 0;
   bool checkForOnceReward = false;
+  // scene: how the two swapped blocks fly to each other's places
+  float swapSeconds = 0.25f;
+  float swapArc = 0.35f;       // the arc's height as a share of the distance flown
+  float swapArcMost = 0.09f;   // world units
+  int swapOrderLift = 0;       // added to the flying pictures' drawing order
+  eng::Color refuseTint;                // scene: the flash of a block the chain refuses
+  eng::Ref<eng::GameObject> blastEffect;  // scene: shown where the bomb goes off
 
   // Registers the instance.
   void Awake() override;
@@ -81,6 +88,8 @@ class NodeSelectionController : public eng::Component {
 
   // A merge routine is running; presses are ignored until it ends.
   bool merging() const { return merging_; }
+  // The swapped blocks are still flying to their places; the board takes no chain yet.
+  bool swapFlying() const { return swapFlying_; }
   // Drops the chain under way: blocks unselected, segments, line and preview cleared.
   void CancelChain();
   // The power-up mode has been paid for (100 gems) and waits for its blocks.
@@ -101,7 +110,12 @@ class NodeSelectionController : public eng::Component {
   // selection highlight if asked), the preview, and `effect` on release.
   void PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)());
 
+  // Flies the pictures of two swapped blocks along an arc from their old places
+  // into the new ones; their slots and colliders are the new ones from the start.
+  eng::Routine SwapFlight(eng::Ref<NodeController> a, eng::Ref<NodeController> b, eng::Vec3 fromA, eng::Vec3 fromB);
+
   bool merging_ = false;
+  bool swapFlying_ = false;
   bool chainLive_ = false;               // a chain step press reached the board and is not released
   PowerUps paidPowerUp_ = PowerUps::none;  // the mode paid for and not used yet
   // The drag's world point of the last frame: the next frame tests the segment from it.

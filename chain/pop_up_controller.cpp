@@ -12,10 +12,13 @@ void PopUpController::EnablePopUp(int value, eng::Vec3 spawnPos) {
   }
   eng::GameObject* popUp = popUpToEnable.get();
   if (!popUp) return;
+  // The pop-up showing now ends here: its rise stops without the completion that would
+  // hide the new one, and switching the object off and on again starts its entrance anew.
+  world().tweens().kill(popUp, false);
+  popUp->setActive(false);
   if (auto* renderer = popUp->getComponent<eng::SpriteRenderer>()) renderer->sprite = picture;
-  popUp->transform().setPosition(spawnPos);
+  popUp->transform().setPosition({spawnPos.x, spawnPos.y + lift, spawnPos.z});
   popUp->setActive(true);
-  // An earlier pop-up's tween keeps running; whichever completes first hides the object.
   eng::Ref<eng::GameObject> target(popUp);
   world()
       .tweens()

@@ -11,7 +11,9 @@ class PopUpController : public eng::Component {
   eng::Sprite wow;      // scene: chain of 5
   eng::Ref<eng::GameObject> popUpToEnable;  // scene: carries a SpriteRenderer, inactive between pop-ups
   bool enablePopUp = false;
+  float lift = 0;  // scene: world units above the merged block, so the picture never covers it
 
-  // Shows the picture for a chain of `value` blocks at `spawnPos`, rising and then hiding.
+  // Shows the picture for a chain of `value` blocks above `spawnPos`, rising and then
+  // hiding; a new pop-up takes the place of the one showing at once.
   void EnablePopUp(int value, eng::Vec3 spawnPos);
 };

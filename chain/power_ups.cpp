@@ -1,14 +1,19 @@
 // The two gem-paid power-ups: buying them (GameManager) and picking their blocks
 // (NodeSelectionController).
 #include <algorithm>
+#include <cmath>
 
 #include "board/game_controller.h"
 #include "board/node_controller.h"
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
+#include "economy/audio_manager.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
+#include "economy/haptic_controller.h"
 #include "engine/physics.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 #include "ui/script_controller.h"
 #include "ui/ui_manager.h"
 
@@ -55,6 +60,34 @@ NodeController* BlockUnderPointer(eng::World& w) {
 
 bool Picked(const std::vector<eng::Ref<NodeController>>& list, NodeController* n) {
   return std::any_of(list.begin(), list.end(), [n](const eng::Ref<NodeController>& r) { return r.get() == n; });
+}
+
+// The picture of a block (its "node" child): what flies, shakes and flashes while the
+// block itself keeps its slot and collider.
+eng::GameObject* Picture(NodeController* n) { return n ? n->gameObject().find("node") : nullptr; }
+
+// Puts a block's picture at world point `p` (the block's own place is the rest).
+void PlacePicture(NodeController* n, eng::Vec3 p) {
+  eng::GameObject* picture = Picture(n);
+  if (!picture) return;
+  eng::Vec3 home = n->transform().position();
+  eng::Vec3 scale = n->transform().lossyScale();
+  picture->transform().localPosition = {scale.x != 0 ? (p.x - home.x) / scale.x : 0,
+                                        scale.y != 0 ? (p.y - home.y) / scale.y : 0, 0};
+}
+
+// Raises (or, with a negative `by`, lowers back) the drawing order of a block's picture,
+// so that a flying block passes over the others.
+void LiftOrder(NodeController* n, int by) {
+  eng::GameObject* picture = Picture(n);
+  if (!picture) return;
+  for (eng::SpriteRenderer* s : picture->getComponentsInChildren<eng::SpriteRenderer>(true)) s->sortingOrder += by;
+  for (eng::Canvas* c : picture->getComponentsInChildren<eng::Canvas>(true)) c->sortingOrder += by;
+}
+
+void Feedback(const char* sound) {
+  if (HapticController* haptic = HapticController::instance.get()) haptic->PlayHaptic(HapticTypes::LightImpact);
+  if (AudioManager* audio = AudioManager::instance.get()) audio->Play(sound, 0);
 }
 
 void Highlight(NodeController* n, bool on) {
@@ -109,7 +142,8 @@ void NodeSelectionController::PowerUpPerform() {
 void NodeSelectionController::SwappingPowerUp() { PickForPowerUp(2, true, &NodeSelectionController::AddNoForSwapping); }
 
 void NodeSelectionController::PickForPowerUp(size_t most, bool highlight, void (NodeSelectionController::*effect)()) {
-  if (isPress && world().ui().pointerReachesWorld()) {
+  // Blocks still flying from a swap are not picked before they land.
+  if (isPress && !swapFlying_ && world().ui().pointerReachesWorld()) {
     NodeController* hit = BlockUnderPointer(world());
     if (hit && !Picked(allSelectedNodes, hit) && allSelectedNodes.size() < most) {
       allSelectedNodes.emplace_back(hit);
@@ -141,6 +175,12 @@ void NodeSelectionController::AddNoForSwapping() {
   eng::GameObject& ga = a->gameObject();
   eng::GameObject& gb = b->gameObject();
   eng::Vec3 pa = ga.transform().position(), pb = gb.transform().position();
+  // Where the two pictures are drawn now: each flies from there to its new place.
+  auto drawn = [](NodeController* n, eng::Vec3 home) {
+    eng::GameObject* picture = Picture(n);
+    return picture ? picture->transform().position() : home;
+  };
+  eng::Vec3 fromA = drawn(a, pa), fromB = drawn(b, pb);
   ga.transform().setPosition(pb);
   gb.transform().setPosition(pa);
   eng::GameObject* parentA = ga.parent();
@@ -167,6 +207,9 @@ void NodeSelectionController::AddNoForSwapping() {
   Highlight(b, false);
   allSelectedNodes.clear();
   paidPowerUp_ = PowerUps::none;  // used
+  Feedback("swap");
+  swapFlying_ = true;  // cleared when the flight lands
+  if (StartCoroutine(SwapFlight(a, b, fromA, fromB)) == 0) swapFlying_ = false;  // nothing to fly here
   if (GameController* gc = GameController::instance.get()) gc->RefreshPosition();
   if (GameManager* gm = GameManager::instance.get()) {
     gm->gameState = GameStates::Running;
@@ -175,12 +218,50 @@ void NodeSelectionController::AddNoForSwapping() {
   if (UiManager* ui = UiManager::instance.get()) ui->ToggleSwappingPanel(false);
 }
 
+eng::Routine NodeSelectionController::SwapFlight(eng::Ref<NodeController> a, eng::Ref<NodeController> b,
+                                                 eng::Vec3 fromA, eng::Vec3 fromB) {
+  for (NodeController* n : {a.get(), b.get()}) {
+    if (eng::GameObject* picture = Picture(n)) world().tweens().kill(picture, false);  // a shake left running
+    LiftOrder(n, swapOrderLift);
+  }
+  // The path from `from` to the block's place (read anew each frame: a column may still
+  // be sliding it), bowed sideways; the two blocks bow to opposite sides.
+  auto at = [this](NodeController* n, eng::Vec3 from, float t) {
+    eng::Vec3 to = n->transform().position();
+    eng::Vec2 d = (to - from).xy();
+    float length = d.length();
+    float e = eng::applyEase(eng::Ease::OutCubic, t);
+    float lift = std::min(length * swapArc, swapArcMost) * std::sin(3.14159265f * e);
+    eng::Vec2 side = length > 0 ? eng::Vec2{-d.y / length, d.x / length} : eng::Vec2{};
+    return eng::Vec3{from.x + d.x * e + side.x * lift, from.y + d.y * e + side.y * lift, 0};
+  };
+  for (float elapsed = 0; elapsed < swapSeconds; elapsed += world().deltaTime()) {
+    float t = swapSeconds > 0 ? elapsed / swapSeconds : 1;
+    if (NodeController* n = a.get()) PlacePicture(n, at(n, fromA, t));
+    if (NodeController* n = b.get()) PlacePicture(n, at(n, fromB, t));
+    co_await eng::NextFrame{};
+  }
+  for (NodeController* n : {a.get(), b.get()})
+    if (n) {
+      PlacePicture(n, n->transform().position());
+      LiftOrder(n, -swapOrderLift);
+    }
+  swapFlying_ = false;
+}
+
 void NodeSelectionController::BustBlockPowerUp() { PickForPowerUp(1, false, &NodeSelectionController::BustBlock); }
 
 void NodeSelectionController::BustBlock() {
   if (allSelectedNodes.size() != 1) return;
   if (NodeController* n = allSelectedNodes[0].get()) {
     paidPowerUp_ = PowerUps::none;  // used
+    // The blast shows where the block was, then the column closes the gap.
+    if (eng::GameObject* blast = blastEffect.get()) {
+      blast->setActive(false);
+      blast->transform().setPosition(n->transform().position());
+      blast->setActive(true);
+    }
+    Feedback("bomb");
     n->BustNode();
   }
   allSelectedNodes.clear();

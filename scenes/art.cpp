@@ -125,6 +125,46 @@ Sprite blockSelection() {
   return s;
 }
 
+Sprite blastFlash() {
+  constexpr float d = kDiscPx * 1.3f;
+  static const Sprite s = make("blast.flash", {d, d}, kPpu,
+                               {disc({0, 0}, d, palette::kBlastOuter.withAlpha(0.55f)),
+                                disc({0, 0}, d * 0.72f, palette::kBlastHot), disc({0, 0}, d * 0.42f, grey(1))});
+  return s;
+}
+
+Sprite blastRing() {
+  constexpr float d = kDiscPx;
+  static const Sprite s =
+      make("blast.ring", {d + 4, d + 4}, kPpu,
+           {ring({0, 0}, d, 14, palette::kBlastHot), ring({0, 0}, d - 14, 6, grey(1, 0.8f))});
+  return s;
+}
+
+Sprite blastSpark() {
+  static const Sprite s = make("blast.spark", {64, 64}, kPpu,
+                               {poly(sparkle({0, 0}, 30), palette::kBlastHot), disc({0, 0}, 16, grey(1))});
+  return s;
+}
+
+Sprite hintFinger() {
+  // A light ring round the pressed block's number, and a finger whose tip touches it
+  // from the lower right, so the number stays readable.
+  Color skin = palette::kHintFinger, edge = palette::kHintFingerEdge;
+  static const Sprite s = make(
+      "hint.finger", {400, 400}, kPpu,
+      {ring({0, 0}, 150, 10, grey(1, 0.9f)), ring({0, 0}, 172, 6, edge.withAlpha(0.5f)),
+       line({{58, -58}, {150, -170}}, 74, edge), disc({150, -172}, 120, edge),
+       line({{58, -58}, {150, -170}}, 60, skin), disc({150, -172}, 106, skin),
+       disc({56, -56}, 74, edge), disc({56, -56}, 60, skin), rrect({50, -48}, {24, 18}, 7, grey(0.86f))});
+  return s;
+}
+
+Sprite hintDot() {
+  static const Sprite s = make("hint.dot", {40, 40}, kPpu, {disc({0, 0}, 34, grey(1, 0.9f)), ring({0, 0}, 36, 4, palette::kHintFingerEdge)});
+  return s;
+}
+
 Sprite backdrop() {
   // Drawn at a quarter of the block resolution: it is soft all over.
   constexpr float ppu = 500;
@@ -401,6 +441,13 @@ Sprite badgeDisc(float size) {
               {disc({0, 0}, size, grey(1), grey(0.66f)), disc({0, 4}, size * 0.86f, grey(1), grey(0.84f)),
                ring({0, 0}, size - 2, size * 0.03f, {0.05f, 0.06f, 0.15f, 0.35f}),
                poly(ellipse({-size * 0.05f, size * 0.27f}, size * 0.28f, size * 0.1f), {1, 1, 1, 0.34f})});
+}
+
+Sprite meterPointer(Vec2 size) {
+  float w = size.x / 2, h = size.y / 2;
+  return make("ui.meterPointer", size, 1,
+              {poly({{-w, h}, {w, h}, {0, -h}}, palette::kTextOutline),
+               poly({{-w + 7, h - 5}, {w - 7, h - 5}, {0, -h + 10}}, palette::kText, palette::kTextSoft)});
 }
 
 Sprite speechBubble(Vec2 size) {

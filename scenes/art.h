@@ -18,6 +18,14 @@ eng::Sprite blockHint();
 // The highlight ring of a block picked for the swap.
 eng::Sprite blockSelection();
 
+// The bomb's blast: a hot flash, a light ring and one spark.
+eng::Sprite blastFlash();
+eng::Sprite blastRing();
+eng::Sprite blastSpark();
+// The idle hint's pointing finger (its tip at the sprite's centre) and the dot of its trail.
+eng::Sprite hintFinger();
+eng::Sprite hintDot();
+
 // The sky behind everything: a soft vertical gradient with faint floating dots.
 eng::Sprite backdrop();
 // The faint slot under the preview block.
@@ -58,6 +66,8 @@ eng::Sprite button(eng::Vec2 size, eng::Color top, eng::Color bottom, eng::Color
 eng::Sprite circleFrame(float size, float thickness, eng::Color color);
 // A plain disc of diameter `size`, white to light grey (tint it).
 eng::Sprite badgeDisc(float size);
+// The reward meter's pointer: a rounded arrowhead of `size` pointing down.
+eng::Sprite meterPointer(eng::Vec2 size);
 // A speech bubble of `size` with its tail on the left, towards the mascot.
 eng::Sprite speechBubble(eng::Vec2 size);
 // The tutorial's touch marker: a fingertip-sized light disc.

@@ -1,6 +1,7 @@
 #include "scenes/block_template.h"
 
 #include "board/node_controller.h"
+#include "chain/drag_feel.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "scenes/art.h"
@@ -27,8 +28,7 @@ eng::GameObject* buildBlock(eng::World& w, eng::GameObject* parent, BlockRole ro
   auto* nc = root->addComponent<NodeController>();
   nc->isToturialNode = role == BlockRole::Tutorial;
   nc->isRefObject = role == BlockRole::Preview;
-  nc->baseId = baseId;
-  nc->frontId = baseId + 1;
+  nc->SetIdentity(baseId);  // the numbers only: the disc and the label come below
   if (role != BlockRole::Preview) {
     root->addComponent<eng::Rigidbody2D>()->bodyType = eng::BodyType::Dynamic;
     root->addComponent<eng::CircleCollider2D>()->radius = layout::kBlockRadius;
@@ -69,6 +69,10 @@ eng::GameObject* buildBlock(eng::World& w, eng::GameObject* parent, BlockRole ro
   auto* select = kit::sprite(node, "select", art::blockSelection(), layout::kOrderSelection);
   select->rendering = false;
   nc->selectionSprite = select;
+  // The red flash of a block the chain refuses (after the parts the chain step counts).
+  auto* refuse = kit::sprite(node, drag::kRefuseFlash, art::blockDisc(), layout::kOrderRefuseFlash);
+  refuse->color = palette::kRefuseTint.withAlpha(0);
+  refuse->rendering = false;
 
   // The label on a small world-space canvas.
   eng::GameObject* canvasObj = node->createChild("Canvas");

@@ -81,7 +81,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   gm->isToturial = tutorialMode(w, opt);
 
   auto* audio = managerOn<AudioManager>(root, "AudioManager");
-  for (const char* name : {"firstclick", "secondclick", "thirdclick", "uiclick", "merge", "refuse"}) {
+  for (const char* name : {"firstclick", "secondclick", "thirdclick", "uiclick", "merge", "refuse", "swap", "bomb"}) {
     Sound s;
     s.name = name;
     s.clip = name;
@@ -108,6 +108,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   auto* words = pops->gameObject().addComponent<PraiseWords>();
   words->pops = pops;
   words->Update();
+  pops->lift = layout::kPopUpLift;
   eng::SpriteRenderer* popSprite = kit::sprite(root, "PopUp", pops->great, layout::kOrderPopUp);
   popSprite->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
   popSprite->gameObject().transform().localScale = {layout::kPopUpScale, layout::kPopUpScale, 1};

@@ -109,6 +109,42 @@ void buildColumns(GameObject* board, GameController* gc, bool tutorial) {
   }
 }
 
+// The idle hint's finger over the blocks and its trail along the chain's segments.
+void buildIdleHint(eng::World& w) {
+  GameObject* g = w.create("IdleHint");
+  auto* hint = g->addComponent<IdleHint>();
+  hint->finger = kit::sprite(g, "finger", art::hintFinger(), layout::kOrderIdleFinger);
+  hint->finger->rendering = false;
+  auto* trail = g->createChild("trail")->addComponent<eng::LineRenderer>();
+  trail->width = layout::kIdleTrailWidth;
+  trail->sortingOrder = layout::kOrderLine;
+  trail->startColor = palette::kIdleTrail;
+  trail->endColor = palette::kIdleTrail;
+  trail->rendering = false;
+  hint->trail = trail;
+  hint->idleSeconds = layout::kIdleHintSeconds;
+  hint->blocksShown = layout::kIdleHintBlocks;
+}
+
+// The bomb's blast, hidden until a bomb goes off; it shakes the board.
+GameObject* buildBlast(eng::World& w) {
+  GameObject* g = w.create("Blast");
+  g->setActive(false);
+  auto* blast = g->addComponent<Blast>();
+  blast->ring = kit::sprite(g, "ring", art::blastRing(), layout::kOrderBlast);
+  blast->flash = kit::sprite(g, "flash", art::blastFlash(), layout::kOrderBlast + 1);
+  for (int i = 0; i < layout::kBlastSparks; ++i)
+    blast->sparks.push_back(kit::sprite(g, "spark" + std::to_string(i), art::blastSpark(), layout::kOrderBlast + 1));
+  if (GameController* gc = GameController::instance.get()) blast->board = gc->gridObject;
+  blast->seconds = layout::kBlastSeconds;
+  blast->flashSeconds = layout::kBlastFlashSeconds;
+  blast->ringReach = layout::kBlastRingReach;
+  blast->sparkReach = layout::kBlastSparkReach;
+  blast->shakeSeconds = layout::kBlastShakeSeconds;
+  blast->shakeWidth = layout::kBlastShakeWidth;
+  return g;
+}
+
 void buildChain(eng::World& w) {
   GameObject* g = w.create("NodeSelectionController");
   auto* line = g->addComponent<eng::LineRenderer>();
@@ -136,6 +172,13 @@ void buildChain(eng::World& w) {
   GameObject* dummy = w.create("dummyParent");
   dummy->transform().localPosition = layout::kDummyParentPos;
   nsc->dummyParent = dummy;
+
+  nsc->swapSeconds = layout::kSwapSeconds;
+  nsc->swapArc = layout::kSwapArc;
+  nsc->swapArcMost = layout::kSwapArcMost;
+  nsc->swapOrderLift = layout::kSwapOrderLift;
+  nsc->refuseTint = palette::kRefuseTint;
+  nsc->blastEffect = buildBlast(w);
 }
 
 ToturiolController* buildTutorial(eng::World& w, bool tutorial) {
@@ -247,7 +290,7 @@ void buildGame(eng::World& w, const Options& opt) {
 
   // A board without a legal chain: the power-ups pulse, or (no gems) the level ends.
   w.create("OutOfMoves")->addComponent<OutOfMoves>();
-  w.create("IdleHint")->addComponent<IdleHint>();
+  buildIdleHint(w);
 
   // The timed interstitial lives with the game scene: each load restarts its countdown.
   GameObject* timerObj = w.create("TimerAd");

@@ -1,28 +1,26 @@
 #include "scenes/idle_hint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/node_controller.h"
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
+#include "engine/tween.h"
 #include "scenes/board_moves.h"
 
 eng::Ref<IdleHint> IdleHint::instance;
-
-namespace {
-
-eng::GameObject* Picture(NodeController& n) { return n.gameObject().find("node"); }
-
-}  // namespace
 
 void IdleHint::Awake() { instance = this; }
 
 void IdleHint::OnDisable() { Stop(); }
 
 void IdleHint::Stop() {
-  for (auto& ref : shown_)
-    if (NodeController* n = ref.get())
-      if (eng::GameObject* p = Picture(*n)) p->transform().localScale = {1, 1, 1};
+  if (eng::SpriteRenderer* f = finger.get()) f->rendering = false;
+  if (eng::LineRenderer* t = trail.get()) {
+    t->setPositionCount(0);
+    t->rendering = false;
+  }
   shown_.clear();
   phase_ = 0;
 }
@@ -31,10 +29,10 @@ void IdleHint::Update() {
   const eng::Pointer& pointer = world().pointer();
   GameManager* gm = GameManager::instance.get();
   NodeSelectionController* sel = NodeSelectionController::instance.get();
-  bool busy = sel && (sel->merging() || !sel->allSelectedNodes.empty());
+  bool busy = sel && (sel->merging() || sel->swapFlying() || !sel->allSelectedNodes.empty());
   if (pointer.down || pointer.held || busy || !gm || gm->isToturial || !moves::BoardInPlay(world())) {
     idle_ = 0;
-    Stop();
+    if (!shown_.empty()) Stop();
     return;
   }
   idle_ += world().deltaTime();
@@ -42,8 +40,12 @@ void IdleHint::Update() {
     if (idle_ + 1e-6 < idleSeconds) return;
     std::vector<NodeController*> blocks = moves::SettledBlocks();
     if (blocks.empty()) return;  // still sliding: look again next frame
-    for (NodeController* n : moves::BestChain(blocks)) shown_.emplace_back(n);
-    if (shown_.empty()) {
+    for (NodeController* n : moves::BestChain(blocks)) {
+      if (shown_.size() >= blocksShown) break;
+      shown_.emplace_back(n);
+    }
+    if (shown_.size() < 2) {
+      shown_.clear();
       idle_ = 0;  // nothing to show: look again after another idle spell
       return;
     }
@@ -51,19 +53,40 @@ void IdleHint::Update() {
   for (auto& ref : shown_)
     if (!ref || !ref->gameObject().activeInHierarchy()) return Stop();
   phase_ += world().deltaTime();
-  // A soft breath, the blocks a little after one another along the chain, then a rest
-  // with the chain still. The breath moves in steps (kStepsPerSecond a second), all
-  // blocks on the same frames: a few new pictures a second rather than one a frame.
-  const float twoPi = 6.2831853f;
-  const float lag = 0.12f;  // of a breath, from one block to the next
-  const double breath = pulseSeconds * (1 + lag * static_cast<double>(shown_.size() - 1));
-  const double cycle = breath + restSeconds;
+  // The finger moves in steps (kStepsPerSecond a second), then hides for the rest: a
+  // few new pictures a second rather than one a frame, and none while it rests.
+  const double trace = pressSeconds + stepSeconds * static_cast<double>(shown_.size() - 1) + holdSeconds;
+  const double cycle = trace + restSeconds;
   const double in = std::fmod(phase_, cycle);
   const double at = std::floor(in * kStepsPerSecond) / kStepsPerSecond;
-  for (size_t i = 0; i < shown_.size(); ++i) {
-    float t = static_cast<float>(at / pulseSeconds) - lag * static_cast<float>(i);
-    float k = t > 0 && t < 1 ? 1 + pulseScale * 0.5f * (1 - std::cos(twoPi * t)) : 1;
-    if (eng::GameObject* p = Picture(*shown_[i])) p->transform().localScale = {k, k, 1};
+  if (in < trace) {
+    Draw(at);
+    world().wantFrameIn((at + 1.0 / kStepsPerSecond) - in);
+  } else {
+    if (eng::SpriteRenderer* f = finger.get()) f->rendering = false;
+    if (eng::LineRenderer* t = trail.get()) t->rendering = false;
+    world().wantFrameIn(cycle - in);
   }
-  world().wantFrameIn(in < breath ? (at + 1.0 / kStepsPerSecond) - in : cycle - in);
+}
+
+void IdleHint::Draw(double at) {
+  const size_t n = shown_.size();
+  const float last = static_cast<float>(n - 1);
+  float k = at <= pressSeconds ? 0 : std::min(static_cast<float>((at - pressSeconds) / stepSeconds), last);
+  size_t i = std::min(static_cast<size_t>(k), n - 2);
+  float f = eng::applyEase(eng::Ease::InOutSine, k - static_cast<float>(i));
+  eng::Vec3 from = shown_[i]->transform().position(), to = shown_[i + 1]->transform().position();
+  eng::Vec3 tip = eng::lerp(from, to, f);
+  if (eng::SpriteRenderer* s = finger.get()) {
+    s->rendering = true;
+    s->transform().setPosition({tip.x, tip.y, 0});
+    float press = at < pressSeconds ? pressScale - (pressScale - 1) * static_cast<float>(at / pressSeconds) : 1;
+    s->transform().localScale = {press, press, 1};
+  }
+  if (eng::LineRenderer* t = trail.get()) {
+    t->rendering = k > 0;
+    t->setPositionCount(static_cast<int>(i) + 2);
+    for (size_t j = 0; j <= i; ++j) t->setPosition(static_cast<int>(j), shown_[j]->transform().position());
+    t->setPosition(static_cast<int>(i) + 1, tip);
+  }
 }

@@ -41,6 +41,27 @@ inline constexpr float kMascotScale = 1.0f;
 inline constexpr eng::Vec3 kDummyParentPos{0, -2.0f, 0};  // off screen
 inline constexpr float kPopUpTilt = 7;                    // degrees
 inline constexpr float kPopUpScale = 1.25f;
+// The praise pop-up stands this far above the merged block's centre: its picture
+// (tilted, kept on screen, even at the top of its burst) clears the block's disc.
+inline constexpr float kPopUpLift = 0.175f;
+
+// The swap: the two blocks fly to each other's places along an arc.
+inline constexpr float kSwapSeconds = 0.25f;
+inline constexpr float kSwapArc = 0.35f;       // the arc's height as a share of the distance
+inline constexpr float kSwapArcMost = 0.09f;   // and at most this (world units)
+inline constexpr int kSwapOrderLift = 8;       // the flying blocks draw over the others (under the pop-up)
+// The idle hint: a finger traces the first blocks of a chain after this long untouched.
+inline constexpr float kIdleHintSeconds = 5;
+inline constexpr int kIdleHintBlocks = 4;
+inline constexpr float kIdleTrailWidth = 0.02f;
+// The bomb's blast.
+inline constexpr float kBlastSeconds = 0.45f;
+inline constexpr float kBlastFlashSeconds = 0.18f;
+inline constexpr float kBlastRingReach = 2.4f;     // the ring's last scale
+inline constexpr float kBlastSparkReach = 0.12f;   // world units
+inline constexpr int kBlastSparks = 8;
+inline constexpr float kBlastShakeSeconds = 0.3f;
+inline constexpr float kBlastShakeWidth = 0.008f;  // world units, each way
 
 // Sorting orders of world drawing (low first).
 inline constexpr int kOrderBackdrop = -10;
@@ -52,9 +73,12 @@ inline constexpr int kOrderDisc = 10;
 inline constexpr int kOrderRing = 11;
 inline constexpr int kOrderPulse = 12;
 inline constexpr int kOrderSelection = 13;
+inline constexpr int kOrderRefuseFlash = 13;  // never with the selection: one is play, the other a power-up
 inline constexpr int kOrderLineRim = 14;
 inline constexpr int kOrderLine = 15;
 inline constexpr int kOrderLabel = 16;
+inline constexpr int kOrderBlast = 20;
+inline constexpr int kOrderIdleFinger = 25;  // over the labels: the hint reads above the board
 inline constexpr int kOrderPopUp = 30;
 
 // ---- screen space (canvas units, 1080 x 1920, origin at the centre, y up) ----
@@ -116,6 +140,16 @@ inline constexpr eng::Vec2 kOutOfMovesDialog{820, 980};
 inline constexpr eng::Vec2 kHintBannerPos{185, -585};
 inline constexpr eng::Vec2 kHintBannerSize{660, 160};
 inline constexpr float kHintFont = 48;
+
+// The new-block panel's reward meter: one sweep from end to end takes kMeterSweep
+// seconds (a sine of pi / kMeterSweep radians a second); the needle's pointer stands
+// above the bar, its tip at the bar's top edge.
+inline constexpr float kMeterSweep = 1.5f;
+inline constexpr float kMeterSpeed = 3.14159265f / kMeterSweep;
+inline constexpr eng::Vec2 kMeterPointerSize{56, 54};
+inline constexpr float kMeterPointerY = 30 + 54 / 2.0f - 6;  // half the bar's height, half the pointer's, a little overlap
+// The gems of a new block's claim before the meter's multiplier.
+inline constexpr int kNewBlockBaseGems = 20;
 
 // A long name shrinks to this share of its size, then ends in "…".
 inline constexpr float kNameMinShrink = 0.6f;

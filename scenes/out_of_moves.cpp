@@ -33,21 +33,29 @@ void OutOfMoves::OnDisable() { SetButtonScale(1); }
 void OutOfMoves::SetButtonScale(float k) {
   for (const char* name : {"SwapButton", "BombButton"})
     if (eng::GameObject* b = PowerButton(name)) b->transform().localScale = {k, k, 1};
-  // The mascot says it too, while play runs (the power-ups bring their own line).
+  // The mascot says it too, while play runs (the power-ups bring their own line), and
+  // only about the board as it stands: not while it slides after a swap or a bomb.
   GameManager* gm = GameManager::instance.get();
-  bool say = stuckWithGems_ && gm && gm->gameState == GameStates::Running;
+  bool say = stuckWithGems_ && seenStuck_ && gm && gm->gameState == GameStates::Running;
   if (!stuckLine_) stuckLine_ = world().findPath("Canvas/gameplayPanel/stuckHint");
   if (eng::GameObject* line = stuckLine_.get(); line && line->activeSelf() != say) line->setActive(say);
 }
 
 void OutOfMoves::Update() {
+  // While the buttons point at the power-ups the board is looked at every frame, so the
+  // pointing stops on the frame a swap or a bomb makes a move.
+  if (stuckWithGems_ || world().time() >= nextCheck_) {
+    nextCheck_ = world().time() + checkEvery;
+    Look();
+  }
   if (stuckWithGems_) {
     phase_ += world().deltaTime();
     float beat = 0.5f * (1 - std::cos(6.2831853f * static_cast<float>(phase_ / pulseSeconds)));
     SetButtonScale(1 + pulseScale * beat);
   }
-  if (world().time() < nextCheck_) return;
-  nextCheck_ = world().time() + checkEvery;
+}
+
+void OutOfMoves::Look() {
   GameManager* gm = GameManager::instance.get();
   // Only this scene's own board, and only in play: not a board that a scene load is
   // about to replace (the menu's, in the frame Play is pressed), nor one whose new
@@ -58,6 +66,7 @@ void OutOfMoves::Update() {
   NodeSelectionController* sel = NodeSelectionController::instance.get();
   if (sel && (sel->merging() || !sel->allSelectedNodes.empty())) looking = false;
   std::vector<NodeController*> blocks = looking ? moves::SettledBlocks() : std::vector<NodeController*>{};
+  seenStuck_ = false;
   if (blocks.empty()) {
     // Nothing to judge now (a refill, a merge, a panel, a power-up): a pulse already
     // going keeps going until the board says otherwise, except when play stopped.
@@ -69,6 +78,7 @@ void OutOfMoves::Update() {
   }
   bool stuck = !moves::AnyMove(blocks);
   bool gems = world().store().GetInt(keys::totalGems, 0) >= kPowerUpPrice;
+  seenStuck_ = stuck;
   if (stuckWithGems_ != (stuck && gems)) {
     stuckWithGems_ = stuck && gems;
     phase_ = 0;

@@ -31,10 +31,13 @@ class OutOfMoves : public eng::Component {
 
  private:
   void SetButtonScale(float k);
+  // Judges the board: pulses, stops pulsing or ends the level.
+  void Look();
   void Shuffle();
   double nextCheck_ = 0;
   double phase_ = 0;
   bool stuckWithGems_ = false;
+  bool seenStuck_ = false;  // the latest look found the board at rest and without a move
   bool shuffleUsed_ = false;
   eng::Ref<eng::GameObject> stuckLine_;  // the mascot's line about the power-ups
 };

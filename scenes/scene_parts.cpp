@@ -12,6 +12,7 @@
 #include "economy/audio_manager.h"
 #include "economy/score_manager.h"
 #include "engine/camera.h"
+#include "engine/tween.h"
 #include "meta/daily_reward.h"
 #include "scenes/board_moves.h"
 #include "ui/level_controller.h"
@@ -51,10 +52,72 @@ void LineRim::Update() {
   own->rendering = src->rendering && src->isActiveAndEnabled();
 }
 
+void PopIn::Awake() { rest_ = transform().localScale; }
+
 void PopIn::OnEnable() {
   eng::GameObject* g = &gameObject();
-  world().tweens().kill(g, true);  // a scale left mid-burst by an earlier pop-up
-  world().tweens().punchScale(g, {punch, punch, 0}, seconds, 1, 0);
+  // A burst cut short by a newer pop-up leaves the scale where it was: start from rest.
+  // Only the scale is stopped; the pop-up's rise (and the completion that hides it)
+  // belongs to the controller.
+  burst_.kill(false);
+  transform().localScale = rest_;
+  burst_ = world().tweens().punchScale(g, {punch, punch, 0}, seconds, 1, 0);
+}
+
+void Blast::OnEnable() {
+  t_ = 0;
+  if (eng::GameObject* b = board.get(); b && !shaking_) {
+    boardRest_ = b->transform().localPosition;
+    shaking_ = true;
+  }
+  Draw(0);
+}
+
+void Blast::OnDisable() {
+  if (eng::GameObject* b = board.get(); b && shaking_) b->transform().localPosition = boardRest_;
+  shaking_ = false;
+}
+
+void Blast::Update() {
+  t_ += world().deltaTime();
+  if (t_ >= seconds) {
+    gameObject().setActive(false);
+    return;
+  }
+  Draw(t_);
+}
+
+void Blast::Draw(float t) {
+  const float pi = 3.14159265f;
+  float u = seconds > 0 ? std::clamp(t / seconds, 0.f, 1.f) : 1;
+  if (eng::SpriteRenderer* f = flash.get()) {
+    float k = flashSeconds > 0 ? std::clamp(t / flashSeconds, 0.f, 1.f) : 1;
+    float size = 0.6f + 0.9f * eng::applyEase(eng::Ease::OutQuad, k);
+    f->transform().localScale = {size, size, 1};
+    f->color.a = 1 - k;
+    f->rendering = k < 1;
+  }
+  if (eng::SpriteRenderer* r = ring.get()) {
+    float size = 0.4f + (ringReach - 0.4f) * eng::applyEase(eng::Ease::OutCubic, u);
+    r->transform().localScale = {size, size, 1};
+    r->color.a = 1 - u;
+  }
+  float out = sparkReach * eng::applyEase(eng::Ease::OutCubic, u);
+  for (size_t i = 0; i < sparks.size(); ++i)
+    if (eng::SpriteRenderer* s = sparks[i].get()) {
+      float angle = 2 * pi * static_cast<float>(i) / static_cast<float>(sparks.size()) + 0.3f;
+      s->transform().localPosition = {std::cos(angle) * out, std::sin(angle) * out, 0};
+      float size = 1 - 0.6f * u;
+      s->transform().localScale = {size, size, 1};
+      s->color.a = 1 - u * u;
+    }
+  if (eng::GameObject* b = board.get(); b && shaking_) {
+    float k = shakeSeconds > 0 ? std::clamp(t / shakeSeconds, 0.f, 1.f) : 1;
+    float fade = 1 - k;
+    b->transform().localPosition = {boardRest_.x + shakeWidth * fade * std::sin(k * 7 * 2 * pi),
+                                    boardRest_.y + shakeWidth * 0.6f * fade * std::sin(k * 5 * 2 * pi + 1),
+                                    boardRest_.z};
+  }
 }
 
 void KeepOnScreen::Update() {

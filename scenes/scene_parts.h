@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/sprite.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
@@ -53,8 +54,43 @@ class PopIn : public eng::Component {
  public:
   float punch = 0.45f;     // scale pushed out by this much at the start
   float seconds = 0.35f;   // the burst's length
-  // Starts the burst.
+  // Keeps the resting scale the burst starts from.
+  void Awake() override;
+  // Starts the burst from the resting scale.
   void OnEnable() override;
+
+ private:
+  eng::Vec3 rest_{1, 1, 1};
+  eng::Tween burst_;
+};
+
+// The bomb's blast where a block was: a flash, a ring and sparks flying out, and a
+// short shake of the board. Shown by switching its object on; it switches itself off.
+class Blast : public eng::Component {
+ public:
+  eng::Ref<eng::SpriteRenderer> flash;
+  eng::Ref<eng::SpriteRenderer> ring;
+  std::vector<eng::Ref<eng::SpriteRenderer>> sparks;  // set out evenly around the centre
+  eng::Ref<eng::GameObject> board;                    // what shakes
+  float seconds = 0.45f;       // the whole blast
+  float flashSeconds = 0.18f;  // the flash's share of it
+  float ringReach = 2.4f;      // the ring's last scale
+  float sparkReach = 0.12f;    // world units the sparks fly
+  float shakeSeconds = 0.3f;
+  float shakeWidth = 0.008f;   // world units, each way
+
+  // Starts over: everything at the centre, the board's rest place noted.
+  void OnEnable() override;
+  // One frame of the blast; switches the object off at its end.
+  void Update() override;
+  // Puts the board back at rest.
+  void OnDisable() override;
+
+ private:
+  void Draw(float t);
+  float t_ = 0;
+  bool shaking_ = false;
+  eng::Vec3 boardRest_;
 };
 
 // Plays the "merge" sound whenever the score grows (a chain has merged).

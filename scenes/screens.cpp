@@ -759,33 +759,42 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
     kit::image(z, art::panel({zoneW[i], 46}, 18, c, c, c));
     kit::text(kit::uiFill(z, "Text"), zones[i], 30, palette::kText, 3);
   }
-  GameObject* needle = kit::uiObject(bar, "Needle", {0, 0}, {20, 90});
-  kit::image(needle, art::panel({20, 90}, 9, palette::kText, palette::kTextSoft, palette::kTextOutline));
+  // The needle points down at the bar from above it, so the zone it stands on stays readable.
+  GameObject* needle = kit::uiObject(bar, "Needle", {0, 0}, {layout::kMeterPointerSize.x, 60});
+  GameObject* pointer = kit::uiObject(needle, "Pointer", {0, layout::kMeterPointerY}, layout::kMeterPointerSize);
+  kit::image(pointer, art::meterPointer(layout::kMeterPointerSize))->raycastTarget = false;
   auto* meter = needle->addComponent<PingPongMovement>();
   meter->type = PingPongMovement::Type::positon;
   meter->axis = PingPongMovement::Axis::x;
   meter->targetValue = 300;
-  meter->speed = 3;
+  meter->speed = layout::kMeterSpeed;
   meter->setEnabled(false);
   nb->meterValue = meter;
   ui->pingPongMovement = meter;
 
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {460, 140}, "", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {560, 140}, "", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                      if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanelRV(true);
                                    });
   nb->claimBtn = &claim->gameObject();
+  // "CLAIM 60" beside a gem, and the multiplier as a tag on the button's corner.
   eng::GameObject* claimText = claim->gameObject().find("Text");
   if (auto* t = claimText ? claimText->getComponent<eng::Text>() : nullptr) {
-    Localize(t, "action.claim");
+    t->text = tr("newBlock.claimGems", fmt::arg("gems", layout::kNewBlockBaseGems * 5));
     t->alignment = eng::TextAlign::Center;
-    claimText->transform().setAnchoredPosition({-25, 8});
-    claimText->rect.sizeDelta = {-230, 0};  // between the gem and the multiplier
+    t->fontSize = 58;
+    claimText->transform().setAnchoredPosition({30, 8});
+    claimText->rect.sizeDelta = {-180, 0};  // clear of the gem
+    nb->claimBtnTxtAmount = t;
   }
-  GameObject* mult = kit::uiObject(&claim->gameObject(), "Multiplier", {145, 8}, {120, 100});
-  nb->claimBtnTxtMultiplier = kit::text(mult, "5x", 64, palette::kGold, 6);
-  GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-178, 8}, {70, 70});
+  nb->claimBaseGems = layout::kNewBlockBaseGems;
+  GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-190, 8}, {70, 70});
   kit::image(gemIcon, art::gem(70))->raycastTarget = false;
+  GameObject* tag = kit::uiObject(&claim->gameObject(), "MultiplierTag", {268, 66}, {120, 76});
+  kit::image(tag, art::panel({120, 76}, 38, palette::kButtonOrange, palette::kButtonOrangeBottom, palette::kButtonOrangeLip))
+      ->raycastTarget = false;
+  GameObject* mult = kit::uiObject(tag, "Multiplier", {0, 2}, {120, 76});
+  nb->claimBtnTxtMultiplier = kit::text(mult, "5x", 50, palette::kText, 5);
 
   eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "newBlock.noThanks", palette::kPanelEdge,
                                       palette::kPanel, palette::kPanelBottom, [] {

@@ -1,6 +1,6 @@
 #include "ui/new_block_ui_controller.h"
 
-#include "board/number_labels.h"
+#include "core/strings.h"
 #include "core/game_manager.h"
 #include "core/stored_values.h"
 
@@ -8,10 +8,7 @@ namespace {
 
 void GiveIdentity(NodeController* n, int baseId) {
   if (!n) return;
-  n->baseId = baseId;
-  n->frontId = baseId + 1;
-  n->value = ConsoleApplication1::helper::BlockValue(n->frontId);
-  n->SetColorAndValue();
+  n->SetIdentity(baseId);
 }
 
 void ResetTo(eng::Image* picture, eng::GameObject* marker) {
@@ -48,6 +45,7 @@ void NewBlockUiController::CalculateRvReward() {
   if (reading < 0 || reading > 3) return;
   shown_ = 5 - reading;  // 0 reads 5x ... 3 reads 2x
   claimBtnTxtMultiplier->text = std::to_string(shown_) + "x";
+  if (claimBtnTxtAmount) claimBtnTxtAmount->text = tr("newBlock.claimGems", fmt::arg("gems", claimBaseGems * shown_));
 }
 
 int NewBlockUiController::FreezeMeter() {

@@ -23,6 +23,8 @@ class NewBlockUiController : public eng::Component {
   eng::Ref<eng::GameObject> crownImg;
   eng::Ref<PingPongMovement> meterValue;
   eng::Ref<eng::Text> claimBtnTxtMultiplier;
+  eng::Ref<eng::Text> claimBtnTxtAmount;  // scene: "CLAIM 60", what the claim pays at this reading
+  int claimBaseGems = 20;                 // scene: the reward the multiplier multiplies
   eng::Ref<eng::GameObject> claimBtn;
   eng::Ref<eng::GameObject> noThanksButton;
   eng::Ref<eng::GameObject> closeButton;
@@ -32,7 +34,8 @@ class NewBlockUiController : public eng::Component {
   // Keeps the claim label on the meter's multiplier.
   void Update() override { CalculateRvReward(); }
 
-  // Writes "5x" to "2x" from the meter's reading (not while the meter is frozen).
+  // Writes "5x" to "2x" from the meter's reading, and the gems that pays on the claim
+  // button (not while the meter is frozen).
   void CalculateRvReward();
   // Stops the meter and the label where they are; returns the multiplier the label
   // shows (0 when it has shown none).

@@ -97,6 +97,10 @@ std::vector<std::pair<std::string, std::vector<float>>> makeClips() {
       {"uiclick", synth(0.05f, {{1500.f, 0, 0.008f, 1, {{1, 1}}}, {750.f, 0, 0.012f, 0.6f, {{1, 1}}}}, 0.3f)},
       // a soft low double knock: the chain won't take that block
       {"refuse", synth(0.16f, {{196.f, 0, 0.03f, 1, pluck}, {174.6f, 0.07f, 0.035f, 0.8f, pluck}}, 0.22f)},
+      // a quick rising two-note swoop: two blocks trade places
+      {"swap", synth(0.24f, {{587.3f, 0, 0.06f, 0.8f, pluck}, {880.f, 0.09f, 0.1f, 1, pluck}}, 0.35f)},
+      // a low thump with a bright crack on top: the bomb
+      {"bomb", synth(0.42f, {{82.4f, 0, 0.3f, 1, pluck}, {123.5f, 0, 0.2f, 0.7f, pluck}, {2093.f, 0, 0.03f, 0.35f, {{1, 1}, {1.5f, 0.6f}}}}, 0.6f)},
       {"merge", synth(0.4f, {{1046.5f, 0, 0.11f, 1, bell}, {1568.f, 0.06f, 0.17f, 0.9f, bell}}, 0.5f)},
       {"reward", synth(0.75f,
                        {{523.25f, 0, 0.2f, 1, pluck},

@@ -1,10 +1,11 @@
-"""How a drag and a pause feel through the program: a swipe across three cells in one
-frame makes a chain of three in order, and five idle seconds start a hint on a legal
-chain that the next touch stops."""
+"""How a drag, a pause and the power-ups feel through the program: a swipe across three
+cells in one frame makes a chain of three in order, five idle seconds start a hint on
+a legal chain that the next touch stops, the captures 0.05 s and 0.1 s after a swap's
+second tap show both blocks on their way, and one 0.05 s after a bomb shows its blast."""
 import math
 import os
 
-from e2e import args, check, load_json, run, write
+from e2e import Png, args, check, load_json, run, write
 
 exe, out = args()
 PLAY = "Canvas/menuPanel/PlayButton"
@@ -85,4 +86,58 @@ for k in range(1, len(chain)):
     ok = q["value"] == p["value"] or (k >= 2 and q["value"] == 2 * p["value"])
     check(near and ok, "hint step %s -> %s is not a legal chain step" % (p, q))
 check(load_json(touched)["hint"] == [], "the hint stayed after a touch: %s" % load_json(touched)["hint"])
+
+
+def far(c1, c2):
+    """Colours far apart (a block's disc against anything else)."""
+    return sum(abs(a - b) for a, b in zip(c1, c2)) > 120
+
+
+GEMS = 'store {"totalGems": 500}\n'
+cells = grid(board)
+A = cells[0][0]
+B = next(bl for col in reversed(cells) for bl in reversed(col) if bl["value"] != A["value"])
+C = cells[2][2]
+shots = {n: os.path.join(out, n + ".png") for n in ("swap_before", "swap_50ms", "swap_100ms", "swap_after",
+                                                  "bomb_before", "bomb_50ms")}
+# "tap" is a press frame and a release frame; the swap happens on the release frame, one
+# frame before the tap step ends.
+game("swap", seed, GEMS + START + """shot %s
+click Canvas/gameplayPanel/mainUiPanel/SwapButton
+wait 0.5
+tap %d %d
+wait 0.1
+tap %d %d
+wait 0.0333
+shot %s
+wait 0.05
+shot %s
+wait 0.4
+shot %s
+""" % (shots["swap_before"], A["screen"][0], A["screen"][1], B["screen"][0], B["screen"][1],
+       shots["swap_50ms"], shots["swap_100ms"], shots["swap_after"]))
+before, after = Png(shots["swap_before"]), Png(shots["swap_after"])
+colour = {k: before.pixel(*bl["screen"]) for k, bl in (("A", A), ("B", B))}
+for name in ("swap_50ms", "swap_100ms"):
+    mid = Png(shots[name])
+    for place in (A, B):
+        seen = mid.pixel(*place["screen"])
+        # neither block is at either place: each has left its own, neither has landed yet
+        check(far(seen, colour["A"]) and far(seen, colour["B"]),
+              "%s: a block stands at its place %s (%s; A %s, B %s)" % (name, place["screen"], seen, colour["A"], colour["B"]))
+check(not far(after.pixel(*A["screen"]), colour["B"]) and not far(after.pixel(*B["screen"]), colour["A"]),
+      "after the swap the two blocks are not in each other's places")
+
+game("bomb", seed, GEMS + START + """shot %s
+click Canvas/gameplayPanel/mainUiPanel/BombButton
+wait 0.5
+tap %d %d
+wait 0.0333
+shot %s
+""" % (shots["bomb_before"], C["screen"][0], C["screen"][1], shots["bomb_50ms"]))
+calm, blast = Png(shots["bomb_before"]), Png(shots["bomb_50ms"])
+x, y = C["screen"]
+seen = blast.pixel(x, y)
+check(far(seen, calm.pixel(x, y)) and seen[0] > 200 and seen[1] > 150,
+      "no blast at the bombed block %s 0.05 s after the tap: %s (before %s)" % (C["screen"], seen, calm.pixel(x, y)))
 print("ok")

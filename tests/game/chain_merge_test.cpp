@@ -1,7 +1,13 @@
 // Chain selection over a real board, and the merge of a released chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "board/number_labels.h"
 #include "chain_fixture.h"
+#include "scenes/board_moves.h"
+#include "scenes/idle_hint.h"
 #include "engine/numtext.h"
 
 namespace chaintest {
@@ -98,7 +104,19 @@ struct RefuseCase {
   size_t length;  // chain length after the drag
 };
 
-TEST_F(ChainBoard, StepsAreRefusedByValueAndDistance) {
+// The cells of the board in the order the model reads them, and a cell's index there.
+std::vector<NodeController*> Blocks(ChainBoard& b) {
+  std::vector<NodeController*> out;
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < kRows; ++r) out.push_back(b.At({c, r}));
+  return out;
+}
+int IndexOf(Cell cell) { return cell.first * kRows + cell.second; }
+
+// The finger and the board model judge the same drags alike: the chain step keeps the
+// blocks the model lets extend the chain, its preview shows the model's merge result,
+// and the merged head becomes that block.
+TEST_F(ChainBoard, StepsAreRefusedByValueAndDistanceAsTheModelSays) {
   const RefuseCase cases[] = {
       {"4 then 4", {{{0, 0}, 1}, {{1, 0}, 1}}, 2},
       {"4 then 8 as the second", {{{0, 0}, 1}, {{1, 0}, 2}}, 1},
@@ -109,15 +127,81 @@ TEST_F(ChainBoard, StepsAreRefusedByValueAndDistance) {
       {"4,4 then 2", {{{0, 0}, 1}, {{1, 0}, 1}, {{2, 0}, 0}}, 2},
       {"4,4 then 16", {{{0, 0}, 1}, {{1, 0}, 1}, {{2, 0}, 3}}, 2},
       {"4,8 after two blocks is still 8 then 8", {{{0, 0}, 1}, {{1, 0}, 1}, {{2, 0}, 2}, {{3, 0}, 2}}, 4},
+      {"a refused block is passed over and the next one taken",
+       {{{0, 0}, 1}, {{1, 0}, 1}, {{2, 0}, 4}, {{2, 1}, 2}, {{3, 1}, 2}}, 4},
+      {"the largest block caps the merge",
+       {{{0, 0}, 1021}, {{1, 0}, 1021}, {{2, 0}, 1022}, {{3, 0}, 1022}}, 4},
+      {"eight 2s", {{{0, 0}, 0}, {{0, 1}, 0}, {{0, 2}, 0}, {{0, 3}, 0}, {{1, 3}, 0}, {{1, 2}, 0}, {{1, 1}, 0},
+                    {{1, 0}, 0}}, 8},
   };
   for (const RefuseCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Cell> cells = Lay(*this, c.path);
+    const std::vector<NodeController*> blocks = Blocks(*this);
+    const board::Board model = moves::ModelOf(blocks);
+    std::vector<int> expected;
+    for (const Cell& cell : cells)
+      if (model.canExtend(expected, IndexOf(cell))) expected.push_back(IndexOf(cell));
+
     Drag(cells);
-    EXPECT_EQ(sel->allSelectedNodes.size(), c.length);
+    std::vector<int> got;
+    for (auto& n : sel->allSelectedNodes)
+      got.push_back(static_cast<int>(std::find(blocks.begin(), blocks.end(), n.get()) - blocks.begin()));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got.size(), c.length);
+    eng::Ref<NodeController> head = sel->allSelectedNodes.back().get();
+    const int merged = model.mergeResult(expected);
+    if (merged >= 0) {
+      EXPECT_EQ(demo->baseId, merged);
+    }
     Release();
     Run(1.0);
+    if (merged >= 0) {
+      ASSERT_TRUE(head);
+      EXPECT_EQ(head->baseId, merged);
+      EXPECT_EQ(head->valueText->text,
+                ConsoleApplication1::helper::BlockLabel(ConsoleApplication1::helper::BlockValue(merged + 1)));
+    }
   }
+}
+
+// Over many boards, the chain the idle hint shows is one the finger gets in full when it
+// drags over it block by block, and it merges into the block the hint chose it for.
+TEST_F(ChainBoard, TheIdleHintsChainIsTheChainTheFingerGets) {
+  IdleHint* hint = w.create("IdleHint")->addComponent<IdleHint>();
+  int shown = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    // Four numbers, so long chains with doubling steps are common.
+    for (int c = 0; c < kColumns; ++c)
+      for (int r = 0; r < kRows; ++r) Set({c, r}, static_cast<int>(rng() % 4));
+    Run(hint->idleSeconds + 0.1);
+    std::vector<eng::Ref<NodeController>> chain = hint->showing();
+    if (chain.empty()) {
+      EXPECT_FALSE(moves::AnyMove(Blocks(*this)));
+      continue;
+    }
+    ++shown;
+    const board::Board model = moves::ModelOf(Blocks(*this));
+    std::vector<int> cells;
+    for (auto& n : chain) {
+      std::vector<NodeController*> blocks = Blocks(*this);
+      cells.push_back(static_cast<int>(std::find(blocks.begin(), blocks.end(), n.get()) - blocks.begin()));
+    }
+    const int merged = model.mergeResult(cells);
+    std::vector<Cell> path;
+    for (int i : cells) path.push_back({i / kRows, i % kRows});
+    Drag(path);
+    ASSERT_EQ(sel->allSelectedNodes.size(), chain.size());
+    for (size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(sel->allSelectedNodes[i].get(), chain[i].get()) << i;
+    eng::Ref<NodeController> head = chain.back();
+    Release();
+    Run(0.05 * (2.0 * static_cast<double>(chain.size()) - 1) + 0.5);  // the merge, then the refill
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->baseId, merged);
+  }
+  EXPECT_GE(shown, 30);
 }
 
 TEST_F(ChainBoard, MovingBackRemovesOneHeadPerStep) {
@@ -323,15 +407,21 @@ TEST(ChainPopUp, PictureByChainLengthAndReuse) {
     }
   }
 
-  // A second pop-up within 0.8 s moves the same object; the first tween still hides it.
+  // A second pop-up within 0.8 s takes the place of the first at once and keeps its
+  // whole time: the first one's rise no longer ends it. It stands `lift` above the block.
+  pop->lift = 0.15f;
   pop->EnablePopUp(2, {0, 0, 0});
   for (int i = 0; i < 30; ++i) w.frame();  // 0.5 s
   pop->EnablePopUp(5, {0.3f, -0.1f, 0});
   EXPECT_TRUE(obj->activeSelf());
   EXPECT_EQ(renderer->sprite->name, "wow");
   EXPECT_EQ(obj->transform().position().x, 0.3f);
+  EXPECT_NEAR(obj->transform().position().y, 0.05f, 1e-5);
   for (int i = 0; i < 19; ++i) w.frame();  // 0.82 s after the first
+  EXPECT_TRUE(obj->activeSelf());
+  for (int i = 0; i < 30; ++i) w.frame();  // 0.82 s after the second
   EXPECT_FALSE(obj->activeSelf());
+  EXPECT_NEAR(obj->transform().position().y, 0.1f, 1e-5);  // risen by 0.05
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // The touches around the core game on the real scenes: a stuck board points at the
-// power-ups or offers one shuffle, a refused block shakes, a line follows the finger,
+// power-ups or offers one shuffle, a refused block shakes and flashes, a line follows
+// the finger, swaps fly, bombs blast, praise stands above the new block,
 // the idle hint keeps out of the tutorial and of panels, refills come in from behind
 // the frame without overlapping, and the small habits of the menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <memory>
 
 #include "chain/node_selection_controller.h"
+#include "chain/pop_up_controller.h"
+#include "economy/haptic_controller.h"
+#include "ui/script_controller.h"
 #include "core/keys.h"
 #include "economy/score_manager.h"
 #include "economy/audio_manager.h"
@@ -95,6 +100,34 @@ TEST(StuckBoard, WithGemsForAPowerUpTheButtonsPulseWithoutThemTheLevelEnds) {
   }
 }
 
+TEST(StuckBoard, TheBubbleGoesOnTheFrameASwapMakesAMove) {
+  Play p(500);
+  p.dealStuck();
+  p.g->driver->wait(1.2);
+  ASSERT_TRUE(p.panelUp("Canvas/gameplayPanel/stuckHint"));
+  p.g->tap("Canvas/gameplayPanel/mainUiPanel/SwapButton");
+  ASSERT_EQ(GameManager::instance->gameState, GameStates::powerUpState);
+  // Columns 0 and 1 trade their bottom blocks: column 1's new bottom block then equals
+  // its right-hand neighbour.
+  auto cols = p.g->columns();
+  for (NodeController* n : {cols[0][0], cols[1][0]}) {
+    p.g->driver->pressWorld(n->transform().position());
+    p.g->driver->frame();
+    p.g->driver->release();
+    p.g->driver->frame();
+  }
+  for (int i = 0; i < 90 && GameManager::instance->gameState != GameStates::Running; ++i) p.g->driver->frame();
+  ASSERT_EQ(GameManager::instance->gameState, GameStates::Running);
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(p.panelUp("Canvas/gameplayPanel/stuckHint"));
+    p.g->driver->frame();
+  }
+  EXPECT_TRUE(moves::AnyMove(moves::SettledBlocks()));
+  EXPECT_FALSE(OutOfMoves::instance->pointingAtPowerUps());
+  EXPECT_FLOAT_EQ(p.swapScale(), 1);
+}
+
 TEST(StuckBoard, OutOfMovesShowsScoreAndBestAndShufflesOncePerBoard) {
   Play p(0);
   auto* ads = p.g->world.create("TestAdverts")->addComponent<ScriptedAdverts>();
@@ -179,6 +212,11 @@ TEST(DragFeel, ARefusedBlockShakesOnceAVisitAndTheLineFollowsTheFinger) {
   EXPECT_EQ(p.plays("refuse"), soft + 1);
   EXPECT_GT(std::fabs(picture->transform().localPosition.x), 0.001f);  // mid-shake
   EXPECT_EQ(refused->transform().localPosition.x, 0);                   // the block itself stays in its column
+  eng::SpriteRenderer* flash = picture->find("refuse")->getComponent<eng::SpriteRenderer>();
+  EXPECT_TRUE(flash->rendering);  // flashing red over the block
+  EXPECT_GT(flash->color.r, 0.9f);
+  EXPECT_LT(flash->color.g, 0.3f);
+  EXPECT_GT(flash->color.a, 0.3f);
   eng::LineRenderer* line = NodeSelectionController::instance->fingerLine.get();
   ASSERT_NE(line, nullptr);
   ASSERT_TRUE(line->rendering);
@@ -186,13 +224,15 @@ TEST(DragFeel, ARefusedBlockShakesOnceAVisitAndTheLineFollowsTheFinger) {
   EXPECT_LT(eng::distance2D(line->positions[0], b->transform().position()), 1e-4f);
   EXPECT_LT(eng::distance2D(line->positions[1], finger), 2e-3f);
   p.g->driver->frames(20);
-  EXPECT_EQ(p.plays("refuse"), soft + 1);  // resting on it: one shake
+  EXPECT_EQ(p.plays("refuse"), soft + 1);  // resting on it: one shake, one flash
   EXPECT_NEAR(picture->transform().localPosition.x, 0, 1e-4f);
+  EXPECT_FALSE(flash->rendering);
   p.g->driver->moveWorld(b->transform().position());
   p.g->driver->frame();
   p.g->driver->moveWorld(finger);
   p.g->driver->frames(2);  // the sound starts on the frame after
-  EXPECT_EQ(p.plays("refuse"), soft + 2);  // a second visit shakes again
+  EXPECT_EQ(p.plays("refuse"), soft + 2);  // a second visit shakes and flashes again
+  EXPECT_TRUE(flash->rendering);
   p.g->driver->release();
   p.g->driver->frame();
   EXPECT_FALSE(line->rendering);
@@ -208,6 +248,8 @@ TEST(IdleHint, WaitsFiveSecondsAndKeepsOutOfTheTutorialAndPanels) {
     UiManager::instance->TogglePausePanel(true);
     p.g->driver->frame();
     EXPECT_TRUE(IdleHint::instance->showing().empty());
+    EXPECT_FALSE(IdleHint::instance->finger->rendering);  // nothing of it over the panel
+    EXPECT_FALSE(IdleHint::instance->trail->rendering);
     UiManager::instance->TogglePausePanel(false);
     p.g->driver->wait(4.9);  // the panel time does not count
     EXPECT_TRUE(IdleHint::instance->showing().empty());
@@ -219,38 +261,54 @@ TEST(IdleHint, WaitsFiveSecondsAndKeepsOutOfTheTutorialAndPanels) {
     ASSERT_TRUE(GameManager::instance->isToturial);
     p.g->driver->wait(8);
     EXPECT_TRUE(IdleHint::instance->showing().empty());
+    EXPECT_FALSE(IdleHint::instance->finger->rendering);
   }
 }
 
-// The hint breathes in steps and then rests with the chain still, and says when it next
-// moves: a window can sleep through the rest instead of drawing every frame.
-TEST(IdleHint, BreathesInStepsThenRestsAndTellsTheLoopWhenItMovesNext) {
+// The finger traces the first blocks of the chain in steps, then hides for a rest, and
+// says when it next moves: a window can sleep through the rest instead of drawing.
+TEST(IdleHint, AFingerTracesTheFirstBlocksInStepsThenRests) {
   Play p(0);
+  // 2s everywhere: the best chain is long, the finger shows only its first four blocks.
+  p.deal([](int, int) { return 0; });
   p.g->driver->wait(3.7);
   const auto& shown = IdleHint::instance->showing();
-  ASSERT_GE(shown.size(), 2u);
-  eng::GameObject* picture = shown.back()->gameObject().find("node");
-  ASSERT_TRUE(picture);
-  int frames = 0, still = 0, longestStill = 0, held = 0, shortestHeld = 1 << 30, changes = 0;
-  float last = picture->transform().localScale.x;
+  ASSERT_EQ(shown.size(), 4u);
+  eng::SpriteRenderer* finger = IdleHint::instance->finger.get();
+  ASSERT_NE(finger, nullptr);
+  EXPECT_GT(finger->sortingOrder, layout::kOrderLabel);  // over the blocks and their numbers
+  std::vector<bool> visited(shown.size(), false);
+  int held = 0, shortestHeld = 1 << 30, moves = 0, hidden = 0, longestHidden = 0;
+  eng::Vec3 last = finger->transform().position();
   double waitInRest = 0;
-  for (; frames < 6 * 60; ++frames) {
+  for (int frame = 0; frame < 6 * 60; ++frame) {
     p.g->driver->frame();
-    float k = picture->transform().localScale.x;
-    if (k != last) {
-      if (changes++ > 0 && last != 1) shortestHeld = std::min(shortestHeld, held);
-      held = 0;
+    eng::Vec3 at = finger->transform().position();
+    if (finger->rendering) {
+      for (size_t i = 0; i < shown.size(); ++i)
+        if (eng::distance2D(at, shown[i]->transform().position()) < 1e-4f) visited[i] = true;
+      if (!(at == last)) {
+        if (moves++ > 0) shortestHeld = std::min(shortestHeld, held);
+        held = 0;
+      }
+      ++held;
+      hidden = 0;
+    } else {
+      longestHidden = std::max(longestHidden, ++hidden);
+      if (hidden > 30) waitInRest = std::max(waitInRest, IdleHint::instance->world().nextDue());
     }
-    ++held;
-    still = k == 1 ? still + 1 : 0;
-    longestStill = std::max(longestStill, still);
-    if (still > 30) waitInRest = std::max(waitInRest, IdleHint::instance->world().nextDue());
-    last = k;
+    last = at;
   }
-  EXPECT_GT(changes, 6);                                     // it breathes, more than once
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_TRUE(visited[i]) << "block " << i << " of the trace";
+  EXPECT_GT(moves, 10);
   EXPECT_GE(shortestHeld, static_cast<int>(60 / IdleHint::kStepsPerSecond) - 1);  // in steps, not every frame
-  EXPECT_GE(longestStill, static_cast<int>(IdleHint::instance->restSeconds * 60) - 2);  // and rests
-  EXPECT_GT(waitInRest, 0.05);                               // where the loop may wait
+  EXPECT_GE(longestHidden, static_cast<int>(IdleHint::instance->restSeconds * 60) - 2);  // and rests
+  EXPECT_GT(waitInRest, 0.05);  // where the loop may wait
+  // A touch ends it at once.
+  p.g->driver->press({5, 5});
+  p.g->driver->frame();
+  EXPECT_FALSE(finger->rendering);
+  EXPECT_TRUE(IdleHint::instance->showing().empty());
 }
 
 TEST(IdleHint, PicksTheChainThatMakesTheBiggestBlock) {
@@ -318,6 +376,150 @@ TEST(Refill, NewBlocksComeFromBehindTheFrameAndNeverOverlap) {
   p.g->driver->wait(0.3);
   p.g->tap("Canvas/menuPanel/PlayButton");
   watch(40);
+}
+
+// Where a block's picture is drawn (it flies and shakes while the block keeps its slot).
+eng::Vec3 Drawn(NodeController* n) { return n->gameObject().find("node")->transform().position(); }
+
+TEST(PowerUpFeel, SwappedBlocksFlyAlongAnArcAndTheBoardWaitsForThem) {
+  Play p(500);
+  p.deal([](int c, int r) { return c == 4 && r == 4 ? 3 : c == 0 && r == 0 ? 2 : (c + r) % 2; });
+  auto cols = p.g->columns();
+  NodeController* a = cols[0][0];
+  NodeController* b = cols[4][4];
+  eng::Vec3 placeA = a->transform().position(), placeB = b->transform().position();
+  int pulses = HapticController::instance->pulseCount, swoosh = p.plays("swap");
+  GameManager::instance->Swappig();
+  p.g->driver->wait(0.4);
+  for (NodeController* n : {a, b}) {
+    p.g->driver->pressWorld(n->transform().position());
+    p.g->driver->frame();
+    p.g->driver->release();
+    p.g->driver->frame();
+  }
+  // The second tap's release frame swapped the slots; the pictures are on their way.
+  ASSERT_EQ(GameManager::instance->gameState, GameStates::Running);
+  EXPECT_LT(eng::distance2D(a->transform().position(), placeB), 1e-4f);
+  EXPECT_TRUE(NodeSelectionController::instance->swapFlying());
+  EXPECT_GT(HapticController::instance->pulseCount, pulses);
+  // A chain tried during the flight (two neighbouring equal blocks) takes nothing.
+  NodeController* x = cols[1][1];
+  NodeController* y = cols[2][2];
+  ASSERT_EQ(x->value, y->value);
+  double released = p.g->world.time();
+  p.g->driver->pressWorld(x->transform().position());
+  const double shotsAt[] = {0.05, 0.1};
+  for (double at : shotsAt) {
+    while (p.g->world.time() - released < at - 1e-6) {
+      p.g->driver->moveWorld(y->transform().position());
+      p.g->driver->frame();
+    }
+    SCOPED_TRACE(at);
+    EXPECT_TRUE(NodeSelectionController::instance->allSelectedNodes.empty());
+    // Both pictures are between their places: away from where they left and where they land.
+    const float span = eng::distance2D(placeA, placeB);
+    for (auto [n, from, to] : {std::tuple{a, placeA, placeB}, std::tuple{b, placeB, placeA}}) {
+      eng::Vec3 d = Drawn(n);
+      EXPECT_GT(eng::distance2D(d, from), span * 0.1f);
+      EXPECT_GT(eng::distance2D(d, to), span * 0.1f);
+      EXPECT_LT(eng::distance2D(d, from) + eng::distance2D(d, to), span * 1.5f);
+    }
+    p.g->save(at < 0.07 ? "feel_swap_flight_50ms.png" : "feel_swap_flight_100ms.png");
+  }
+  p.g->driver->release();
+  p.g->driver->frame();
+  EXPECT_EQ(p.plays("swap"), swoosh + 1);
+  p.g->driver->wait(0.2);
+  // Landed: the pictures sit on their blocks again, and the board takes a chain.
+  EXPECT_FALSE(NodeSelectionController::instance->swapFlying());
+  EXPECT_EQ(a->gameObject().find("node")->transform().localPosition, (eng::Vec3{0, 0, 0}));
+  EXPECT_EQ(b->gameObject().find("node")->transform().localPosition, (eng::Vec3{0, 0, 0}));
+  EXPECT_TRUE(NodeSelectionController::instance->allSelectedNodes.empty());  // the held finger started nothing
+  p.g->drag({x->transform().position(), y->transform().position()}, false);
+  EXPECT_EQ(NodeSelectionController::instance->allSelectedNodes.size(), 2u);
+}
+
+TEST(PowerUpFeel, ABombBlastsWhereTheBlockWasAndShakesTheBoard) {
+  Play p(500);
+  auto cols = p.g->columns();
+  NodeController* target = cols[2][2];
+  eng::Vec3 place = target->transform().position();
+  eng::GameObject* board = GameController::instance->gridObject.get();
+  eng::Vec3 rest = board->transform().localPosition;
+  int booms = p.plays("bomb");
+  GameManager::instance->BustBlock();
+  p.g->driver->wait(0.4);
+  p.g->driver->pressWorld(place);
+  p.g->driver->frame();
+  p.g->driver->release();
+  p.g->driver->frame();
+  eng::GameObject* blast = NodeSelectionController::instance->blastEffect.get();
+  ASSERT_NE(blast, nullptr);
+  p.g->driver->wait(0.05 - 1.0 / 60);
+  EXPECT_TRUE(blast->activeInHierarchy());
+  EXPECT_LT(eng::distance2D(blast->transform().position(), place), 1e-4f);
+  EXPECT_GT(eng::distance2D(board->transform().localPosition, rest), 1e-4f);  // shaking
+  p.g->save("feel_bomb_blast_50ms.png");
+  p.g->driver->frame();
+  EXPECT_EQ(p.plays("bomb"), booms + 1);
+  p.g->driver->wait(0.6);
+  EXPECT_FALSE(blast->activeInHierarchy());
+  EXPECT_EQ(board->transform().localPosition, rest);  // back at rest
+  EXPECT_EQ(p.g->columns()[2].size(), 5u);               // and the column closed the gap
+}
+
+TEST(PraisePopUps, ThreeQuickMergesShowThreePopUpsEachAboveItsBlock) {
+  Play p(0);
+  p.deal([](int, int) { return 0; });
+  eng::GameObject* popUp = ScriptController::instance->popUpController->popUpToEnable.get();
+  ASSERT_NE(popUp, nullptr);
+  auto* picture = popUp->getComponent<eng::SpriteRenderer>();
+  // The lowest point of the pop-up picture's tilted rectangle (at its present scale,
+  // burst included) over the width of a block's disc at `x`, in world units.
+  auto bottomOfPopUp = [&](float x) {
+    eng::Vec3 s = popUp->transform().lossyScale();
+    float h = picture->sprite->size.y / picture->sprite->pixelsPerUnit * s.y;
+    float tilt = popUp->transform().localEulerAngles.z * 3.14159265f / 180;
+    eng::Vec3 c = popUp->transform().position();
+    float lowest = std::min((x - layout::kBlockDiameter / 2 - c.x) * std::tan(tilt),
+                            (x + layout::kBlockDiameter / 2 - c.x) * std::tan(tilt));
+    return c.y - h / 2 / std::cos(tilt) + lowest;
+  };
+  // Three merges of two 2s, 0.4 s apart, in three places of the bottom rows.
+  const std::pair<int, int> pairs[][2] = {{{0, 0}, {1, 0}}, {{3, 0}, {4, 0}}, {{2, 0}, {2, 1}}};
+  std::vector<eng::Sprite> seen;
+  double start = p.g->world.time();
+  for (int m = 0; m < 3; ++m) {
+    SCOPED_TRACE(m);
+    while (p.g->world.time() - start < 0.4 * m - 1e-6) p.g->driver->frame();
+    auto cols = p.g->columns();
+    NodeController* from = cols[pairs[m][0].first][pairs[m][0].second];
+    NodeController* head = cols[pairs[m][1].first][pairs[m][1].second];
+    p.g->driver->pressWorld(from->transform().position());
+    p.g->driver->frame();
+    p.g->driver->moveWorld(head->transform().position());
+    p.g->driver->frame();
+    p.g->driver->release();
+    p.g->driver->frame();
+    eng::Vec3 headAt = head->transform().position();
+    p.g->driver->wait(0.2);  // the merge lands 0.15 s after the release
+    ASSERT_TRUE(popUp->activeInHierarchy());
+    EXPECT_NEAR(popUp->transform().position().x, headAt.x, 0.16f);  // kept on screen at the edges
+    // Above the new block, clear of its disc, for as long as it shows before the next.
+    for (int f = 0; f < 8; ++f) {
+      EXPECT_GT(bottomOfPopUp(headAt.x), headAt.y + layout::kBlockDiameter / 2);
+      p.g->driver->frame();
+    }
+    EXPECT_TRUE(popUp->activeInHierarchy());
+    seen.push_back(picture->sprite);
+    p.g->save("feel_popup_" + std::to_string(m) + ".png");
+  }
+  // The last one stays its whole time: no earlier pop-up's end hides it.
+  p.g->driver->wait(0.4);
+  EXPECT_TRUE(popUp->activeInHierarchy());
+  p.g->driver->wait(0.6);
+  EXPECT_FALSE(popUp->activeInHierarchy());
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(MenuHabits, GiftDotTutorialBubbleAndBackAskingToQuit) {

@@ -15,6 +15,11 @@ namespace {
 
 using scenetest::Game;
 
+// Tests after these in the same program speak English again.
+struct Language : ::testing::Test {
+  void TearDown() override { strings::use("en"); }
+};
+
 std::string TextAt(Game& g, const std::string& path) {
   eng::GameObject* o = g.world.findPath(path);
   eng::Text* t = o ? o->getComponent<eng::Text>() : nullptr;
@@ -25,7 +30,7 @@ const char* const kPlay = "Canvas/menuPanel/PlayButton/Text";
 const char* const kSettingsTitle = "Canvas/settingsPanel/Dialog/Title";
 const char* const kLanguageButton = "Canvas/settingsPanel/Dialog/Language/LanguageButton";
 
-TEST(Language, PickedInTheSettingsItChangesEveryTextAtOnceAndStays) {
+TEST_F(Language, PickedInTheSettingsItChangesEveryTextAtOnceAndStays) {
   auto store = std::make_shared<eng::MemoryStore>();
   {
     Game g(store, true, 7, "", "none", {"de-DE"});
@@ -52,7 +57,7 @@ TEST(Language, PickedInTheSettingsItChangesEveryTextAtOnceAndStays) {
   EXPECT_FALSE(g.world.rightToLeft);
 }
 
-TEST(Language, ArabicSetsItsLabelsFromTheRight) {
+TEST_F(Language, ArabicSetsItsLabelsFromTheRight) {
   auto store = std::make_shared<eng::MemoryStore>();
   Game g(store, true, 7, "", "none", {"ar-EG", "en-US"});
   g.driver->wait(0.5);

@@ -195,6 +195,7 @@ TEST(Layout, EveryScreenInEveryLanguageFitsItsTexts) {
         g.save("language_" + lang.tag + "_" + screen.name + ".png");
     }
   }
+  strings::use("en");
   // no text asked for is missing from a table
   const auto& missing = strings::missing();
   for (size_t i = missingBefore; i < missing.size(); ++i) ADD_FAILURE() << "no text for " << missing[i];

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/keys.h"
 #include "economy/game_text_updater.h"
@@ -60,6 +62,7 @@ TEST_F(Reward, AWatchedClaimPaysTwentyTimesTheMeterAndCountsUp) {
   nb->meterValue->currentValue = 2.2f;
   g->driver->frame();
   EXPECT_EQ(nb->claimBtnTxtMultiplier->text, "3x");
+  EXPECT_EQ(nb->claimBtnTxtAmount->text, "CLAIM 60");  // what the claim below pays
   g->tap("Canvas/newBlockUnlockedPanel/Dialog/ClaimButton");
   ASSERT_TRUE(ads->closeRewarded);
   EXPECT_EQ(store->GetInt(keys::totalGems), 1000);
@@ -76,6 +79,40 @@ TEST_F(Reward, AWatchedClaimPaysTwentyTimesTheMeterAndCountsUp) {
   g->driver->wait(0.3);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(GameManager::instance->gameState, GameStates::Running);
+}
+
+// The needle takes about 1.5 s from one end to the other, and points at the zones from
+// above them: the multiplier it stands on stays readable.
+TEST_F(Reward, TheNeedleSwingsAtAPaceToFollowAndNeverCoversAZone) {
+  PingPongMovement* m = nb->meterValue.get();
+  ASSERT_TRUE(m->enabled());
+  const eng::Rect area = g->world.viewport().playArea;
+  eng::GameObject* pointer = m->gameObject().find("Pointer");
+  ASSERT_NE(pointer, nullptr);
+  std::vector<eng::Rect> zones;
+  for (int i = 0; i < 7; ++i)
+    zones.push_back(eng::UiGeometry::screenRect(
+        *g->world.findPath("Canvas/newBlockUnlockedPanel/Dialog/Meter/Zone" + std::to_string(i) + "/Text"), area));
+  auto overlaps = [](eng::Rect a, eng::Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  double lastEnd = -1, sweep = 0;
+  float prev = m->transform().anchoredPosition().x;
+  int direction = 0;
+  for (int f = 0; f < 5 * 60; ++f) {
+    g->driver->frame();
+    float x = m->transform().anchoredPosition().x;
+    int now = x > prev ? 1 : x < prev ? -1 : direction;
+    if (direction != 0 && now != direction) {  // turned at an end
+      if (lastEnd >= 0) sweep = g->world.time() - lastEnd;
+      lastEnd = g->world.time();
+    }
+    direction = now;
+    prev = x;
+    eng::Rect p = eng::UiGeometry::screenRect(*pointer, area);
+    for (const eng::Rect& z : zones) ASSERT_FALSE(overlaps(p, z)) << "the needle covers a zone at x " << x;
+  }
+  EXPECT_NEAR(sweep, 1.5, 0.05);
 }
 
 TEST_F(Reward, AClaimClosedEarlyChangesNothing) {

@@ -134,9 +134,9 @@ TEST(SceneBoard, PlayDragMergeAndPraise) {
   ASSERT_NE(pop, nullptr);
   EXPECT_TRUE(pop->activeSelf());
   EXPECT_EQ(pop->getComponent<eng::SpriteRenderer>()->sprite, pops->great);
-  // At the merged block, rising, and kept whole inside the view.
+  // Above the merged block, rising, and kept whole inside the view.
   eng::Vec3 at = pop->transform().position();
-  EXPECT_NEAR(at.y, headPos.y, 0.06f);
+  EXPECT_NEAR(at.y, headPos.y + layout::kPopUpLift, 0.06f);
   auto* popSprite = pop->getComponent<eng::SpriteRenderer>();
   float half = popSprite->sprite->size.x / popSprite->sprite->pixelsPerUnit / 2 * pop->transform().lossyScale().x;
   EXPECT_LE(std::fabs(at.x) + half, layout::kCameraSize * 9 / 16 + 1e-3f);

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "board/color_container.h"
+#include "board/number_labels.h"
 #include "board/toturiol_controller.h"
 #include "chain/pop_up_controller.h"
 #include "core/keys.h"
@@ -82,6 +84,52 @@ TEST(SceneTutorial, StepsThroughTheBatchesThenPlaysNormally) {
   next.driver->wait(1.0);
   EXPECT_FALSE(GameManager::instance->isToturial);
   for (auto& col : next.columns()) EXPECT_EQ(col.size(), 5u);
+}
+
+TEST(SceneTutorial, EveryBatchShowsItsNumbersFromItsFirstFrame) {
+  auto store = std::make_shared<eng::MemoryStore>();
+  Game g(store, /*noTutorial=*/false);
+  g.driver->wait(0.5);
+  const auto& batches = scenes::tutorialBatches();
+  std::vector<int> framesSeen(batches.size(), 0);
+  size_t touched = 0;  // the batches before this one have been dragged: their blocks merge
+  // Runs one frame, then checks every untouched block on show, as it is drawn.
+  auto frame = [&] {
+    g.driver->frame();
+    GameController* board = GameController::instance.get();
+    ToturiolController* tc = board ? board->toturialSpawners.get() : nullptr;
+    if (!tc || !GameManager::instance->isToturial) return;
+    for (size_t b = touched; b < tc->batches.size(); ++b) {
+      eng::GameObject* batch = tc->batches[b].get();
+      if (!batch || !batch->activeInHierarchy()) continue;
+      ++framesSeen[b];
+      for (int i = 0; i < batch->childCount(); ++i) {
+        auto* n = batch->child(i)->getComponent<NodeController>();
+        int id = batches[b].blocks[static_cast<size_t>(i)].baseId;
+        using ConsoleApplication1::helper;
+        ASSERT_EQ(n->valueText->text, helper::BlockLabel(helper::BlockValue(id + 1)))
+            << "batch " << b << " block " << i << " on its frame " << framesSeen[b];
+        ASSERT_EQ(n->sprite->color, ColorContainer::instance->GetColor(id)) << "batch " << b << " block " << i;
+      }
+    }
+  };
+  eng::GameObject* play = g.world.findPath("Canvas/menuPanel/PlayButton");
+  ASSERT_NE(play, nullptr);
+  g.driver->press(eng::UiGeometry::screenRect(*play, g.world.viewport().playArea).center());
+  frame();
+  g.driver->release();
+  for (int i = 0; i < 60; ++i) frame();
+  for (size_t b = 0; b < batches.size(); ++b) {
+    SCOPED_TRACE(b);
+    ASSERT_GT(framesSeen[b], 0);
+    std::vector<eng::Vec3> path;
+    for (auto [c, r] : batches[b].chain) path.push_back({layout::columnWorldX(c), layout::slotWorldY(r), 0});
+    touched = b + 1;
+    g.drag(path);
+    for (int i = 0; i < 90; ++i) frame();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(GameController::instance->toturialSpawners->totalTutorialSteps, static_cast<int>(batches.size()));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ struct Panel : ::testing::Test {
     m->setEnabled(false);
     panel->meterValue = m;
     panel->claimBtnTxtMultiplier = root->createChild("claimLabel")->addComponent<eng::Text>();
+    panel->claimBtnTxtAmount = root->createChild("claimText")->addComponent<eng::Text>();
     for (auto* slot : {&panel->claimBtn, &panel->noThanksButton, &panel->closeButton}) {
       eng::GameObject* b = root->createChild("button");
       b->addComponent<eng::Button>()->interactable = false;
@@ -83,13 +84,15 @@ TEST_F(Panel, OpeningShowsPreviousNewAndNextBestOnItsTimeline) {
   EXPECT_NEAR(panel->currentHighBlock->transform().localScale.x, 1.2f, 1e-4);
   EXPECT_TRUE(panel->crownImg->activeSelf());
   EXPECT_TRUE(panel->noThanksButton->activeSelf());
-  // the label follows the meter's reading
-  struct { float current; const char* label; } bands[] = {{0.2f, "5x"}, {1.2f, "4x"}, {-2.f, "3x"}, {2.9f, "2x"}};
+  // the labels follow the meter's reading: the multiplier, and the gems the claim pays
+  struct { float current; const char* label; const char* claim; } bands[] = {
+      {0.2f, "5x", "CLAIM 100"}, {1.2f, "4x", "CLAIM 80"}, {-2.f, "3x", "CLAIM 60"}, {2.9f, "2x", "CLAIM 40"}};
   panel->meterValue->setEnabled(false);
   for (auto b : bands) {
     panel->meterValue->currentValue = b.current;
     w.frame();
     EXPECT_EQ(panel->claimBtnTxtMultiplier->text, b.label) << b.current;
+    EXPECT_EQ(panel->claimBtnTxtAmount->text, b.claim) << b.current;
   }
 }
 
