@@ -174,9 +174,12 @@ TEST(Layout, EveryScreenInEveryLanguageFitsItsTexts) {
       store->SetString(keys::language, lang.tag);
       Game g(store, true);
       g.driver->resize(360, 640);
+      g.driver->setDrawInterval(1 << 20);  // only the frame looked at is drawn
       g.driver->wait(0.5);
       screen.open(g);
       g.driver->wait(0.6);
+      g.driver->setDrawInterval(1);
+      g.driver->frame();
       ASSERT_EQ(strings::current().tag, lang.tag);
       ASSERT_NE(g.driver->renderer(), nullptr);
       int texts = 0;
