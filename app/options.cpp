@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/keys.h"
+#include "core/strings.h"
 
 namespace app {
 
@@ -240,6 +241,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (auto kind = keyKind(key)) {
         if (!parseKnownValue(*kind, text, sv)) {
           error = "option --set: " + key + " takes " + kindName(*kind) + ", not '" + text + "'";
+          return false;
+        }
+        if (key == keys::language && strings::match(text).empty()) {
+          std::string tags;
+          for (const strings::Language& l : strings::languages()) tags += (tags.empty() ? "" : ", ") + l.tag;
+          error = "option --set: language takes one the game speaks (" + tags + "), not '" + text + "'";
           return false;
         }
       } else if (!parseStoreValue(text, sv)) {
