@@ -217,7 +217,10 @@ struct Renderer::Impl {
     std::tuple<int, int, bool, int, int, float> wrapFor{};
     bool wrapValid = false;
   };
-  std::vector<Renderer::TextSetting> texts;  // this frame's
+  // this frame's text settings: the first textCount, the rest kept for their strings
+  // buffers (a frame at rest allocates nothing)
+  std::vector<Renderer::TextSetting> texts;
+  size_t textCount = 0;
   std::unordered_map<std::string, CleanText> cleanText;
 
   // this frame
@@ -797,7 +800,13 @@ struct Renderer::Impl {
         pic.add(rgbOf(fill)), pic.add(rgbOf(edge)), pic.add(edge.a);
         copy(tt->tex, pic.h | 1ull << 63, tw, th, box, {255, 255, 255, channel(col.a)});
         if (overflow) resetClip();
-        texts.push_back({&t, s, rect.x, rect.y, rect.w, rect.h, x, tw, th, ellipsis, overflow});
+        if (textCount == texts.size()) texts.emplace_back();
+        Renderer::TextSetting& ts = texts[textCount++];
+        ts.shown.assign(s);
+        ts.text = &t;
+        ts.x = rect.x, ts.y = rect.y, ts.w = rect.w, ts.h = rect.h, ts.drawnX = x;
+        ts.drawnW = tw, ts.drawnH = th;
+        ts.ellipsis = ellipsis, ts.clipped = overflow;
       }
     }
     if (caret && std::fmod(world->time(), 1.0) < 0.5) {
@@ -825,7 +834,7 @@ struct Renderer::Impl {
   bool draw(eng::World& w, bool force) {
     ++frame;
     world = &w;
-    texts.clear();
+    textCount = 0;
     cmds.clear();
     cmdTex.clear();
     const int textsBefore = text.rasterCount();
@@ -1142,7 +1151,9 @@ void Renderer::setOptions(const Options& o) {
   impl_->stillPicture = 0;
 }
 
-const std::vector<Renderer::TextSetting>& Renderer::lastTexts() const { return impl_->texts; }
+std::vector<Renderer::TextSetting> Renderer::lastTexts() const {
+  return {impl_->texts.begin(), impl_->texts.begin() + static_cast<long>(impl_->textCount)};
+}
 
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }
 int Renderer::spriteRasterCount() const { return impl_->spriteRasters; }

@@ -63,7 +63,7 @@ class Renderer {
     bool ellipsis = false;
     bool clipped = false;
   };
-  const std::vector<TextSetting>& lastTexts() const;
+  std::vector<TextSetting> lastTexts() const;
   // How many sprite textures were made so far.
   int spriteRasterCount() const;
   // How many frames were drawn (frames found unchanged are not).
