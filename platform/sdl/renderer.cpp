@@ -691,8 +691,10 @@ struct Renderer::Impl {
   // that sets it larger than one line shrunk to the box; "" when one line does better.
   // px: the size the two lines are set at.
   std::string twoLines(const std::string& line, const detail::TextStyle& st, int boxW, int boxH, int& px) {
+    if (boxW <= 0 || boxH <= 0) return {};
+    const int onePx = text.fit(line, st, boxW, boxH, false);
     int w = 0, h = 0;
-    if (boxW <= 0 || boxH <= 0 || !text.measure(line, st, w, h) || w <= boxW) return {};
+    if (onePx >= st.px || !text.measure(line, st, w, h)) return {};  // it fits as it is
     if (boxH < 2 * h * st.minShrink) return {};  // not two lines tall even at the smallest size
     std::vector<size_t> breaks;
     auto wide = [](char32_t c) {
@@ -714,7 +716,6 @@ struct Renderer::Impl {
     std::string first = line.substr(0, best), second = line.substr(best);
     while (!first.empty() && first.back() == ' ') first.pop_back();
     std::string two = first + "\n" + second;
-    const int onePx = text.fit(line, st, boxW, boxH, false);
     px = text.fit(two, st, boxW, boxH, true);
     detail::TextStyle at = st;
     at.px = px;
