@@ -166,13 +166,16 @@ TEST(Layout, EveryScreenAtEverySizeKeepsItsButtonsApartAndInside) {
 
 TEST(Layout, EveryScreenInEveryLanguageFitsItsTexts) {
   const size_t missingBefore = strings::missing().size();
+  // every screen, and the tutorial's first lesson
+  std::vector<Screen> screens = Screens();
+  screens.push_back({"tutorial", "Canvas/gameplayPanel", [](Game& g) { g.tap("Canvas/menuPanel/PlayButton"); }});
   for (const strings::Language& lang : strings::languages()) {
-    for (const Screen& screen : Screens()) {
+    for (const Screen& screen : screens) {
       SCOPED_TRACE(lang.tag + " " + screen.name);
       auto store = std::make_shared<eng::MemoryStore>();
       store->SetInt(keys::totalGems, 500);
       store->SetString(keys::language, lang.tag);
-      Game g(store, true);
+      Game g(store, screen.name != std::string("tutorial"));
       g.driver->resize(360, 640);
       g.driver->setDrawInterval(1 << 20);  // only the frame looked at is drawn
       g.driver->wait(0.5);
