@@ -4,6 +4,8 @@
 
 void LocalizedText::Apply() {
   revision_ = strings::revision();
+  if (!compose && !strings::lookup(strings::current().tag, id))
+    world().warn("The text \"" + id + "\" is missing from the " + strings::current().tag + " table; it shows in English.");
   if (auto* t = gameObject().getComponent<eng::Text>()) t->text = compose ? compose() : tr(id);
 }
 
