@@ -17,16 +17,20 @@
 #include "app/record.h"
 #include "app/script.h"
 #include "engine/world.h"
-#include "platform/sdl/locale.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/platform.h"
+#include "platform/sdl/locale.h"
+#include "platform/sdl/platform.h"
 #include "platform/sdl/window.h"
 #include "platform/store/folder_lock.h"
 #include "platform/store/sqlite_store.h"
+#include "scenes/icon.h"
 #include "scenes/scenes.h"
 
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr float kIconFill = 0.6f;  // the block's share of the window's icon, as on the page's
 
 int usageError(const std::string& line) {
   std::fprintf(stderr, "chainmerge: %s\n", line.c_str());
@@ -75,10 +79,11 @@ std::string dataFolder(const app::Options& opt) {
   return !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
 }
 
-std::shared_ptr<eng::SettingsStore> openStore(const std::string& folder, eng::World& w) {
+// The store in the platform's data folder (analytics.jsonl lives beside it).
+std::shared_ptr<eng::SettingsStore> openStore(eng::World& w) {
   auto log = [&w](std::string line) { w.warn(std::move(line)); };
+  const std::string folder = w.dataFolder();
   if (folder.empty()) return std::make_shared<eng::MemoryStore>();
-  w.setDataFolder(folder);  // analytics.jsonl lives beside the settings
   return store::SqliteStore::open(folder, log);
 }
 
@@ -98,12 +103,6 @@ void applySets(const app::Options& opt, const app::Script& script, eng::World& w
     setValue(w.store(), key, value);
   }
 }
-
-// Links go nowhere without a display; World::openUrl has logged them.
-class HeadlessPlatform : public eng::Platform {
- public:
-  bool openUrl(const std::string&) override { return true; }
-};
 
 class HeadlessHost : public app::ScriptHost {
  public:
@@ -189,8 +188,6 @@ int runHeadless(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
   driver.setDrawInterval(opt.drawEvery);
   if (!opt.record.empty()) rec.start(w, opt);
   if (!startGame(opt, w, seed)) return 2;
-  HeadlessPlatform platform;
-  w.setPlatform(&platform);
   HeadlessHost host(driver);
   app::ScriptRunner runner(std::move(script));
   int status = 0;
@@ -205,12 +202,11 @@ int runHeadless(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
     if (w.frameCount() >= limit || stopSignal) break;
     driver.frame(runner.takeFrameTime().value_or(headless::Driver::kFrameTime));
   }
-  status = finishRun(opt, w, host, rec, status, true);
-  w.setPlatform(nullptr);
-  return status;
+  return finishRun(opt, w, host, rec, status, true);
 }
 
-int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Script script, app::Recorder& rec) {
+int runWindowed(const app::Options& opt, eng::World& w, sdl::DesktopPlatform& platform, uint32_t seed,
+                app::Script script, app::Recorder& rec) {
   w.viewport() = eng::Viewport::fit(opt.width, opt.height);
   if (!opt.record.empty()) rec.start(w, opt);
   if (!startGame(opt, w, seed)) return 2;
@@ -237,7 +233,8 @@ int runWindowed(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
   wo.width = opt.width;
   wo.height = opt.height;
   wo.busy = [&] { return scriptRunning; };  // a script counts frames: keep them coming
-  int rc = w.quitRequested() ? 0 : sdl::runWindow(w, wo, between);
+  wo.icon = [](eng::World& icon, int pixels) { scenes::buildIcon(icon, pixels, kIconFill); };
+  int rc = w.quitRequested() ? 0 : sdl::runWindow(w, platform, wo, between);
   if (status == 0) status = rc;
   return finishRun(opt, w, host, rec, status, false);
 }
@@ -291,18 +288,21 @@ int main(int argc, char** argv) {
                       ? 1u
                       : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
   opt.seed = seed;
+  // The back end's services; both outlive the world.
+  headless::Platform offscreen({folder, opt.ads});
+  offscreen.setLocales(sdl::preferredLocales());  // a headless run speaks the system's language too
+  sdl::DesktopPlatform desktop(folder, opt.ads);
   eng::World w(seed);
-  w.preferredLocales = sdl::preferredLocales();
+  w.setPlatform(opt.headless ? static_cast<eng::Platform*>(&offscreen) : &desktop);
   echoLog(w, opt.verbose);
-  w.setStore(openStore(folder, w));
+  w.setStore(openStore(w));
   applySets(opt, script, w);
 
   scenes::Options so;
   so.noTutorial = opt.noTutorial;
-  so.ads = opt.ads;
   so.autoplay = opt.autoplay;
   scenes::registerAll(w, so);
 
   return opt.headless ? runHeadless(opt, w, seed, std::move(script), recorder)
-                      : runWindowed(opt, w, seed, std::move(script), recorder);
+                      : runWindowed(opt, w, desktop, seed, std::move(script), recorder);
 }

@@ -69,6 +69,7 @@ void Recorder::hear(const eng::InputEvent& e) {
     case K::Press: pending_.push_back(point("press")); break;
     case K::Move: pending_.push_back(point("move")); break;
     case K::Release: pending_.push_back("release"); break;
+    case K::Cancel: pending_.push_back("cancel"); break;
     case K::Back: pending_.push_back("back"); break;
     case K::Text: pending_.push_back("text " + scriptJson(e.text)); break;
     case K::Backspace: pending_.push_back("backspace"); break;

@@ -34,7 +34,8 @@ struct StepName {
 constexpr StepName kSteps[] = {
     {"wait", StepKind::Wait, false},     {"frames", StepKind::Frames, false},
     {"press", StepKind::Press, true},    {"move", StepKind::Move, true},
-    {"release", StepKind::Release, true}, {"tap", StepKind::Tap, false},
+    {"release", StepKind::Release, true}, {"cancel", StepKind::Cancel, true},
+    {"tap", StepKind::Tap, false},
     {"click", StepKind::Click, false},   {"back", StepKind::Back, true},
     {"text", StepKind::Text, true},      {"backspace", StepKind::Backspace, true},
     {"step", StepKind::Step, true},      {"resize", StepKind::Resize, true},
@@ -50,6 +51,7 @@ bool endsFrame(StepKind k) {
     case StepKind::Press:
     case StepKind::Move:
     case StepKind::Release:
+    case StepKind::Cancel:
     case StepKind::Back:
     case StepKind::Text:
     case StepKind::Backspace:
@@ -256,6 +258,7 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
           if (!parseStore(rest, step, why)) return bad(why);
           break;
         case StepKind::Release:
+        case StepKind::Cancel:
         case StepKind::Back:
         case StepKind::Backspace:
         case StepKind::Pause:
@@ -380,6 +383,9 @@ bool ScriptRunner::run(const Step& s, eng::World& w, ScriptHost& host) {
       break;
     case StepKind::Release:
       feed.release();
+      break;
+    case StepKind::Cancel:
+      feed.cancel();
       break;
     case StepKind::Tap:
       tapAt(s.at);

@@ -30,7 +30,7 @@ class World;
 namespace app {
 
 enum class StepKind {
-  Wait, Frames, Press, Move, Release, Tap, Click, Back, Text, Backspace, Step, Resize,
+  Wait, Frames, Press, Move, Release, Cancel, Tap, Click, Back, Text, Backspace, Step, Resize,
   Pause, Resume, Shot, Dump, Quit, Options, Store
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/platform.h"
 #include "platform/sdl/renderer.h"
 #include "platform/store/sqlite_store.h"
 #include "scenes/scenes.h"
@@ -42,13 +43,14 @@ namespace {
 
 // The game scene in play: Play pressed on the menu, the board filled and at rest.
 struct Game {
+  headless::Platform platform{{"", "none"}};  // outlives the world
   eng::World w{7};
   std::unique_ptr<headless::Driver> driver;
   explicit Game(std::shared_ptr<eng::SettingsStore> store = nullptr) {
+    w.setPlatform(&platform);
     if (store) w.setStore(std::move(store));
     scenes::Options opt;
     opt.noTutorial = true;
-    opt.ads = "none";
     scenes::registerAll(w, opt);
     w.loadSceneNow(0);
     driver = std::make_unique<headless::Driver>(w);

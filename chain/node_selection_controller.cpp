@@ -97,7 +97,8 @@ void NodeSelectionController::Cast() {
   // Whatever takes the board away (a panel that stops play, a panel or an advert over
   // it) cancels the chain under way; it is never merged later.
   bool covered = (chainLive_ || pointer.down) && BoardCovered(world());
-  if (chainLive_ && (gm->gameState != GameStates::Running || covered)) CancelChain();
+  // A cancelled touch (the system took it) merges nothing, like a release off nothing.
+  if (chainLive_ && (gm->gameState != GameStates::Running || covered || pointer.cancelled)) CancelChain();
   if (gm->gameState != GameStates::Running) {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     return;

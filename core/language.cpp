@@ -4,7 +4,7 @@
 #include "core/strings.h"
 
 void ApplyLanguage(eng::World& w) {
-  strings::use(strings::pick(w.store().GetString(keys::language, ""), w.preferredLocales));
+  strings::use(strings::pick(w.store().GetString(keys::language, ""), w.platform()->locales()));
   w.rightToLeft = strings::current().rtl;
 }
 

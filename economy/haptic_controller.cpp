@@ -7,12 +7,12 @@ eng::Ref<HapticController> HapticController::instance;
 void HapticController::Awake() { instance = this; }
 
 void HapticController::PlayHaptic(HapticTypes type) {
-  if (GetHapticStatus() == 1 || !device) return;
-  switch (type) {
-    case HapticTypes::LightImpact: device->LightImpact(); break;
-  }
+  if (GetHapticStatus() == 1 || !CanVibrate()) return;
+  world().platform()->vibrate(ToPlatform(type));
   ++pulseCount;
 }
+
+bool HapticController::CanVibrate() { return world().platform()->canVibrate(); }
 
 int HapticController::GetHapticStatus() { return world().store().GetInt(keys::isHaptic, 0); }
 

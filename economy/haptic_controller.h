@@ -1,7 +1,6 @@
-// Haptic pulses, unless the player switched vibration off ("isHaptic" 1).
+// Haptic pulses through the platform's haptics, unless the player switched vibration
+// off ("isHaptic" 1).
 #pragma once
-#include <memory>
-
 #include "economy/haptics.h"
 #include "engine/world.h"
 
@@ -9,12 +8,13 @@ class HapticController : public eng::Component {
  public:
   static eng::Ref<HapticController> instance;
   bool canPlayHaptic = true;  // scene; not read
-  std::shared_ptr<HapticsDevice> device = std::make_shared<NoHaptics>();
-  int pulseCount = 0;  // pulses sent to the device
+  int pulseCount = 0;  // pulses sent to the platform
 
   void Awake() override;
-  // One pulse of the given kind unless vibration is off.
+  // One pulse of the given kind unless vibration is off or nothing here can vibrate.
   void PlayHaptic(HapticTypes type = HapticTypes::LightImpact);
+  // Whether this platform can vibrate at all (the settings screen shows the switch).
+  bool CanVibrate();
   // The stored switch: 1 means off.
   int GetHapticStatus();
   // Stores the switch.

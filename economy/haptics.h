@@ -1,18 +1,13 @@
-// The platform's haptics: one short pulse of the light-impact kind.
+// The pulse kinds the game asks the platform's haptics for (eng::Platform::vibrate).
 #pragma once
+#include "engine/platform.h"
 
-// The pulse kinds the game asks for.
 enum class HapticTypes { LightImpact };
 
-class HapticsDevice {
- public:
-  virtual ~HapticsDevice() = default;
-  // One short light pulse.
-  virtual void LightImpact() = 0;
-};
-
-// Desktop: no vibration motor.
-class NoHaptics : public HapticsDevice {
- public:
-  void LightImpact() override {}
-};
+// The platform's kind for a game kind.
+inline eng::HapticKind ToPlatform(HapticTypes type) {
+  switch (type) {
+    case HapticTypes::LightImpact: return eng::HapticKind::LightImpact;
+  }
+  return eng::HapticKind::LightImpact;
+}

@@ -13,7 +13,19 @@ int HapticStatus() { return HapticController::instance ? HapticController::insta
 void SettingsUiController::Start() {
   isAudio = AudioStatus() != 1;
   isHaptic = HapticStatus() != 1;
+  ShowVibrationSwitch();
   SetImages();
+}
+
+void SettingsUiController::OnEnable() { ShowVibrationSwitch(); }
+
+void SettingsUiController::ShowVibrationSwitch() {
+  eng::GameObject* row = vibrationRow.get();
+  if (!row) return;
+  const bool can = world().platform()->canVibrate();
+  row->setActive(can);
+  if (eng::GameObject* lang = languageRow.get())
+    lang->transform().setAnchoredPosition(can ? languageRowAt : row->transform().anchoredPosition());
 }
 
 void SettingsUiController::SetImages() {

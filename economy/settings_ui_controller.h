@@ -14,14 +14,19 @@ class SettingsUiController : public eng::Component {
   eng::Sprite vibrationOn, vibrationOff;  // scene
   eng::Ref<eng::Image> soundImg;          // scene
   eng::Ref<eng::Image> vibrationImg;      // scene
+  eng::Ref<eng::GameObject> vibrationRow; // scene: shown only where something can vibrate
   bool isHaptic = true;                   // the screen's idea that vibration is on
   bool isAudio = true;                    // the screen's idea that sound is on
   eng::Ref<eng::Text> languageName;        // scene: the language in use, in its own name
   eng::Ref<eng::GameObject> languageList;  // scene: the list of languages
+  eng::Ref<eng::GameObject> languageRow;   // scene: takes the vibration row's place when that one hides
+  eng::Vec2 languageRowAt;                 // scene: its place below the vibration row
 
   // Takes both flags from the store (so the first click always changes what is
   // stored), then draws the icons.
   void Start() override;
+  // Offers the vibration switch only where the platform can vibrate.
+  void OnEnable() override;
   // Draws both icons from the stored switches.
   void SetImages();
   // The vibration button.
@@ -40,4 +45,7 @@ class SettingsUiController : public eng::Component {
   void Update() override;
   // The list closes with the screen.
   void OnDisable() override;
+
+ private:
+  void ShowVibrationSwitch();
 };

@@ -26,15 +26,23 @@ void PointerFeed::release() {
   released_ = true;
 }
 
+void PointerFeed::cancel() {
+  if (tap) tap({InputEvent::Kind::Cancel, {}, {}, 0});
+  if (!held_) return;
+  held_ = false;
+  released_ = cancelled_ = true;
+}
+
 void PointerFeed::apply(Pointer& out) {
   out.down = pressed_;
   out.up = released_;
+  out.cancelled = released_ && cancelled_;
   out.held = held_ || (pressed_ && released_);
   out.position = pos_;
   if (pressed_) ++out.presses;
   if (released_) ++out.releases;
   out.moves += moveCount_;
-  pressed_ = released_ = moved_ = false;
+  pressed_ = released_ = moved_ = cancelled_ = false;
   moveCount_ = 0;
 }
 

@@ -11,6 +11,7 @@ struct Pointer {
   bool down = false;      // went down this frame
   bool up = false;        // was released this frame
   bool held = false;      // is down now
+  bool cancelled = false; // the release this frame was a cancel: the system took the touch
   Vec2 position;          // window pixels, origin top-left
   int presses = 0;        // totals since start, for tests and dumps
   int releases = 0;
@@ -20,7 +21,7 @@ struct Pointer {
 // What reaches a world from outside between frames, and the start of each frame with
 // its time step: what a recording of a session needs (World::setInputTap).
 struct InputEvent {
-  enum class Kind { Press, Move, Release, Back, Text, Backspace, Pause, Resume, Frame };
+  enum class Kind { Press, Move, Release, Cancel, Back, Text, Backspace, Pause, Resume, Frame };
   Kind kind = Kind::Frame;
   Vec2 at;           // press, move
   std::string text;  // text
@@ -35,6 +36,9 @@ class PointerFeed {
   void move(Vec2 p);
   void release();
   void release(Vec2 p) { move(p); release(); }
+  // The system took the touch away (a gesture, a lost focus): the pointer is let go
+  // where it is, and nothing it was doing completes (no click, no merge).
+  void cancel();
   // Latches the collected events into `out` for the coming frame.
   void apply(Pointer& out);
   bool held() const { return held_; }
@@ -42,7 +46,7 @@ class PointerFeed {
   InputTap tap;
 
  private:
-  bool pressed_ = false, released_ = false, held_ = false, moved_ = false;
+  bool pressed_ = false, released_ = false, held_ = false, moved_ = false, cancelled_ = false;
   int moveCount_ = 0;
   Vec2 pos_;
 };

@@ -166,7 +166,7 @@ void UiEvents::setFocus(InputField* f) {
   if (f) f->focused = true;
 }
 
-void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos) {
+void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos, bool cancelled) {
   // Whoever is on top under the finger owns it this frame; with no finger there is
   // nothing to own (a finger that is up reaches nothing).
   GameObject* top = down || held || up ? pick(w, pos) : nullptr;
@@ -195,7 +195,7 @@ void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos) {
     overUi_ = false;
     if (a) {
       a->pressed = false;
-      if (a->interactable && a->isActiveAndEnabled() && upFind<Button>(top) == a) a->click();
+      if (!cancelled && a->interactable && a->isActiveAndEnabled() && upFind<Button>(top) == a) a->click();
     }
   }
 }

@@ -131,8 +131,8 @@ class UiEvents {
   // The topmost live UI object under a window point that takes the pointer, or nullptr.
   GameObject* pick(World& w, Vec2 screen) const;
   // Feeds this frame's pointer: decides its owner; a press on a button arms it, a
-  // release over the same interactable button clicks it.
-  void process(World& w, bool down, bool held, bool up, Vec2 pos);
+  // release over the same interactable button clicks it (a cancelled one never does).
+  void process(World& w, bool down, bool held, bool up, Vec2 pos, bool cancelled = false);
   // This frame's pointer is left to the world below the UI: nothing of the UI lies
   // under it, and the gesture it belongs to did not start on the UI.
   bool pointerReachesWorld() const { return reachesWorld_; }

@@ -36,7 +36,7 @@ void World::step(double dt) {
 
   // 1. input
   feed_.apply(pointer_);
-  ui_.process(*this, pointer_.down, pointer_.held, pointer_.up, pointer_.position);
+  ui_.process(*this, pointer_.down, pointer_.held, pointer_.up, pointer_.position, pointer_.cancelled);
   if (InputField* f = ui_.focusedField()) {
     if (!typed_.empty()) f->insert(typed_);
     for (int i = 0; i < backspaces_; ++i) f->backspace();
@@ -92,6 +92,13 @@ void World::step(double dt) {
   changed_ = h != lastHash_ || forceChange_ || frame_ == 1 || settled;
   lastHash_ = h;
   forceChange_ = false;
+
+  // the keyboard follows the focus of the game's input fields
+  const bool typing = ui_.focusedField() != nullptr;
+  if (typing != textEntry_) {
+    textEntry_ = typing;
+    platform()->setTextEntry(typing);
+  }
 }
 
 uint64_t World::visibleHash() const {
@@ -386,7 +393,7 @@ void World::openUrl(const std::string& url) {
     return;
   }
   log("Open link: " + url);
-  if (!platform_ || !platform_->openUrl(url)) warn("Could not open the link " + url);
+  if (!platform()->openUrl(url)) warn("Could not open the link " + url);
 }
 
 bool World::remoteConfigBool(const std::string& key) const {

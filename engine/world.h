@@ -12,7 +12,8 @@
 //   4. update     Update of every started live component
 //   5. routines   routines whose wait is over, then delayed calls that are due
 //   6. tweens     every tween advances by the frame's delta; then the hash of what
-//                 the frame shows is compared with the last one (visibleChange)
+//                 the frame shows is compared with the last one (visibleChange), and
+//                 the platform hears whether an input field has the focus
 //   7. draw       (the back end), only when something visible changed
 //   8. end        objects and components marked for destruction are freed; a
 //                 requested scene load runs
@@ -31,6 +32,7 @@
 #include "engine/handle.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/store.h"
@@ -41,14 +43,6 @@ namespace eng {
 
 class AudioOutput;
 class CircleCollider2D;
-
-// Services of the platform that game code can ask for.
-class Platform {
- public:
-  virtual ~Platform() = default;
-  // Opens a web link in the system browser; false when it could not.
-  virtual bool openUrl(const std::string& url) = 0;
-};
 
 // A factory that builds a fresh copy of an object tree under `parent` (nullptr: a
 // new root) and returns its root: how scene data describes templates.
@@ -156,9 +150,6 @@ class World {
   // The collider that contains a world point (the nearest centre wins), or nullptr.
   CircleCollider2D* overlapPoint(Vec2 world) const;
 
-  // The languages the system prefers, best first (BCP 47 tags or POSIX locale names),
-  // told by the back end before the first scene.
-  std::vector<std::string> preferredLocales;
   // Text reads right to left: labels aligned to the left sit at the right instead
   // (the layout itself stays as it is).
   bool rightToLeft = false;
@@ -167,11 +158,14 @@ class World {
   void setStore(std::shared_ptr<SettingsStore> s) { store_ = std::move(s); }
   AudioOutput* audio() const { return audio_; }
   void setAudio(AudioOutput* a) { audio_ = a; }
-  Platform* platform() const { return platform_; }
+  // The back end's services; never null: a world without a back end (tests) has a bare
+  // one with no devices, house adverts and the data folder given to setDataFolder.
+  Platform* platform() const { return platform_ ? platform_ : &bare_; }
   void setPlatform(Platform* p) { platform_ = p; }
   // The folder where the game keeps its files (store, analytics); "" when none.
-  const std::string& dataFolder() const { return dataFolder_; }
-  void setDataFolder(std::string f) { dataFolder_ = std::move(f); }
+  std::string dataFolder() const { return platform()->dataFolder(); }
+  // The data folder of a world without a back end.
+  void setDataFolder(std::string f) { bare_.folder = std::move(f); }
   // Builds a copy of a template under `parent`; nullptr when the template is empty.
   GameObject* instantiate(const Template& t, GameObject* parent = nullptr) {
     return t ? t(*this, parent) : nullptr;
@@ -288,10 +282,17 @@ class World {
   Viewport viewport_;
   std::shared_ptr<SettingsStore> store_;
   AudioOutput* audio_ = nullptr;
+  // What a world without a back end has: nothing to vibrate, no browser.
+  struct BarePlatform : Platform {
+    std::string folder;
+    std::string dataFolder() const override { return folder; }
+    bool openUrl(const std::string&) override { return false; }
+  };
   Platform* platform_ = nullptr;
-  std::string dataFolder_;
+  mutable BarePlatform bare_;
   std::map<std::string, bool> remoteConfig_;
   bool quitRequested_ = false, backPending_ = false;
+  bool textEntry_ = false;  // the platform was told a field has the focus
   std::string typed_;
   int backspaces_ = 0;
   InputTap inputTap_;

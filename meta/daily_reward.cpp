@@ -1,7 +1,6 @@
 #include "meta/daily_reward.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 
 #include "core/strings.h"
@@ -14,24 +13,7 @@ namespace {
 constexpr int kNever = std::numeric_limits<int>::min();
 }
 
-int64_t SystemDayClock::DayNumber(int y, unsigned m, unsigned d) {
-  // Days from the civil date, proleptic Gregorian.
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return static_cast<int64_t>(era) * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-int64_t SystemDayClock::Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DayNumber(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday));
-}
-
-int64_t DailyRewardController::SeeToday() { return clock ? clock->Today() : 0; }
+int64_t DailyRewardController::SeeToday() { return clock ? clock->Today() : world().platform()->localDay(); }
 
 // Only a claim locks the gift: today must be after the last claimed day, so setting
 // the clock back never pays twice, and a clock once seen ahead without a claim

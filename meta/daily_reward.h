@@ -18,14 +18,6 @@ class DayClock {
   virtual int64_t Today() = 0;
 };
 
-// Today from the device clock and time zone.
-class SystemDayClock : public DayClock {
- public:
-  int64_t Today() override;
-  // The day number of a local calendar date (days since 1970-01-01).
-  static int64_t DayNumber(int year, unsigned month, unsigned day);
-};
-
 class DailyRewardController : public eng::Component {
  public:
   static constexpr int kDays = 7;
@@ -34,7 +26,7 @@ class DailyRewardController : public eng::Component {
   eng::Ref<eng::Button> claimButton;                             // scene
   eng::Ref<eng::Text> claimText;                                 // scene: the claim button's label
   eng::Ref<eng::Text> statusText;                                // scene
-  std::shared_ptr<DayClock> clock = std::make_shared<SystemDayClock>();
+  std::shared_ptr<DayClock> clock;  // none: the platform's calendar (Platform::localDay)
 
   // Refreshes the tiles and the button each time the panel is shown.
   void OnEnable() override { Refresh(); }

@@ -131,13 +131,13 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   return root;
 }
 
-// The adverts root: the facade, the adverts behind it and the timed interstitial.
-void buildAdverts(eng::World& w, const Options& opt) {
+// The adverts root: the facade and the adverts component the platform names.
+void buildAdverts(eng::World& w) {
   if (_Ads::instance) return;
   GameObject* g = w.create("Ads");
   g->setActive(false);
   AdvertsComponent* adverts = nullptr;
-  if (opt.ads == "none")
+  if (w.platform()->adverts() == "none")
     adverts = g->addComponent<NoAdverts>();
   else
     adverts = g->addComponent<HouseAdverts>();
@@ -164,7 +164,7 @@ void buildBoot(eng::World& w, const Options& opt) {
   auto* c = cam->addComponent<eng::Camera>();
   c->orthographicSize = layout::kCameraSize;
   c->background = palette::kBackground;
-  buildAdverts(w, opt);
+  buildAdverts(w);
   GameObject* loader = w.create("SceneLoader");
   loader->setActive(false);
   loader->addComponent<SceneLoader>()->dontDestroy = persistentTemplate(opt);

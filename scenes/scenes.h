@@ -10,7 +10,6 @@ namespace scenes {
 
 struct Options {
   bool noTutorial = false;    // a first launch starts in normal play
-  std::string ads = "house";  // "house" or "none"
   bool autoplay = false;      // a bot plays through the scripted pointer
 };
 

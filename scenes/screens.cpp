@@ -358,6 +358,8 @@ void buildLanguageRow(GameObject* d, SettingsUiController* sc, float y) {
                                     if (ref) ref->ToggleLanguageList(true);
                                   });
   sc->languageName = pick->gameObject().find("Text")->getComponent<eng::Text>();
+  sc->languageRow = row;
+  sc->languageRowAt = {0, y};
 }
 
 // Every language in its own name, two columns over the settings; a pick puts it in use.
@@ -426,6 +428,7 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
       });
     } else {
       sc->vibrationImg = img;
+      sc->vibrationRow = row;
       b->addListener([ref] {
         if (ref) ref->OnHapticClick();
       });

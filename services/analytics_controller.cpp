@@ -11,7 +11,7 @@ void AnalyticsController::Awake() {
   if (!client) {
     eng::World* w = &world();
     client = std::make_shared<JsonlAnalyticsClient>(
-        w->dataFolder(), [w] { return w->time(); }, [w](std::string line) { w->warn(std::move(line)); });
+        w->platform()->analyticsFolder(), [w] { return w->time(); }, [w](std::string line) { w->warn(std::move(line)); });
   }
   client->Initialize();
 }

@@ -8,7 +8,8 @@
 class AnalyticsController : public eng::Component {
  public:
   static eng::Ref<AnalyticsController> instance;
-  // The client events go to; on creation a JsonlAnalyticsClient over the data folder.
+  // The client events go to; on creation a JsonlAnalyticsClient over the platform's
+  // analytics folder.
   std::shared_ptr<AnalyticsClient> client;
 
   // Registers the instance, makes the client and initialises it.

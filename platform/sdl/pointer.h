@@ -55,10 +55,19 @@ class PointerRouter {
     }
   }
 
-  // The window lost the input focus: whatever is held is let go.
+  // The window lost the input focus or the page was hidden: whatever is held is let
+  // go, and what it was doing is dropped.
   void cancel() {
     mouse_ = finger_ = false;
-    feed_.release();
+    feed_.cancel();
+  }
+
+  // The system took this finger away (a page's touchcancel, which the page keeps from
+  // SDL: SDL would report it as a plain lift; one that comes anyway finds no finger held).
+  void cancelTouch(SDL_FingerID id) {
+    if (!finger_ || fingerId_ != id) return;
+    finger_ = false;
+    feed_.cancel();
   }
 
  private:

@@ -5,60 +5,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/world.h"
+#include "platform/sdl/events.h"
 #include "platform/sdl/frame.h"
-#include "platform/sdl/pointer.h"
+#include "platform/sdl/platform.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sound.h"
 
 namespace sdl {
 
 namespace {
-
-// Links open in the system browser.
-class SdlPlatform : public eng::Platform {
- public:
-  bool openUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
-};
-
-// What the lifecycle handlers share; the event filter may run on another thread on phones.
-struct Lifecycle {
-  eng::World* world = nullptr;
-  bool paused = false;
-  bool quitSent = false;
-};
-
-void setPaused(Lifecycle& l, bool paused) {
-  if (l.paused == paused) return;
-  l.paused = paused;
-  l.world->applicationPause(paused);
-}
-
-void sendQuit(Lifecycle& l) {
-  if (l.quitSent) return;
-  l.quitSent = true;
-  l.world->applicationQuit();
-}
-
-// Handles the phone lifecycle events at once, as SDL asks; lets every other event through.
-int SDLCALL lifecycleFilter(void* data, SDL_Event* e) {
-  auto& l = *static_cast<Lifecycle*>(data);
-  switch (e->type) {
-    case SDL_APP_WILLENTERBACKGROUND:
-      setPaused(l, true);
-      return 0;
-    case SDL_APP_DIDENTERFOREGROUND:
-      setPaused(l, false);
-      return 0;
-    case SDL_APP_TERMINATING:
-      sendQuit(l);
-      return 0;
-    default:
-      return 1;
-  }
-}
 
 // Owns SDL from start-up to shut-down, in the order each piece needs.
 struct Session {
@@ -72,6 +31,35 @@ struct Session {
     if (sdl) SDL_Quit();
   }
 };
+
+constexpr int kIconPixels = 64;
+
+// Draws the icon's scene once into a surface and gives it to the window.
+void setIcon(SDL_Window* window, const std::function<void(eng::World&, int)>& scene) {
+  if (!scene) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kIconPixels, kIconPixels, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  if (SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface)) {
+    {
+      eng::World icon(1);
+      scene(icon, kIconPixels);
+      Renderer draw(soft);
+      draw.draw(icon, true);
+    }
+    SDL_DestroyRenderer(soft);
+    SDL_SetWindowIcon(window, surface);
+  }
+  SDL_FreeSurface(surface);
+}
+
+// Fills the whole screen, or goes back to the window (F11, Alt+Enter).
+void toggleFullscreen(eng::World& w, SDL_Window* window) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    w.warn(std::string("The window cannot ") + (full ? "leave" : "go to") + " fullscreen: " + SDL_GetError());
+  else
+    w.log(full ? "Window: fullscreen off" : "Window: fullscreen");
+}
 
 }  // namespace
 
@@ -118,7 +106,8 @@ bool chooseDisplay(std::string& why) {
   return false;
 }
 
-int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(eng::World&)>& perFrame) {
+int runWindow(eng::World& w, DesktopPlatform& platform, const WindowOptions& opt,
+              const std::function<void(eng::World&)>& perFrame) {
   Session s;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -138,6 +127,7 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
     SDL_Log("Cannot open the window: %s", SDL_GetError());
     return 1;
   }
+  setIcon(s.window, opt.icon);
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) {
@@ -150,11 +140,7 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
     if (sound.open()) w.setAudio(&sound);
     else w.warn("There is no audio device: the game plays without sound");
   }
-  SdlPlatform platform;
-  w.setPlatform(&platform);
-  Lifecycle life;
-  life.world = &w;
-  SDL_SetEventFilter(lifecycleFilter, &life);
+  platform.openHaptics();
   SDL_StopTextInput();  // off until an input field has the focus
 
   {
@@ -164,70 +150,36 @@ int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(
     draw.setOptions(ro);
     FrameStep frame(w, draw, s.renderer);
     FramePacer pacer;
-    PointerRouter pointer(w);
+    Events events(w);
+    events.toggleFullscreen = [&w, &s] { toggleFullscreen(w, s.window); };
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    bool firstFrame = true, quitEvent = false, repaint = true;
+    bool firstFrame = true, repaint = false;
     FrameStep::Result done;
     while (true) {
       pacer.waitForNextPass();
       // Nothing changed last time: sleep until an event or until the world wants a frame.
       if (!done.presented && done.idle > pacer.period() && !(opt.busy && opt.busy()))
         SDL_WaitEventTimeout(nullptr, static_cast<int>((done.idle - pacer.period()) * 1000));
-      int winW = 1, winH = 1, outW = 1, outH = 1;
-      SDL_GetWindowSize(s.window, &winW, &winH);
+      events.pump(s.window, s.renderer);
+      int outW = 1, outH = 1;
       SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
-      pointer.setScale(static_cast<float>(outW) / std::max(1, winW), static_cast<float>(outH) / std::max(1, winH),
-                       outW, outH);
-
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-          case SDL_QUIT:
-            quitEvent = true;
-            break;
-          case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer.cancel();
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(life, true);
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(life, false);
-            // the window's picture is gone or the wrong size: draw it again
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-              repaint = true;
-            break;
-          case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) w.typeBackspace();
-            else if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                                       e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-              w.pressBack();
-            break;
-          case SDL_TEXTINPUT:
-            w.typeText(e.text.text);
-            break;
-          default:
-            pointer.handle(e);
-            break;
-        }
-      }
-
       w.viewport() = eng::Viewport::fit(outW, outH);
       const uint64_t now = SDL_GetPerformanceCounter();
       const double dt = firstFrame ? 1.0 / 60.0 : static_cast<double>(now - last) / freq;
       last = now;
       firstFrame = false;
-      done = frame.run(dt, repaint, !life.paused);
-      repaint = repaint && life.paused;  // drawn, unless hidden
+      repaint = events.takeRepaint() || repaint;
+      done = frame.run(dt, repaint, !events.paused());
+      repaint = repaint && events.paused();  // drawn, unless hidden
       if (perFrame) perFrame(w);
 
-      const bool typing = w.ui().focusedField() != nullptr;
-      if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
-      if (quitEvent) sendQuit(life);
-      if (quitEvent || w.quitRequested()) break;
+      if (events.quitAsked()) events.sendQuit();
+      if (events.quitAsked() || w.quitRequested()) break;
     }
   }
 
-  SDL_SetEventFilter(nullptr, nullptr);
-  w.setPlatform(nullptr);
+  platform.closeHaptics();
   w.setAudio(nullptr);
   return 0;
 }

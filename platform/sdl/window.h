@@ -1,5 +1,5 @@
 // The desktop window: SDL2 event pump, drawing what changed at most 60 times a second,
-// sound and links.
+// sound, a haptic device, fullscreen (F11, Alt+Enter) and the window's icon.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,6 +10,8 @@ class World;
 
 namespace sdl {
 
+class DesktopPlatform;
+
 struct WindowOptions {
   int width = 540;   // window size in screen points
   int height = 960;
@@ -18,6 +20,9 @@ struct WindowOptions {
   // While nothing changes the window waits for input or the next timed event instead
   // of passing 60 frames a second, except while this says the caller needs every frame.
   std::function<bool()> busy;
+  // Builds the scene the window's icon shows for a square of the given pixels (and
+  // lets it settle), drawn once when the window opens; empty: SDL's default icon.
+  std::function<void(eng::World&, int pixels)> icon;
 };
 
 // Finds a video driver that shows windows on a real display and has SDL use it: the
@@ -27,8 +32,10 @@ struct WindowOptions {
 bool chooseDisplay(std::string& why);
 
 // Runs the world in a window until it quits (window closed or World::requestQuit).
-// `perFrame` runs after each frame's drawing (the command line uses it for dumps).
-// Returns the process exit status.
-int runWindow(eng::World& w, const WindowOptions& opt, const std::function<void(eng::World&)>& perFrame = {});
+// `platform` is the world's platform (World::setPlatform, before the first scene
+// loads); its haptic device is open while the window is. `perFrame` runs after each
+// frame's drawing (the command line uses it for dumps). Returns the process exit status.
+int runWindow(eng::World& w, DesktopPlatform& platform, const WindowOptions& opt,
+              const std::function<void(eng::World&)>& perFrame = {});
 
 }  // namespace sdl

@@ -3,7 +3,9 @@
 //   - the main loop runs on the browser's animation frames (emscripten_set_main_loop);
 //   - the data folder /data is kept in IndexedDB: pre.js loads it before main(), and
 //     Persist writes it back after committed store changes and when the page hides;
-//   - touch and mouse come through SDL's canvas events into the one primary pointer;
+//   - SDL's canvas events go through the same translation as the desktop window's
+//     (sdl::Events); a touchcancel, which SDL would report as a plain lift, comes from
+//     the page (shell.js) instead and cancels the touch;
 //   - the page (shell.js) calls the exported functions below for the first touch
 //     (sound may start only then), hiding and showing (pause and resume) and the
 //     browser's back gesture (the game's back action).
@@ -24,9 +26,9 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "engine/world.h"
-#include "platform/sdl/locale.h"
 #include "platform/sdl/frame.h"
-#include "platform/sdl/pointer.h"
+#include "platform/sdl/events.h"
+#include "platform/sdl/platform.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sound.h"
 #include "platform/store/sqlite_store.h"
@@ -68,9 +70,36 @@ EM_JS(void, pageFailed, (const char* why), {
   if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
 });
 
-class WebPlatform : public eng::Platform {
+EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+
+// A pulse of the phone's vibration (the light kind: a short tick).
+EM_JS(void, pageVibrate, (int ms), {
+  try {
+    navigator.vibrate(ms);
+  } catch (e) {
+  }
+});
+
+// The page's services: its data folder (kept in IndexedDB), the phone's vibration
+// where the browser offers it, and the page's own text entry for the keyboard.
+class WebPlatform : public sdl::Platform {
  public:
-  bool openUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+  static constexpr int kLightMs = 15;
+  explicit WebPlatform(std::string adverts) : sdl::Platform(std::move(adverts)), vibrates_(pageCanVibrate() != 0) {}
+  std::string dataFolder() const override { return kDataFolder; }
+  bool canVibrate() const override { return vibrates_; }
+  void vibrate(eng::HapticKind kind) override {
+    switch (kind) {
+      case eng::HapticKind::LightImpact: pageVibrate(kLightMs); break;
+    }
+  }
+  void setTextEntry(bool on) override {
+    sdl::Platform::setTextEntry(on);
+    pageTextEntry(on);
+  }
+
+ private:
+  bool vibrates_;
 };
 
 struct Game {
@@ -79,7 +108,7 @@ struct Game {
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
   std::unique_ptr<sdl::Renderer> draw;
-  std::unique_ptr<sdl::PointerRouter> pointer;
+  std::unique_ptr<sdl::Events> events;
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
   double wakeAt = 0;     // nothing changes before this (page clock, seconds), unless input comes
@@ -87,14 +116,13 @@ struct Game {
   sdl::Sound sound;
   WebPlatform platform;
   bool soundOpen = false;
-  bool paused = false, quit = false;
-  bool typing = false;  // a field of the game has the focus
+  bool quit = false;
   double lastFrame = -1;
   bool timerSet = false;
   long long analyticsSize = -1;  // the analytics file's size when last looked at
   std::string dumpText;
 
-  explicit Game(uint32_t seed) : world(seed) {}
+  Game(uint32_t seed, std::string adverts) : world(seed), platform(std::move(adverts)) {}
 };
 
 Game* game = nullptr;
@@ -115,35 +143,6 @@ void persistTimer(void*) {
   game->timerSet = false;
   game->persist.tick(nowSeconds());
   schedulePersist();
-}
-
-void handleEvents(Game& g) {
-  int winW = 1, winH = 1, outW = 1, outH = 1;
-  SDL_GetWindowSize(g.window, &winW, &winH);
-  SDL_GetRendererOutputSize(g.sdlRenderer, &outW, &outH);
-  g.pointer->setScale(static_cast<float>(outW) / std::max(1, winW), static_cast<float>(outH) / std::max(1, winH),
-                      outW, outH);
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) g.pointer->cancel();
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
-            e.window.event == SDL_WINDOWEVENT_SHOWN)
-          g.repaint = true;
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) g.world.typeBackspace();
-        else if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) g.world.pressBack();
-        break;
-      case SDL_TEXTINPUT:
-        g.world.typeText(e.text.text);
-        break;
-      default:
-        g.pointer->handle(e);
-        break;
-    }
-  }
 }
 
 // The analytics client appends to its file directly, not through the store: a longer
@@ -167,29 +166,23 @@ void frame() {
   const double now = nowSeconds();
   if (now < g.wakeAt && !g.poked && !g.repaint && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) return;
   g.poked = false;
-  handleEvents(g);
+  g.events->pump(g.window, g.sdlRenderer);
   int outW = 1, outH = 1;
   SDL_GetRendererOutputSize(g.sdlRenderer, &outW, &outH);
   g.world.viewport() = eng::Viewport::fit(outW, outH);
   const double dt = g.lastFrame < 0 ? 1.0 / 60.0 : now - g.lastFrame;
   g.lastFrame = now;
-  const sdl::FrameStep::Result done = g.step->run(dt, g.repaint);
+  const sdl::FrameStep::Result done = g.step->run(dt, g.events->takeRepaint() || g.repaint);
   g.repaint = false;
   g.wakeAt = !done.presented && done.idle > kFramePeriod ? now + done.idle - kFramePeriod : 0;
 
-  const bool typing = g.world.ui().focusedField() != nullptr;
-  if (typing != g.typing) {
-    g.typing = typing;
-    typing ? SDL_StartTextInput() : SDL_StopTextInput();
-    pageTextEntry(typing);
-  }
   watchAnalytics(g);
   g.persist.tick(now);
   if (g.world.quitRequested() && !g.quit) {
     // A page cannot close itself: the game ends, saves what is left, and the page
     // says so (the browser's back leaves it, a touch starts the game again).
     g.quit = true;
-    g.world.applicationQuit();
+    g.events->sendQuit();
     g.persist.flush(now);
     emscripten_pause_main_loop();
     pageQuit();
@@ -197,12 +190,9 @@ void frame() {
   schedulePersist();
 }
 
-void setPaused(Game& g, bool paused) {
-  if (g.paused == paused || g.quit) return;
-  g.paused = paused;
-  g.world.applicationPause(paused);
+// After the world heard that the page was hidden or shown again.
+void afterPause(Game& g, bool paused) {
   if (paused) {
-    g.pointer->cancel();
     g.persist.flush(nowSeconds());
     emscripten_pause_main_loop();
   } else {
@@ -234,7 +224,15 @@ EMSCRIPTEN_KEEPALIVE void cm_persisted(int ok) {
 
 // The page was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void cm_page_hidden(int hidden) {
-  if (game) setPaused(*game, hidden != 0);
+  if (game && game->events) game->events->setPaused(hidden != 0);
+}
+
+// The system took a touch of the canvas away (the page's touchcancel, with the touch's
+// identifier): the chain under that finger is dropped, not merged.
+EMSCRIPTEN_KEEPALIVE void cm_touch_cancel(int finger) {
+  if (!game || !game->events) return;
+  game->poked = true;
+  game->events->cancelTouch(static_cast<SDL_FingerID>(finger));
 }
 
 // The page is going away: write back what is not saved yet.
@@ -286,20 +284,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(emscripten_get_now() * 1000.0);
-  game = new Game(seed);  // lives as long as the page
+  game = new Game(seed, opt.ads);  // lives as long as the page
   Game& g = *game;
   // The page's console: warnings as warnings, the rest as plain lines.
   g.world.logSink = [](bool warning, const std::string& line) {
     std::fprintf(warning ? stderr : stdout, "%s\n", line.c_str());
   };
-  g.world.setDataFolder(kDataFolder);  // analytics.jsonl lives beside the settings
+  g.world.setPlatform(&g.platform);  // analytics.jsonl lives beside the settings, in its data folder
   g.world.setStore(std::make_shared<web::NotifyingStore>(
-      store::SqliteStore::open(kDataFolder, [](std::string line) { game->world.warn(std::move(line)); }),
+      store::SqliteStore::open(g.world.dataFolder(), [](std::string line) { game->world.warn(std::move(line)); }),
       g.persist));
 
   scenes::Options so;
   so.noTutorial = opt.noTutorial;
-  so.ads = opt.ads;
   scenes::registerAll(g.world, so);
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -326,14 +323,13 @@ int main(int argc, char** argv) {
     pageFailed("This browser cannot draw the game (WebGL is off or missing).");
     return 1;
   }
-  g.world.preferredLocales = sdl::preferredLocales();  // navigator.languages
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
   sdl::Renderer::Options ro;
   ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next
   g.draw->setOptions(ro);
-  g.pointer = std::make_unique<sdl::PointerRouter>(g.world);
+  g.events = std::make_unique<sdl::Events>(g.world);
+  g.events->onPause = [](bool paused) { afterPause(*game, paused); };
   g.step = std::make_unique<sdl::FrameStep>(g.world, *g.draw, g.sdlRenderer);
-  g.world.setPlatform(&g.platform);
   SDL_StopTextInput();
 
   g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already

@@ -47,7 +47,7 @@ endforeach()
 # clang 14 warns about the std::experimental coroutine types that libc++ 13 offers
 # (see include/coroutine), and it takes a loop in a coroutine for endless recursion.
 target_compile_options(chainmerge PRIVATE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
-set(web_exports _main _cm_dump _cm_persisted _cm_page_hidden _cm_page_closing _cm_first_touch _cm_back
+set(web_exports _main _cm_dump _cm_persisted _cm_page_hidden _cm_page_closing _cm_first_touch _cm_back _cm_touch_cancel
     _cm_write_backs _cm_saved _cm_type _cm_backspace)
 string(REPLACE ";" "," web_exports "${web_exports}")
 target_link_libraries(chainmerge PRIVATE

@@ -11,6 +11,7 @@
 #include "economy/game_text_updater.h"
 #include "economy/haptic_controller.h"
 #include "economy/score_manager.h"
+#include "platform/headless/platform.h"
 
 namespace {
 
@@ -245,27 +246,24 @@ TEST(Sound, NamedSoundsAndTheSwitch) {
   audio->StopAllAudios();
 }
 
-TEST(Haptics, PulsesUnlessSwitchedOff) {
-  struct CountingDevice : HapticsDevice {
-    int impacts = 0;
-    void LightImpact() override { ++impacts; }
-  };
+TEST(Haptics, PulsesUnlessSwitchedOffOrNothingVibrates) {
   struct Case {
     int isHaptic;  // -1: absent
+    bool motor;
     int pulses;
   };
-  const Case cases[] = {{-1, 1}, {0, 1}, {1, 0}, {2, 1}};
+  const Case cases[] = {{-1, true, 1}, {0, true, 1}, {1, true, 0}, {2, true, 1}, {-1, false, 0}, {0, false, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.isHaptic);
+    SCOPED_TRACE(testing::Message() << c.isHaptic << (c.motor ? " motor" : " none"));
+    headless::Platform motor({"", "none", c.motor});  // counts the pulses; outlives the world
     eng::World w(1);
+    w.setPlatform(&motor);
     auto* haptics = w.create("Haptics")->addComponent<HapticController>();
     EXPECT_EQ(HapticController::instance.get(), haptics);
-    auto device = std::make_shared<CountingDevice>();
-    haptics->device = device;
     if (c.isHaptic >= 0) haptics->SetHapticStatus(c.isHaptic);
     haptics->PlayHaptic(HapticTypes::LightImpact);
     EXPECT_EQ(haptics->pulseCount, c.pulses);
-    EXPECT_EQ(device->impacts, c.pulses);
+    EXPECT_EQ(motor.pulses(), c.pulses);
   }
 }
 

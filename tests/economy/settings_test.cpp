@@ -8,6 +8,7 @@
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 #include "economy/settings_ui_controller.h"
+#include "platform/headless/platform.h"
 
 namespace {
 
@@ -19,11 +20,13 @@ eng::Sprite Icon(const char* name) {
 }
 
 struct Settings : ::testing::Test {
+  headless::Platform motor;  // counts the pulses; outlives the world
   eng::World w;
   SettingsUiController* ui = nullptr;
   HapticController* haptics = nullptr;
   AudioManager* audio = nullptr;
   void open() {
+    w.setPlatform(&motor);
     eng::GameObject* managers = w.create("managers");
     managers->setActive(false);
     haptics = managers->addComponent<HapticController>();
@@ -37,7 +40,9 @@ struct Settings : ::testing::Test {
     ui->soundOn = Icon("soundOn"), ui->soundOff = Icon("soundOff");
     ui->vibrationOn = Icon("vibrationOn"), ui->vibrationOff = Icon("vibrationOff");
     ui->soundImg = panel->createChild("sound")->addComponent<eng::Image>();
-    ui->vibrationImg = panel->createChild("vibration")->addComponent<eng::Image>();
+    eng::GameObject* row = panel->createChild("vibrationRow");
+    ui->vibrationRow = row;
+    ui->vibrationImg = row->createChild("vibration")->addComponent<eng::Image>();
     w.frame();
   }
   int uiclicks() { return audio->soundsObjects[0]->getComponent<eng::AudioSource>()->playCount; }
@@ -59,6 +64,7 @@ TEST_F(Settings, FreshInstallShowsBothOnAndEachClickChangesTheStoredState) {
   EXPECT_EQ(w.store().GetInt(keys::isHaptic), 0);
   haptics->PlayHaptic();
   EXPECT_EQ(haptics->pulseCount, pulses + 1);
+  EXPECT_EQ(motor.pulses(), haptics->pulseCount);
 
   ui->OnAudioClick();
   EXPECT_EQ(w.store().GetInt(keys::isSound), 1);
@@ -67,6 +73,22 @@ TEST_F(Settings, FreshInstallShowsBothOnAndEachClickChangesTheStoredState) {
   audio->Play("uiclick");
   w.frame();
   EXPECT_EQ(uiclicks(), clicks);
+}
+
+TEST_F(Settings, TheVibrationSwitchShowsOnlyWhereSomethingCanVibrate) {
+  for (bool present : {true, false}) {
+    SCOPED_TRACE(present ? "a motor" : "nothing to vibrate");
+    motor.setVibrates(present);
+    open();
+    EXPECT_EQ(ui->vibrationRow->activeSelf(), present);
+    ui->gameObject().setActive(false);
+    motor.setVibrates(!present);  // a device plugged in or gone: seen when the screen opens again
+    ui->gameObject().setActive(true);
+    EXPECT_EQ(ui->vibrationRow->activeSelf(), !present);
+    w.destroy(&ui->gameObject());
+    w.destroy(&haptics->gameObject());
+    w.frame();
+  }
 }
 
 TEST_F(Settings, StartsFromTheStoreSoTheFirstClickAlwaysChangesIt) {

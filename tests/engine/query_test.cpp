@@ -139,6 +139,20 @@ TEST_F(Ui, ATapOnAButtonClicksOnceBesideItNotAndDisabledNever) {
   w.pointerFeed().release();
   w.frame();
   EXPECT_EQ(clicks, 1);
+  // pressed on it and the touch taken away by the system: released, no click
+  w.pointerFeed().press(r.center());
+  w.frame();
+  w.pointerFeed().cancel();
+  w.frame();
+  EXPECT_TRUE(w.pointer().up && w.pointer().cancelled);
+  EXPECT_FALSE(b->pressed || w.pointer().held);
+  EXPECT_EQ(clicks, 1);
+  w.pointerFeed().cancel();  // nothing held: nothing to cancel
+  w.frame();
+  EXPECT_FALSE(w.pointer().up || w.pointer().cancelled);
+  tap(r.center());
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(w.pointer().cancelled);
 }
 
 TEST_F(Ui, ThePointerReachesTheWorldOnlyWhereNoUiTakesItAndAGestureKeepsItsOwner) {

@@ -21,6 +21,7 @@
 #include "economy/score_manager.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "platform/headless/platform.h"
 #include "ui/level_manager.h"
 #include "ui/script_controller.h"
 
@@ -57,6 +58,7 @@ inline eng::Sprite Picture(const char* name) {
 }
 
 struct ChainBoard : ::testing::Test {
+  headless::Platform platform;  // counts the haptic pulses; outlives the world
   eng::World w{7};
   eng::Camera* cam = nullptr;
   GameManager* gm = nullptr;
@@ -70,6 +72,7 @@ struct ChainBoard : ::testing::Test {
   std::vector<CharacterSpawner*> columns;
 
   void SetUp() override {
+    w.setPlatform(&platform);
     w.viewport() = eng::Viewport::fit(540, 960);
     w.store().SetInt(keys::scoreMultipler, 3);
     eng::GameObject* camObj = w.create("Main Camera");

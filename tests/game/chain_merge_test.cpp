@@ -303,6 +303,26 @@ TEST_F(ChainBoard, OneBlockReleaseSkipsTheBestCheckButRefills) {
   EXPECT_FALSE(sel->merging());
 }
 
+TEST_F(ChainBoard, ACancelledTouchMergesNothingAndTheNextDragWorks) {
+  Fill(9);
+  Set({0, 0}, 1), Set({0, 1}, 1), Set({0, 2}, 2);
+  Drag({{0, 0}, {0, 1}, {0, 2}});
+  ASSERT_EQ(sel->allSelectedNodes.size(), 3u);
+  w.pointerFeed().cancel();  // a system gesture takes the finger
+  w.frame();
+  Run(1.0);
+  EXPECT_TRUE(sel->allSelectedNodes.empty());
+  EXPECT_FALSE(sel->merging());
+  EXPECT_EQ(score->score, 0);
+  EXPECT_EQ(At({0, 0})->value, 4);
+  EXPECT_EQ(At({0, 2})->value, 8);
+
+  Drag({{0, 0}, {0, 1}});
+  Release();
+  Run(1.0);
+  EXPECT_GT(score->score, 0) << "the next drag merges as usual";
+}
+
 TEST_F(ChainBoard, PressesDuringAMergeAreIgnored) {
   Fill(9);
   const std::vector<Cell> chain = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};

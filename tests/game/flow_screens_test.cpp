@@ -39,10 +39,6 @@ int LogCount(const eng::World& w, const std::string& part) {
 }
 
 // Notes the game state whenever a haptic pulse or a sound reaches the platform.
-struct StateAtHaptic : HapticsDevice {
-  std::vector<GameStates> seen;
-  void LightImpact() override { seen.push_back(GameManager::instance->gameState); }
-};
 struct StateAtSound : eng::AudioOutput {
   std::vector<GameStates> seen;
   void play(eng::AudioSource&) override { seen.push_back(GameManager::instance->gameState); }
@@ -51,11 +47,16 @@ struct StateAtSound : eng::AudioOutput {
   void setMuted(bool) override {}
 };
 struct Links : eng::Platform {
+  std::string folder;              // the data folder
   std::vector<std::string> opened;
+  std::vector<GameStates> pulses;  // the game state at each haptic pulse
   bool openUrl(const std::string& url) override {
     opened.push_back(url);
     return true;
   }
+  std::string dataFolder() const override { return folder; }
+  bool canVibrate() const override { return true; }
+  void vibrate(eng::HapticKind) override { pulses.push_back(GameManager::instance->gameState); }
 };
 // Any component of the board, to own the routines the board starts.
 struct Owner : eng::Component {};
@@ -67,7 +68,6 @@ struct FlowScreens : ::testing::Test {
   HapticController* haptic = nullptr;
   AudioManager* audio = nullptr;
   UiManager* ui = nullptr;
-  std::shared_ptr<StateAtHaptic> pulses = std::make_shared<StateAtHaptic>();
   StateAtSound sounds;
   Links links;
 
@@ -80,7 +80,6 @@ struct FlowScreens : ::testing::Test {
     gm = root->createChild("GameManager")->addComponent<GameManager>();
     gm->gameState = GameStates::Running;
     haptic = root->createChild("Haptics")->addComponent<HapticController>();
-    haptic->device = pulses;
     eng::GameObject* audioObj = root->createChild("AudioManager");
     audioObj->setActive(false);
     audio = audioObj->addComponent<AudioManager>();
@@ -132,7 +131,7 @@ TEST_F(FlowScreens, PanelSwitchesGiveTheirFeedback) {
     SCOPED_TRACE(c.name);
     for (bool on : {true, false}) {
       int pulsesBefore = haptic->pulseCount, clicksBefore = Clicks();
-      pulses->seen.clear();
+      links.pulses.clear();
       sounds.seen.clear();
       (screens.*c.toggle)(on);
       EXPECT_EQ((screens.*c.panel)->activeSelf(), on);
@@ -143,7 +142,7 @@ TEST_F(FlowScreens, PanelSwitchesGiveTheirFeedback) {
       w.frame();  // the click sound starts in the next routine phase
       EXPECT_EQ(Clicks() - clicksBefore, 1);
       // The pause switch sets the state before its click and its pulse.
-      for (GameStates s : pulses->seen) EXPECT_EQ(s, expected);
+      for (GameStates s : links.pulses) EXPECT_EQ(s, expected);
       for (GameStates s : sounds.seen) EXPECT_EQ(s, expected);
     }
   }
@@ -201,7 +200,7 @@ TEST_F(FlowScreens, BestBlockBadgeAndLinks) {
 
 TEST_F(FlowScreens, PlayReportsTheLevelStartAndLoadsTheGame) {
   TempDir dir;
-  w.setDataFolder(dir.path());
+  links.folder = dir.path();
   w.create("Analytics")->addComponent<AnalyticsController>();
   ui->OnPlay();
   EXPECT_FALSE(ui->menuPanel->activeSelf());
@@ -222,7 +221,7 @@ TEST_F(FlowScreens, PlayReportsTheLevelStartAndLoadsTheGame) {
 TEST_F(FlowScreens, AnUnwritableAnalyticsFolderDoesNotStopPlay) {
   TempDir dir;
   writeBytes(dir / "file", "not a folder");
-  w.setDataFolder(dir / "file");
+  links.folder = dir / "file";
   w.create("Analytics")->addComponent<AnalyticsController>();
   ui->OnPlay();
   ui->OnPlay();

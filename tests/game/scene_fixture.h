@@ -16,6 +16,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/platform.h"
 #include "scenes/scenes.h"
 
 namespace scenetest {
@@ -23,13 +24,12 @@ namespace scenetest {
 struct Game {
   explicit Game(std::shared_ptr<eng::SettingsStore> store, bool noTutorial, uint32_t seed = 7,
                 std::string dataFolder = "", std::string ads = "none", std::vector<std::string> locales = {})
-      : world(seed) {
-    world.preferredLocales = std::move(locales);
+      : platform({std::move(dataFolder), std::move(ads)}), world(seed) {
+    platform.setLocales(std::move(locales));
+    world.setPlatform(&platform);
     world.setStore(std::move(store));
-    world.setDataFolder(std::move(dataFolder));
     scenes::Options opt;
     opt.noTutorial = noTutorial;
-    opt.ads = std::move(ads);
     scenes::registerAll(world, opt);
     world.loadSceneNow(0);
     driver = std::make_unique<headless::Driver>(world);
@@ -74,6 +74,7 @@ struct Game {
     return out;
   }
 
+  headless::Platform platform;  // the headless back end's services; outlives the world
   eng::World world;
   std::unique_ptr<headless::Driver> driver;
 };

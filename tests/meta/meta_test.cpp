@@ -421,8 +421,8 @@ TEST_F(DailyReward, OncePerDayStreaksAndAClockSetBack) {
   EXPECT_EQ(w.store().GetInt(keys::dailyStreak), 7);
   clock->day = 20011;
   EXPECT_EQ(daily->DayToClaim(), 1);
-  EXPECT_EQ(SystemDayClock::DayNumber(1970, 1, 1), 0);
-  EXPECT_EQ(SystemDayClock::DayNumber(2026, 12, 22), 20809);
+  EXPECT_EQ(eng::dayNumber(1970, 1, 1), 0);
+  EXPECT_EQ(eng::dayNumber(2026, 12, 22), 20809);
 }
 
 TEST_F(DailyReward, AClockSeenAheadWithoutAClaimLeavesNoLock) {

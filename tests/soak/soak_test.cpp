@@ -15,6 +15,7 @@
 #include "core/keys.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/platform.h"
 #include "scenes/autoplay.h"
 #include "scenes/scenes.h"
 #include "services/adverts.h"
@@ -75,10 +76,11 @@ bool Sanitized() {
 }
 
 TEST(Soak, TenMinutesOfAutoplay) {
+  headless::Platform platform({"", "house"});  // outlives the world
   eng::World w(7);
+  w.setPlatform(&platform);
   scenes::Options opt;
   opt.autoplay = true;
-  opt.ads = "house";
   scenes::registerAll(w, opt);
   w.loadSceneNow(0);
   headless::Driver driver(w);

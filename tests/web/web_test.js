@@ -131,6 +131,12 @@ async function main() {
       if (m.type() === 'error') problems.push('console error: ' + m.text());
     });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    // The phone's vibration, as the page sees it: every call is noted.
+    await page.evaluateOnNewDocument(() => {
+      window.vibrations = [];
+      navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+    });
+    const vibrations = () => page.evaluate(() => window.vibrations.length);
     page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
 
     const dump = () => page.evaluate(() => window.chainmerge.dump());
@@ -169,6 +175,23 @@ async function main() {
         }
       }
       await page.touchscreen.touchEnd();
+    }
+    // The same finger across the blocks, then taken away by the system (a touchcancel).
+    async function cancelledDrag(chain) {
+      const r = await ratio();
+      const cdp = await page.target().createCDPSession();
+      const touch = (type, b) => cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: b ? [{ x: b.screen[0] / r, y: b.screen[1] / r, id: 1 }] : [] });
+      await touch('touchStart', chain[0]);
+      await frames(3);
+      for (const b of chain.slice(1)) {
+        await touch('touchMove', b);
+        await frames(3);
+      }
+      const live = (await dump()).chain.length;
+      await touch('touchCancel');
+      await cdp.detach();
+      return live;
     }
     // The board's blocks once they stop moving (new ones drop into their slots).
     async function settled(pick) {
@@ -314,6 +337,21 @@ async function main() {
     await until(() => !window.chainmerge.dump().panels.pausePanel, null, 'the pause panel to close on back');
     log('hidden and shown: paused and resumed; back: the pause panel and back');
 
+    // A touchcancel in the middle of a drag (a system gesture took the finger) merges nothing.
+    d = await settled(boardBlocks);
+    const held = bestChain(boardBlocks(d));
+    check(held && d.gameState === 'Running', 'no chain to cancel: ' + d.gameState);
+    const live = await cancelledDrag(held);
+    check(live === held.length, 'the drag to cancel made a chain of ' + live + ' of ' + held.length + ' blocks');
+    await frames(60);
+    const after = await settled(boardBlocks);
+    check(!after.pointer.held && after.pointer.releases === d.pointer.releases + 1,
+          'the game did not hear the touchcancel: ' + JSON.stringify(after.pointer));
+    check(after.score === d.score && after.chain.length === 0 &&
+          JSON.stringify(boardBlocks(after).map((b) => b.id)) === JSON.stringify(boardBlocks(d).map((b) => b.id)),
+          'a cancelled drag of ' + held.length + ' blocks changed the board: score ' + d.score + ' -> ' + after.score);
+    log('touchcancel: a drag of ' + held.length + ' blocks cancelled, nothing merged');
+
     // 5. Saved on the device: a reload keeps the progress.
     await until(() => window.chainmerge.saved(), null, 'the write-back to IndexedDB');
     const kept = d.store;
@@ -338,7 +376,20 @@ async function main() {
     check(d.panels.menuPanel === true && d.store.score === kept.score, 'offline: ' + JSON.stringify(d.panels));
     log('offline: the game starts from the offline copy');
 
-    // 7. Typing on the phone's keyboard: the profile's name field.
+    // 7. Vibration: a button tap vibrates while the switch is on, never once it is off.
+    let pulses = await vibrations();
+    await tapButton('menuPanel/SettingsButton');
+    await until(() => window.chainmerge.dump().panels.settingsPanel, null, 'the settings');
+    check(await vibrations() > pulses, 'a tap on Settings with vibration on did not vibrate');
+    await frames(30);
+    await tapButton('settingsPanel', 'Vibration/Switch');
+    await until(() => window.chainmerge.dump().store.isHaptic === 1, null, 'vibration off');
+    pulses = await vibrations();
+    await tapButton('settingsPanel', 'CloseButton');
+    await until(() => !window.chainmerge.dump().panels.settingsPanel, null, 'the settings to close');
+    log('vibration: a tap with it on called navigator.vibrate; then switched off (' + pulses + ' calls so far)');
+
+    // 8. Typing on the phone's keyboard: the profile's name field (vibration stays off).
     await tapButton('menuPanel/ProfileButton');
     await until(() => window.chainmerge.dump().panels.mainprofilePanel, null, 'the profile');
     await tapButton('mainprofilePanel', 'EditButton');
@@ -361,8 +412,10 @@ async function main() {
     check(await page.evaluate(() => !document.querySelector('input')), 'the keyboard stays after the field closed');
     await page.setOfflineMode(false);
     log('typing: the name ' + JSON.stringify(TYPED_NAME) + ' came from the keyboard');
+    check(await vibrations() === pulses, 'vibration is off, yet the page vibrated ' + (await vibrations() - pulses) +
+          ' times');
 
-    // 8. One tab at a time: a second one waits, and starts with what the first saved.
+    // 9. One tab at a time: a second one waits, and starts with what the first saved.
     await until(() => window.chainmerge.saved(), null, 'the write-back of the name');
     const second = await browser.newPage();
     await second.emulate({ viewport: PHONE, userAgent: await page.evaluate(() => navigator.userAgent) });
@@ -378,7 +431,7 @@ async function main() {
     check(d.store.currentUserName === TYPED_NAME, 'the second tab has ' + d.store.currentUserName);
     log('a second tab: waited for the first, then started with its progress');
 
-    // 9. Back on the menu asks to quit; yes closes the game and the page says so.
+    // 10. Back on the menu asks to quit; yes closes the game and the page says so.
     const r2 = await second.evaluate(() => canvas.width / canvas.clientWidth);
     await second.touchscreen.tap(5, 5);  // a first touch, on nothing
     await second.evaluate(() => history.back());

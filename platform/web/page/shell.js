@@ -176,6 +176,15 @@
     entry.focus();
   };
 
+  // A touch the system takes away (a gesture from the screen's edge, a call) ends in a
+  // touchcancel. SDL would report it as a plain lift (a merge) and try to cancel the
+  // event, which the browser refuses with a console error: the game hears it from
+  // here instead, and drops the chain under the finger.
+  window.addEventListener('touchcancel', (e) => {
+    e.stopImmediatePropagation();
+    for (const t of e.changedTouches) call('cm_touch_cancel', t.identifier);
+  }, true);
+
   // No long-press menu, no pinch or double-tap zoom, no scrolling the page.
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());
