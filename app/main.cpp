@@ -200,7 +200,12 @@ int runHeadless(const app::Options& opt, eng::World& w, uint32_t seed, app::Scri
     }
     if (state == app::ScriptRunner::State::Quit || (scripted && state == app::ScriptRunner::State::Finished)) break;
     if (w.frameCount() >= limit || stopSignal) break;
-    driver.frame(runner.takeFrameTime().value_or(headless::Driver::kFrameTime));
+    if (const std::optional<double> t = runner.takeFrameTime()) {
+      w.allowLongStep(*t);  // as the window's wait that it replays
+      driver.frame(*t);
+    } else {
+      driver.frame(headless::Driver::kFrameTime);
+    }
   }
   return finishRun(opt, w, host, rec, status, true);
 }

@@ -22,7 +22,7 @@
 
 namespace app {
 
-static_assert(kMaxFrameTime == eng::World::kMaxDelta, "a script's step is at most one frame the world counts");
+static_assert(kMaxFrameTime == eng::World::kMaxIdle, "a script's step is at most one frame the world counts");
 
 namespace {
 
@@ -214,7 +214,7 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
         case StepKind::Step:
           if (args.size() != 1) return bad("'step' takes SECONDS");
           if (!parseNumber(args[0], 0, kMaxFrameTime, step.seconds))
-            return bad("bad frame time '" + shown(args[0]) + "' (from 0 to 0.1 seconds)");
+            return bad("bad frame time '" + shown(args[0]) + "' (from 0 to 60 seconds)");
           break;
         case StepKind::Frames:
           if (args.size() != 1) return bad("'frames' takes N");

@@ -58,7 +58,9 @@ struct Script {
 inline constexpr int64_t kMaxScriptBytes = 16 << 20;
 inline constexpr int64_t kMaxFrames = 1'000'000'000;
 inline constexpr double kMaxWait = 1'000'000;
-inline constexpr double kMaxFrameTime = 0.1;  // World::kMaxDelta: a longer frame counts as this
+// World::kMaxIdle: a frame longer than kMaxDelta is a wait the window made on purpose
+// (nothing was due), which the world counts whole
+inline constexpr double kMaxFrameTime = 60;
 
 // Text from outside as it can be shown on one line of a message: control bytes
 // escaped, cut to 200 characters.

@@ -6,17 +6,23 @@
 
 namespace eng {
 
-Viewport Viewport::fit(int w, int h, float aspect) {
+Viewport Viewport::fit(int w, int h, Insets in, float aspect) {
   Viewport v;
   v.windowW = std::max(1, w);
   v.windowH = std::max(1, h);
-  float aw = static_cast<float>(v.windowW), ah = static_cast<float>(v.windowH);
-  if (aw / ah > aspect) {
-    float pw = ah * aspect;
-    v.playArea = {(aw - pw) / 2, 0, pw, ah};
+  const float ww = static_cast<float>(v.windowW), wh = static_cast<float>(v.windowH);
+  // insets that are not numbers, negative, or leave less than half the window are dropped
+  auto sane = [](float x, float most) { return x >= 0 && x <= most ? x : 0.f; };
+  const float left = sane(in.left, ww / 4), right = sane(in.right, ww / 4);
+  const float top = sane(in.top, wh / 4), bottom = sane(in.bottom, wh / 4);
+  v.safeArea = {left, top, ww - left - right, wh - top - bottom};
+  const Rect& s = v.safeArea;
+  if (s.w / s.h > aspect) {
+    float pw = s.h * aspect;
+    v.playArea = {s.x + (s.w - pw) / 2, s.y, pw, s.h};
   } else {
-    float ph = aw / aspect;
-    v.playArea = {0, (ah - ph) / 2, aw, ph};
+    float ph = s.w / aspect;
+    v.playArea = {s.x, s.y + (s.h - ph) / 2, s.w, ph};
   }
   return v;
 }

@@ -1,16 +1,26 @@
-// The orthographic camera and the letterboxed play area it draws into.
+// The orthographic camera and the play area its design sizes map onto.
 #pragma once
 #include "engine/math.h"
 #include "engine/object.h"
 
 namespace eng {
 
-// The window and the 9:16 play area inside it, in window pixels.
+// The window, the part of it free of notches and system bars (the safe area) and the
+// 9:16 play area, in window pixels. The play area is the largest 9:16 rectangle inside
+// the safe area, centred in it: it gives the scale of everything (a canvas unit, a
+// world unit) and the centre of the world and of the screen canvases, but the game
+// draws over the whole window, and screen objects anchored to the edges of the safe
+// area move out to them.
+// Insets of the safe area from the window's edges, in window pixels.
+struct Insets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+};
+
 struct Viewport {
   int windowW = 540, windowH = 960;
+  Rect safeArea{0, 0, 540, 960};
   Rect playArea{0, 0, 540, 960};
-  // Fits the largest 9:16 rectangle into a window, centred.
-  static Viewport fit(int w, int h, float aspect = 9.f / 16.f);
+  static Viewport fit(int w, int h, Insets insets = {}, float aspect = 9.f / 16.f);
 };
 
 class Camera : public Component {

@@ -21,6 +21,7 @@ void Button::click() {
 // ---- text input ----
 
 void InputField::insert(std::string_view typed) {
+  edited = true;
   std::string clean;
   for (size_t i = 0; i < typed.size();) {
     char32_t cp;
@@ -37,6 +38,12 @@ void InputField::insert(std::string_view typed) {
     for (auto& fn : onEmojiRefused) fn();
     return;
   }
+  // Typing over a selected text replaces it.
+  const bool replaced = selected && !text.empty();
+  if (selected) {
+    selected = false;
+    text.clear();
+  }
   // Whole clusters only: what joins the last one (a mark, a conjunct's next letter)
   // never counts as another character.
   std::string joined = text + clean;
@@ -44,20 +51,30 @@ void InputField::insert(std::string_view typed) {
   size_t end = joined.size();
   if (characterLimit > 0 && starts.size() > static_cast<size_t>(characterLimit))
     end = std::max(starts[static_cast<size_t>(characterLimit)], text.size());
-  if (end == text.size()) return;
+  if (end == text.size() && !replaced) return;
   text = joined.substr(0, end);
   for (auto& fn : onValueChanged) fn(text);
 }
 
 void InputField::backspace() {
+  edited = true;
+  if (selected) {
+    selected = false;
+    if (text.empty()) return;
+    text.clear();
+    for (auto& fn : onValueChanged) fn(text);
+    return;
+  }
   if (text.empty()) return;
   text.erase(unicode::graphemeStarts(text).back());
   for (auto& fn : onValueChanged) fn(text);
 }
 
 void InputField::setText(std::string_view t) {
+  selected = false;
   text.clear();
   insert(t);
+  edited = false;
 }
 
 void InputField::Update() {
@@ -66,7 +83,7 @@ void InputField::Update() {
 }
 
 void InputField::addVisibleState(VisibleHash& h) const {
-  h.add(focused);
+  h.add(focused), h.add(selected);
   h.add(textComponent.get());
   if (focused) h.add(std::fmod(world().time(), 1.0) < 0.5);
 }
@@ -83,10 +100,20 @@ namespace {
 
 // The rectangle of `obj` in its canvas's space, and the uniform scale applied to it.
 Rect layout(const GameObject& obj, float& scale) {
-  if (obj.getComponent<Canvas>() || !obj.parent()) {
+  if (obj.getComponent<Canvas>() || !obj.parent() || obj.getComponent<SafeArea>()) {
+    // (a SafeArea lies right under its canvas: the canvas adds neither offset nor scale)
     scale = 1;
+    const Viewport& vp = obj.world().viewport();
+    if (obj.getComponent<SafeArea>()) return UiGeometry::toCanvas(vp.safeArea, vp.playArea);
     const Canvas* c = obj.getComponent<Canvas>();
-    if (c && !c->worldSpace) return {-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
+    if (c && !c->worldSpace) {
+      // the whole window, widened where needed to stay centred on the play area
+      const Rect window{0, 0, static_cast<float>(vp.windowW), static_cast<float>(vp.windowH)};
+      const Rect r = UiGeometry::toCanvas(window, vp.playArea);
+      const float hw = std::max({kReferenceWidth / 2, -r.x, r.x + r.w});
+      const float hh = std::max({kReferenceHeight / 2, -r.y, r.y + r.h});
+      return {-hw, -hh, 2 * hw, 2 * hh};
+    }
     Vec2 s = obj.rect.sizeDelta;
     return {-s.x * obj.rect.pivot.x, -s.y * obj.rect.pivot.y, s.x, s.y};
   }
@@ -115,6 +142,13 @@ Rect layout(const GameObject& obj, float& scale) {
 Rect UiGeometry::rectInCanvas(const GameObject& obj) {
   float s = 1;
   return layout(obj, s);
+}
+
+Rect UiGeometry::toCanvas(const Rect& r, const Rect& area) {
+  if (!(area.w > 0) || !(area.h > 0)) return {-kReferenceWidth / 2, -kReferenceHeight / 2, kReferenceWidth, kReferenceHeight};
+  const float k = kReferenceWidth / area.w;
+  const float cx = area.x + area.w / 2, cy = area.y + area.h / 2;
+  return {(r.x - cx) * k, (cy - r.y - r.h) * k, r.w * k, r.h * k};
 }
 
 Rect UiGeometry::screenRect(const GameObject& obj, const Rect& area) {
@@ -161,8 +195,9 @@ T* upFind(GameObject* g) {
 }  // namespace
 
 void UiEvents::setFocus(InputField* f) {
-  if (InputField* old = focused_.get(); old && old != f) old->focused = false;
+  if (InputField* old = focused_.get(); old && old != f) old->focused = old->selected = false;
   focused_ = f;
+  if (f && !f->focused) f->selected = !f->text.empty() && !f->edited;  // a given text starts selected
   if (f) f->focused = true;
 }
 

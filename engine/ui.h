@@ -1,7 +1,10 @@
 // The UI model: canvases, images, texts, buttons and the currently selected object.
 //
 // Screen-space canvases have a reference size of 1080 x 1920 canvas units scaled
-// uniformly onto the play area; (0, 0) is the centre, y points up. An object under a
+// uniformly onto the play area; (0, 0) is the play area's centre, y points up. The
+// canvas itself covers the whole window (more than 1080 x 1920 units on a window of
+// another shape), so an object stretched over it fills the screen; a SafeArea object
+// covers the window's safe area, for what must sit at the edges of the screen. An object under a
 // canvas is laid out by its RectLayout inside its parent's rectangle; its local
 // position is its anchored position. A world-space canvas lays out the same way in
 // its own rectangle and is then placed by its object's transform (one canvas unit is
@@ -29,6 +32,11 @@ class Canvas : public Component {
   // then the later in the hierarchy); returns true when it took it.
   std::function<bool()> onBack;
 };
+
+// Lays its object over the safe area of the window (in place of its RectLayout); its
+// parent is a screen canvas. Children anchored to its edges keep clear of notches and
+// system bars, wherever those are.
+class SafeArea : public Component {};
 
 class Graphic : public Component {
  public:
@@ -94,6 +102,11 @@ class InputField : public Component {
   Ref<Text> textComponent;
   Ref<Text> placeholder;
   bool focused = false;
+  // The whole text is selected (as it is when the field takes the focus with a text
+  // the player has not edited yet, a guest name): typing replaces it, a backspace
+  // clears it.
+  bool selected = false;
+  bool edited = false;  // typed into since the last setText
   std::vector<std::function<void(const std::string&)>> onValueChanged;
   std::vector<std::function<void()>> onEmojiRefused;  // typed text held an emoji
 
@@ -119,6 +132,8 @@ struct UiGeometry {
   static Rect screenRect(const GameObject& obj, const Rect& playArea);
   // Canvas units per window pixel for a screen-space canvas on this play area.
   static float pixelsPerUnit(const Rect& playArea) { return playArea.w / kReferenceWidth; }
+  // A rectangle of window pixels in the canvas units of a screen canvas (y up).
+  static Rect toCanvas(const Rect& window, const Rect& playArea);
 };
 
 // Routes the primary pointer to its one owner of the frame, chosen top down: the

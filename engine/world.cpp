@@ -27,7 +27,9 @@ World::~World() {
 
 void World::step(double dt) {
   if (!(dt >= 0)) dt = 0;
-  dt = std::min(dt, kMaxDelta);
+  // a frame after a wait on purpose counts whole; any other long one is a stall
+  dt = std::min(dt, std::max(kMaxDelta, longStep_));
+  longStep_ = 0;
   if (inputTap_) inputTap_({InputEvent::Kind::Frame, {}, {}, dt});
   ++frame_;
   delta_ = dt;
@@ -38,20 +40,28 @@ void World::step(double dt) {
   feed_.apply(pointer_);
   ui_.process(*this, pointer_.down, pointer_.held, pointer_.up, pointer_.position, pointer_.cancelled);
   if (InputField* f = ui_.focusedField()) {
-    if (!typed_.empty()) f->insert(typed_);
-    for (int i = 0; i < backspaces_; ++i) f->backspace();
+    // in the order they came: a backspace after a letter takes that letter
+    size_t from = 0;
+    for (size_t at = typed_.find('\b'); from <= typed_.size(); at = typed_.find('\b', from)) {
+      const size_t end = at == std::string::npos ? typed_.size() : at;
+      if (end > from) f->insert(std::string_view(typed_).substr(from, end - from));
+      if (at == std::string::npos) break;
+      f->backspace();
+      from = at + 1;
+    }
   }
   typed_.clear();
-  backspaces_ = 0;
   if (backPending_) {
     backPending_ = false;
     // Back goes to the topmost canvas that takes it; what no canvas takes, to onBack.
     if (!ui_.dispatchBack(*this) && onBack) onBack();
   }
 
-  // 2. fixed steps: as many as the game clock has passed, at most kMaxFixedSteps.
+  // 2. fixed steps: as many as the game clock has passed, at most kMaxFixedSteps (or
+  // those of a long step allowed).
   int64_t due = static_cast<int64_t>(std::floor(time_ / kFixedStep + 1e-6));
-  if (due - fixedSteps_ > kMaxFixedSteps) fixedSteps_ = due - kMaxFixedSteps;
+  const int64_t most = std::max<int64_t>(kMaxFixedSteps, static_cast<int64_t>(std::ceil(dt / kFixedStep)));
+  if (due - fixedSteps_ > most) fixedSteps_ = due - most;
   while (fixedSteps_ < due) {
     ++fixedSteps_;
     runFixed();
@@ -103,7 +113,7 @@ void World::step(double dt) {
 
 uint64_t World::visibleHash() const {
   VisibleHash h;
-  h.add(viewport_.windowW), h.add(viewport_.windowH), h.add(viewport_.playArea);
+  h.add(viewport_.windowW), h.add(viewport_.windowH), h.add(viewport_.playArea), h.add(viewport_.safeArea);
   h.add(roots_.size());
   for (const auto& r : roots_) hashObject(*r, h);
   return h.h;
@@ -136,7 +146,7 @@ void World::hashObject(const GameObject& o, VisibleHash& h) const {
 double World::nextDue() const {
   if (pendingScene_ >= 0 || backPending_ || tweens_.count() > 0) return 0;
   if (lastSizeChange_ > 0 && frame_ - lastSizeChange_ < kSizeSettleFrames) return 0;
-  double due = kMaxDelta;
+  double due = kMaxIdle;
   for (const auto& r : routines_) {
     if (!r->h || r->cancelled) continue;
     switch (r->h.promise().waitKind) {
@@ -428,12 +438,13 @@ void World::pressBack() {
 
 void World::typeText(std::string_view utf8) {
   if (inputTap_) inputTap_({InputEvent::Kind::Text, {}, std::string(utf8), 0});
-  typed_ += utf8;
+  for (char c : utf8)
+    if (c != '\b') typed_ += c;  // '\b' stands for a backspace in the queue
 }
 
 void World::typeBackspace() {
   if (inputTap_) inputTap_({InputEvent::Kind::Backspace, {}, {}, 0});
-  ++backspaces_;
+  typed_ += '\b';
 }
 
 void World::setInputTap(InputTap tap) {

@@ -55,7 +55,8 @@ bool isWebLink(std::string_view url);
 class World {
  public:
   static constexpr double kFixedStep = 0.02;
-  static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this
+  static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this (but see nextDue)
+  static constexpr double kMaxIdle = 60;    // the longest wait nextDue reports
   static constexpr int kMaxFixedSteps = 5;
   // Frames after the last change of an object's drawn size (GameObject::sizeChangedFrame)
   // until it counts as settled; that frame is a visible change (drawing may use cheaper
@@ -87,10 +88,15 @@ class World {
   // Makes the next step report a change (the back end lost its picture: an expose).
   void markChanged() { forceChange_ = true; }
   // Game time until something scheduled wants a frame: a routine's wait, a delayed
-  // call, a fixed step a routine waits for; 0 when a tween runs, a routine waits for
-  // the next frame or a scene load or back action is pending. Never more than
-  // kMaxDelta, so that Update and FixedUpdate still see time pass while nothing shows.
+  // call, a fixed step a routine waits for, a component's wantFrameIn (an Update that
+  // keeps time asks for its own wake-up); 0 when a tween runs, a routine waits for
+  // the next frame or a scene load or back action is pending; at most kMaxIdle. A
+  // back end may sleep that long, after allowLongStep.
   double nextDue() const;
+  // The next step may count up to `seconds` whole, beyond kMaxDelta, with the fixed
+  // steps it holds: the back end is about to wait that long on purpose (nothing is
+  // due before), or a script's step says so. Holds for the next step only.
+  void allowLongStep(double seconds) { longStep_ = std::clamp(seconds, 0.0, kMaxIdle); }
   // Asks for a frame within `seconds` of game time: an animation that an Update drives
   // in steps (a gesture now and then, a pulse at a few steps a second) says when it
   // next moves, so that the loop can wait until then. Holds for the current step.
@@ -293,8 +299,7 @@ class World {
   std::map<std::string, bool> remoteConfig_;
   bool quitRequested_ = false, backPending_ = false;
   bool textEntry_ = false;  // the platform was told a field has the focus
-  std::string typed_;
-  int backspaces_ = 0;
+  std::string typed_;  // typed text and backspaces ('\b') in the order they came, for the next step
   InputTap inputTap_;
   std::deque<std::string> log_;
 
@@ -314,6 +319,7 @@ class World {
   mutable int64_t lastSizeChange_ = 0;
   bool changed_ = true, forceChange_ = false;
   double wantAt_ = 1e300;  // game time a component asked for a frame by (wantFrameIn)
+  double longStep_ = 0;  // allowLongStep: the next step may count this much
   std::vector<CircleCollider2D*> colliders_;
   std::vector<Camera*> cameras_;
 };

@@ -35,6 +35,7 @@ void AutoPlayer::Tap(eng::Vec2 at) {
 
 void AutoPlayer::Update() {
   eng::World& w = world();
+  w.wantFrameIn(0);  // it plays frame by frame
   if (pressed_ && path_.empty()) {
     w.pointerFeed().release();
     pressed_ = false;

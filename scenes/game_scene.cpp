@@ -269,7 +269,9 @@ void buildGame(eng::World& w, const Options& opt) {
   auto* camera = cam->addComponent<eng::Camera>();
   camera->orthographicSize = layout::kCameraSize;
   camera->background = palette::kBackground;
-  kit::sprite(cam, "Backdrop", art::backdrop(), layout::kOrderBackdrop)->still = true;
+  eng::SpriteRenderer* backdrop = kit::sprite(cam, "Backdrop", art::backdrop(), layout::kOrderBackdrop);
+  backdrop->still = true;
+  backdrop->gameObject().addComponent<CoverView>();
 
   GameObject* level = w.create("LevelManager");
   level->setActive(false);

@@ -53,6 +53,9 @@ void OutOfMoves::Update() {
     float beat = 0.5f * (1 - std::cos(6.2831853f * static_cast<float>(phase_ / pulseSeconds)));
     SetButtonScale(1 + pulseScale * beat);
   }
+  // a board in play is looked at on time, also while nothing moves
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->gameState == GameStates::Running)
+    world().wantFrameIn(std::max(0.0, nextCheck_ - world().time()));
 }
 
 void OutOfMoves::Look() {

@@ -133,6 +133,25 @@ void KeepOnScreen::Update() {
   if (x != p.x) transform().setPosition({x, p.y, p.z});
 }
 
+void CoverView::Update() {
+  auto* r = gameObject().getComponent<eng::SpriteRenderer>();
+  eng::Camera* cam = world().mainCamera();
+  if (!r || !r->sprite || !cam) return;
+  const eng::Viewport& vp = world().viewport();
+  const eng::Rect& area = vp.playArea;
+  if (!(area.w > 0) || !(area.h > 0) || !(r->sprite->size.x > 0) || !(r->sprite->size.y > 0)) return;
+  // world units of the whole window, each way
+  const float perPx = 2 * cam->orthographicSize / area.h;
+  const float w = vp.windowW * perPx, h = vp.windowH * perPx;
+  const float sw = r->sprite->size.x / r->sprite->pixelsPerUnit, sh = r->sprite->size.y / r->sprite->pixelsPerUnit;
+  // centred on the window, which is off the camera's centre when the insets are uneven
+  const eng::Vec2 mid{(vp.windowW / 2.f - (area.x + area.w / 2)) * perPx, ((area.y + area.h / 2) - vp.windowH / 2.f) * perPx};
+  const eng::Vec3 scale{std::max(1.f, w / sw), std::max(1.f, h / sh), 1};
+  if (transform().localScale.x != scale.x || transform().localScale.y != scale.y) transform().localScale = scale;
+  const eng::Vec3 at{mid.x, mid.y, transform().localPosition.z};
+  if (transform().localPosition.x != at.x || transform().localPosition.y != at.y) transform().localPosition = at;
+}
+
 void MergeSound::Update() {
   ScoreManager* s = ScoreManager::instance.get();
   if (!s) return;
@@ -155,9 +174,11 @@ void GiftDot::OnEnable() {
 }
 
 void GiftDot::Update() {
-  if (world().time() < next_) return;
-  next_ = world().time() + checkEvery;
-  Refresh();
+  if (world().time() >= next_) {
+    next_ = world().time() + checkEvery;
+    Refresh();
+  }
+  world().wantFrameIn(next_ - world().time());  // the calendar moves on while nothing else does
 }
 
 void GiftDot::Refresh() {
@@ -189,6 +210,7 @@ void TutorialGuide::Update() {
     bool dragging = NodeSelectionController::instance && !NodeSelectionController::instance->allSelectedNodes.empty();
     bool show = inPlay && !finishing_ && !dragging && step >= 0 && step < static_cast<int>(paths.size()) &&
                 paths[step].size() >= 2 && t_ > 0.6f;
+    if (inPlay && !show && t_ <= 0.6f) world().wantFrameIn(0.6 - t_ + 1e-3);  // the marker's start
     m->rendering = show;
     if (show) {
       const auto& path = paths[step];

@@ -49,6 +49,13 @@ class KeepOnScreen : public eng::Component {
   void Update() override;
 };
 
+// Stretches a world sprite that is a child of the main camera (the backdrop) over the
+// whole window, whatever its shape; never smaller than the sprite's own size.
+class CoverView : public eng::Component {
+ public:
+  void Update() override;
+};
+
 // Makes the praise pop-up burst in: a quick overshoot of its scale each time it shows.
 class PopIn : public eng::Component {
  public:

@@ -159,10 +159,14 @@ void buildMenu(GameObject* canvas, UiManager* ui) {
 }
 
 void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
+  // over the safe area: the bar at its top, below a notch; the buttons at its bottom,
+  // above the gesture bar
   GameObject* game = kit::uiFill(canvas, "gameplayPanel");
+  game->addComponent<eng::SafeArea>();
   ui->gameplayPanel = game;
 
   GameObject* bar = kit::uiObject(game, "TopBar", {0, layout::kTopBarY}, {layout::kTopBarWidth, layout::kTopBarHeight});
+  kit::pin(bar, {0.5f, 1});
   kit::image(bar, art::panel({layout::kTopBarWidth, layout::kTopBarHeight}, 56, palette::kPanel, palette::kPanelBottom,
                              palette::kPanelEdge));
   GameObject* caption = kit::uiObject(bar, "ScoreCaption", {0, 52}, {300, 50});
@@ -178,24 +182,27 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* bottom = kit::uiFill(game, "mainUiPanel");
   ui->mainUiPanel = bottom;
   float s = layout::kPowerButtonSize;
-  kit::iconButton(bottom, "SwapButton", layout::kSwapButtonPos, s, art::swapIcon(s), palette::kButtonBlue,
-                  palette::kButtonBlueBottom, palette::kButtonBlueLip, [] {
-                    if (GameManager* gm = GameManager::instance.get()) gm->Swappig();
-                  });
-  kit::iconButton(bottom, "BombButton", layout::kBombButtonPos, s, art::bombIcon(s), palette::kButtonOrange,
-                  palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
-                    if (GameManager* gm = GameManager::instance.get()) gm->BustBlock();
-                  });
+  std::vector<GameObject*> atBottom;
+  atBottom.push_back(&kit::iconButton(bottom, "SwapButton", layout::kSwapButtonPos, s, art::swapIcon(s),
+                                      palette::kButtonBlue, palette::kButtonBlueBottom, palette::kButtonBlueLip, [] {
+                                        if (GameManager* gm = GameManager::instance.get()) gm->Swappig();
+                                      })->gameObject());
+  atBottom.push_back(&kit::iconButton(bottom, "BombButton", layout::kBombButtonPos, s, art::bombIcon(s),
+                                      palette::kButtonOrange, palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
+                                        if (GameManager* gm = GameManager::instance.get()) gm->BustBlock();
+                                      })->gameObject());
   for (auto [name, pos] :
        {std::pair{"SwapPrice", layout::kSwapButtonPos}, std::pair{"BombPrice", layout::kBombButtonPos}}) {
     GameObject* price = kit::uiObject(bottom, name, {pos.x, pos.y - s * 0.62f}, {200, 50});
     kit::text(price, "100", 36, palette::kGem, 4);
+    atBottom.push_back(price);
   }
-  kit::iconButton(bottom, "PauseButton", layout::kPauseButtonPos, layout::kPauseButtonSize,
-                  art::pauseIcon(layout::kPauseButtonSize), palette::kPanelEdge, palette::kPanel, palette::kPanelBottom,
-                  [] {
-                    if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(true);
-                  });
+  atBottom.push_back(&kit::iconButton(bottom, "PauseButton", layout::kPauseButtonPos, layout::kPauseButtonSize,
+                                      art::pauseIcon(layout::kPauseButtonSize), palette::kPanelEdge, palette::kPanel,
+                                      palette::kPanelBottom, [] {
+                                        if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(true);
+                                      })->gameObject());
+  for (GameObject* g : atBottom) kit::pin(g, {0.5f, 0});
 
   auto banner = [&](const char* name, const char* line) {
     GameObject* p = kit::uiObject(game, name, layout::kHintBannerPos, layout::kHintBannerSize);

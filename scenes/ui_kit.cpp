@@ -26,6 +26,13 @@ eng::GameObject* uiFill(eng::GameObject* parent, std::string name) {
   return g;
 }
 
+void pin(eng::GameObject* obj, eng::Vec2 anchor) {
+  const eng::Vec2 pos = obj->transform().anchoredPosition();
+  obj->rect.anchorMin = obj->rect.anchorMax = anchor;
+  obj->transform().setAnchoredPosition({pos.x - (anchor.x - 0.5f) * eng::kReferenceWidth,
+                                        pos.y - (anchor.y - 0.5f) * eng::kReferenceHeight});
+}
+
 eng::Image* image(eng::GameObject* obj, eng::Sprite s, eng::Color color) {
   auto* img = obj->addComponent<eng::Image>();
   img->sprite = std::move(s);

@@ -14,6 +14,10 @@ namespace kit {
 eng::GameObject* uiObject(eng::GameObject* parent, std::string name, eng::Vec2 pos, eng::Vec2 size);
 // A UI child stretched over its parent's whole rectangle.
 eng::GameObject* uiFill(eng::GameObject* parent, std::string name);
+// Anchors `obj` to a point of its parent (0..1 each way: {0.5, 1} is the top edge's
+// middle), keeping where it sits on a 1080 x 1920 parent: on a taller or wider one it
+// moves with that edge.
+void pin(eng::GameObject* obj, eng::Vec2 anchor);
 // An image on `obj`.
 eng::Image* image(eng::GameObject* obj, eng::Sprite sprite, eng::Color color = {1, 1, 1, 1});
 // A text on `obj`, white with a dark outline unless told otherwise.

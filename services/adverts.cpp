@@ -135,6 +135,7 @@ void TimerAd::FixedUpdate() {
 }
 
 void TimerAd::Update() {
+  if (!due_) world().wantFrameIn(timer);  // counted in fixed steps, which a long wait keeps
   // Never mid-drag, mid-merge or over a panel: the advert waits for a calm frame.
   if (!due_ || (calm && !calm())) return;
   due_ = false;

@@ -152,6 +152,8 @@ void HouseAdverts::Update() {
   if (!showing_) return;
   double left = (rewarded_ ? rewardedCountdown : interstitialLock) - (world().time() - shownAt_);
   if (eng::Button* b = close_.get()) b->interactable = rewarded_ || left <= 0;
+  // the countdown's next second
+  if (left > 0) world().wantFrameIn(left - std::floor(left - 1e-9));
   if (eng::Text* t = countdown_.get()) {
     int secs = static_cast<int>(std::ceil(std::max(0.0, left)));
     const auto seconds = fmt::arg("seconds", secs);

@@ -7,6 +7,7 @@ phone on the same network can open the page. Prints the address(es) to open.
 import argparse
 import functools
 import http.server
+import os
 import socket
 import sys
 
@@ -20,6 +21,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
     }
     quiet = True
+
+    def send_head(self):
+        # A file built with a FILE.gz beside it goes out as that, to a browser that
+        # takes gzip: Content-Encoding names it, the type stays the file's own.
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        packed = path + ".gz"
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not accepts or not os.path.isfile(path) or not os.path.isfile(packed):
+            return super().send_head()
+        try:
+            f = open(packed, "rb")
+        except OSError:
+            return super().send_head()
+        size = os.fstat(f.fileno()).st_size
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(size))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return f
 
     def end_headers(self):
         # The service worker keeps the offline copy; the browser's own cache must not

@@ -87,7 +87,11 @@ void UiManager::ShowMessage(const std::string& text) {
 }
 
 void UiManager::Update() {
-  if (messageUntil_ < 0 || world().time() < messageUntil_) return;
+  if (messageUntil_ < 0) return;
+  if (world().time() < messageUntil_) {
+    world().wantFrameIn(messageUntil_ - world().time());  // the message goes on time
+    return;
+  }
   messageUntil_ = -1;
   SetActive(messagePanel, false);
 }

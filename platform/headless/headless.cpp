@@ -117,8 +117,15 @@ void Driver::resize(int width, int height) {
   width = std::clamp(width, 1, 16384);
   height = std::clamp(height, 1, 16384);
   impl_->open(width, height);
-  world_.viewport() = eng::Viewport::fit(width, height);
+  world_.viewport() = eng::Viewport::fit(width, height, insets_);
   if (impl_->renderer) impl_->renderer->setOptions(options_);
+  stale_ = true;
+}
+
+void Driver::setSafeInsets(eng::Insets insets) {
+  insets_ = insets;
+  const eng::Viewport& v = world_.viewport();
+  world_.viewport() = eng::Viewport::fit(v.windowW, v.windowH, insets_);
   stale_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/math.h"
 #include "platform/sdl/renderer.h"
 
@@ -43,6 +44,8 @@ class Driver {
   bool fullDrawing() const { return drawAll_; }
   // Resizes the memory surface (and the world's viewport).
   void resize(int width, int height);
+  // The safe area's insets from the edges, window pixels (a phone's notch and bars).
+  void setSafeInsets(eng::Insets insets);
 
   // The scripted pointer, in window pixels or at world points (through the camera).
   void press(eng::Vec2 screen);
@@ -71,6 +74,7 @@ class Driver {
   long frameCounter_ = 0;
   bool drawAll_ = false;
   sdl::Renderer::Options options_;
+  eng::Insets insets_;
   mutable bool stale_ = true;  // the surface does not show the world's present state
 };
 

@@ -23,6 +23,8 @@ FrameStep::Result FrameStep::run(double dt, bool repaint, bool show) {
   // Something moved, if less than a pixel: the next frame is due at once.
   if (!res.presented && !w_.visibleChange()) res.idle = w_.nextDue();
   w_.endFrame();
+  // the host may sleep until then: the next step counts the wait whole
+  w_.allowLongStep(res.idle);
   return res;
 }
 

@@ -33,7 +33,9 @@ namespace {
 
 constexpr float kDegPerRad = 180.f / std::numbers::pi_v<float>;
 constexpr int64_t kSpriteKeepFrames = 600;  // unused sprite textures live this long (drawn frames)
-constexpr int64_t kStepKeepFrames = 30;     // and those of sizes on the move, this long
+// and those of sizes on the move, as long: a pulse or a drag comes back to the same
+// steps again and again, each one made once (a few per octave, a few MB in all)
+constexpr int64_t kStepKeepFrames = kSpriteKeepFrames;
 constexpr size_t kSpriteBudget = 96u << 20;
 constexpr size_t kTextCapacity = 256;       // rendered strings kept
 constexpr float kMaxExtent = 1e6f;          // output pixels; anything larger is nonsense
@@ -227,7 +229,8 @@ struct Renderer::Impl {
   eng::World* world = nullptr;
   float f = 1;             // output pixels per window pixel
   float gx = 1, gy = 1;    // SDL coordinates per output pixel
-  Rect area;               // play area, output pixels
+  Rect design;             // play area, output pixels: the scale and centre of the world and the UI
+  Rect area;               // what is drawn into: the whole output, output pixels
   SDL_Rect areaClip{};     // the same in SDL coordinates
   std::optional<Rect> itemClip;  // the clip of the world item being drawn, output pixels
   eng::Camera* cam = nullptr;
@@ -237,6 +240,7 @@ struct Renderer::Impl {
   size_t groupCount = 0;
   std::vector<size_t> screenGroups;
   std::vector<const eng::Text*> carets;
+  std::vector<const eng::Text*> selections;  // texts of fields whose whole text is selected
   size_t seq = 0;
 
   // ---- recording ----
@@ -382,6 +386,7 @@ struct Renderer::Impl {
           groups[ctx.group].items.push_back({&o, g, ctx.scale});
         } else if (auto* in = dynamic_cast<eng::InputField*>(c)) {
           if (in->focused && in->textComponent) carets.push_back(in->textComponent.get());
+          if (in->focused && in->selected && in->textComponent) selections.push_back(in->textComponent.get());
         }
       }
     }
@@ -640,10 +645,10 @@ struct Renderer::Impl {
   // Where a UI object lies in output pixels, and output pixels per canvas unit.
   bool uiRect(const UiGroup& g, const GameObject& o, Rect& out, float& unitPx) const {
     if (!g.canvas->worldSpace) {
-      Rect wa{area.x / f, area.y / f, area.w / f, area.h / f};
+      Rect wa{design.x / f, design.y / f, design.w / f, design.h / f};
       Rect s = eng::UiGeometry::screenRect(o, wa);
       out = {s.x * f, s.y * f, s.w * f, s.h * f};
-      unitPx = area.w / eng::kReferenceWidth;
+      unitPx = design.w / eng::kReferenceWidth;
     } else {
       if (!cam) return false;
       Rect rc = eng::UiGeometry::rectInCanvas(o);
@@ -724,7 +729,7 @@ struct Renderer::Impl {
     return two;
   }
 
-  void drawText(eng::Text& t, const Rect& rect, float unitPx, bool caret) {
+  void drawText(eng::Text& t, const Rect& rect, float unitPx, bool caret, bool selected) {
     float pxF = t.fontSize * unitPx;
     Color col = t.color;
     if (!(pxF >= 2) || !(col.a > 0) || !finite(pxF)) return;
@@ -795,6 +800,7 @@ struct Renderer::Impl {
         // too wide even at the smallest readable size: cut at the box's sides
         bool overflow = tw > rect.w + 1;
         if (overflow) setClip({rect.x, area.y, rect.w, area.h});
+        if (selected) fillRect({70, 130, 255, 110}, toSdl({box.x - 2, box.y, box.w + 4, box.h}));
         // what the texture shows: the string and how it is set
         eng::VisibleHash pic;
         pic.add(s), pic.add(st.px), pic.add(st.outlinePx), pic.add(st.bold), pic.add(st.halign);
@@ -827,7 +833,8 @@ struct Renderer::Impl {
       if (!uiRect(g, *it.obj, rect, unitPx)) continue;
       if (auto* img = dynamic_cast<eng::Image*>(it.g)) drawImage(*img, rect);
       else if (auto* t = dynamic_cast<eng::Text*>(it.g))
-        drawText(*t, rect, unitPx * it.scale, std::find(carets.begin(), carets.end(), t) != carets.end());
+        drawText(*t, rect, unitPx * it.scale, std::find(carets.begin(), carets.end(), t) != carets.end(),
+                 std::find(selections.begin(), selections.end(), t) != selections.end());
     }
   }
 
@@ -972,16 +979,13 @@ struct Renderer::Impl {
     gy = rsy > 0 ? 1 / rsy : 1;
     const eng::Viewport& vp = w.viewport();
     f = vp.windowW > 0 ? static_cast<float>(ow) / vp.windowW : 1.f;
-    area = {vp.playArea.x * f, vp.playArea.y * f, vp.playArea.w * f, vp.playArea.h * f};
-    if (!finiteRect(area) || area.w <= 0 || area.h <= 0) area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+    // the game draws over the whole window, the play area gives its scale
+    area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+    design = {vp.playArea.x * f, vp.playArea.y * f, vp.playArea.w * f, vp.playArea.h * f};
+    if (!finiteRect(design) || design.w <= 0 || design.h <= 0) design = area;
 
     itemClip.reset();
     recordClip(nullptr);
-    if (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh) {
-      Cmd& c = record(Cmd::Clear);
-      c.r = kLetterboxRgb >> 16 & 0xff, c.g = kLetterboxRgb >> 8 & 0xff, c.b = kLetterboxRgb & 0xff, c.a = 255;
-      finishCmd();
-    }
 
     cam = w.mainCamera();
     Color bg = cam ? cam->background : Color::rgb(0x1d2340);
@@ -993,13 +997,14 @@ struct Renderer::Impl {
     itemClip.reset();
     resetClip();
 
-    pxPerWorld = cam && cam->orthographicSize > 0 ? area.h / (2 * cam->orthographicSize) : 0;
+    pxPerWorld = cam && cam->orthographicSize > 0 ? design.h / (2 * cam->orthographicSize) : 0;
     if (!finite(pxPerWorld) || pxPerWorld <= 0) cam = nullptr;
 
     worldItems.clear();
     groupCount = 0;
     screenGroups.clear();
     carets.clear();
+    selections.clear();
     seq = 0;
     for (size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], {});
 

@@ -18,9 +18,6 @@ namespace sdl {
 
 class Renderer {
  public:
-  // The colour around the play area, 0xRRGGBB.
-  static constexpr uint32_t kLetterboxRgb = 0x07080d;
-
   // Does not own the SDL renderer.
   explicit Renderer(SDL_Renderer* r);
   ~Renderer();

@@ -84,7 +84,13 @@ void blitAlpha(SDL_Surface* src, std::vector<uint8_t>& dst, int dw, int dh, int 
   if (conv) SDL_FreeSurface(conv);
 }
 
+FontSource fontSource = nullptr;
+unsigned fontArrivals = 0;
+
 }  // namespace
+
+void setFontSource(FontSource source) { fontSource = source; }
+void fontArrived() { ++fontArrivals; }
 
 std::string sanitizeUtf8(std::string_view s, size_t maxBytes) {
   std::string out;
@@ -114,13 +120,28 @@ std::string sanitizeUtf8(std::string_view s, size_t maxBytes) {
 const int TextCache::kFaceCount = static_cast<int>(std::size(kFaces));
 
 TextCache::TextCache(SDL_Renderer* r, size_t capacity)
-    : r_(r), capacity_(std::max<size_t>(capacity, 1)), missing_(kFaceCount), fontData_(kFaceCount) {}
+    : r_(r), capacity_(std::max<size_t>(capacity, 1)), missing_(kFaceCount), asked_(kFaceCount), fontData_(kFaceCount) {}
 
 TextCache::~TextCache() {
   for (auto& e : lru_)
     if (e.t.tex) SDL_DestroyTexture(e.t.tex);
   for (auto& [k, f] : fonts_)
     if (f.f) TTF_CloseFont(f.f);
+}
+
+void TextCache::takeArrivals() {
+  if (arrivals_ == fontArrivals) return;
+  // a fetched file came: what waited for it is looked for again, and the texts set
+  // without it are set again
+  arrivals_ = fontArrivals;
+  asked_.assign(kFaceCount, {});
+  missing_.assign(kFaceCount, {});
+  for (auto& e : lru_)
+    if (e.t.tex) SDL_DestroyTexture(e.t.tex);
+  lru_.clear();
+  index_.clear();
+  fits_.clear();
+  cuts_.clear();
 }
 
 TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
@@ -133,6 +154,7 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
     return it->second.f;
   }
   const bool cut = bold && !emboldened(face);
+  takeArrivals();
   if (missing_[face][cut]) return nullptr;
   // The file is read once; every size opens from memory.
   std::vector<uint8_t>& data = fontData_[face][cut];
@@ -142,6 +164,9 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
     if (void* bytes = SDL_LoadFile(path.c_str(), &n)) {
       data.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + n);
       SDL_free(bytes);
+    } else if (face != 0 && fontSource && (asked_[face][cut] || fontSource(path.c_str()))) {
+      asked_[face][cut] = true;  // on its way: the game's font stands in meanwhile
+      return nullptr;
     }
   }
   TTF_Font* f = data.empty() ? nullptr
@@ -406,6 +431,7 @@ bool TextCache::extent(const Layout& l, const TextStyle& st, int& w, int& h) {
 }
 
 std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int maxW) {
+  takeArrivals();
   if (maxW <= 0 || s.empty()) return s;
   std::string key = s;
   key += '\0';
@@ -442,6 +468,7 @@ std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int 
 }
 
 int TextCache::fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight) {
+  takeArrivals();
   std::string& key = key_;  // kept from call to call: a hit allocates nothing
   key.assign(s);
   key += '\0';
@@ -538,6 +565,7 @@ bool TextCache::mask(const std::string& s, const TextStyle& st, TextMask& out) {
 
 const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st, SDL_Color fill,
                                       SDL_Color outline) {
+  takeArrivals();
   std::string& key = key_;
   key.assign(s);
   key += '\0';

@@ -65,6 +65,14 @@ struct TextRun {
   int w = 0;  // advance width in pixels
 };
 
+// Where a font file comes from when it is not there yet: the page fetches its
+// fallback fonts only when a text needs them. The source is asked once per missing
+// file and returns true when the file is on its way (it is then written at its path);
+// fontArrived() then makes every text cache look again and set its texts anew.
+using FontSource = bool (*)(const char* path);
+void setFontSource(FontSource source);
+void fontArrived();
+
 class TextCache {
  public:
   static const int kFaceCount;
@@ -113,11 +121,15 @@ class TextCache {
   static bool extent(const Layout& l, const TextStyle& st, int& w, int& h);
   TTF_Font* font(int face, int px, bool bold, int outlinePx);
   void trimFonts();
+  // Forgets what was set without a font that has come since.
+  void takeArrivals();
 
   SDL_Renderer* r_;
   size_t capacity_;
   int rasters_ = 0;
   std::vector<std::array<bool, 2>> missing_;
+  std::vector<std::array<bool, 2>> asked_;  // the font source is fetching the file
+  unsigned arrivals_ = 0;                   // fontArrived() calls seen
   std::vector<std::array<std::vector<uint8_t>, 2>> fontData_;  // regular, bold
   struct FontRec {
     TTF_Font* f = nullptr;

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,12 +26,14 @@
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "core/keys.h"
 #include "engine/world.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/platform.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sound.h"
+#include "platform/sdl/text.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/web/persist.h"
 #include "scenes/scenes.h"
@@ -56,6 +59,11 @@ EM_JS(void, pageTextEntry, (int on), {
   if (Module.setTextEntry) Module.setTextEntry(on != 0);
 });
 
+// The player has progress now: the page asks the browser to keep its storage.
+EM_JS(void, pageAskToKeepStorage, (), {
+  if (Module.askToKeepStorage) Module.askToKeepStorage();
+});
+
 EM_JS(void, pageReady, (), {
   if (Module.onGameReady) Module.onGameReady();
 });
@@ -79,6 +87,34 @@ EM_JS(void, pageVibrate, (int ms), {
   } catch (e) {
   }
 });
+
+// A fallback font the game needs is fetched from the page's fonts/ folder and written
+// at its path; the game then sets its texts again (cm_font_arrived). A font that
+// cannot be had stays missing, and its script draws with the game's font.
+EM_JS(int, fetchFontFile, (const char* cpath), {
+  var path = UTF8ToString(cpath);
+  var name = path.substring(path.lastIndexOf('/') + 1);
+  Module.fontsAsked = Module.fontsAsked || {};
+  if (Module.fontsAsked[path]) return 1;  // on its way already (or failed: not asked again)
+  Module.fontsAsked[path] = true;
+  fetch('fonts/' + encodeURIComponent(name))
+    .then(function(r) {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    })
+    .then(function(bytes) {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+      Module._cm_font_arrived(1);
+    })
+    .catch(function(e) {
+      console.warn('Chain Merge: the font ' + name + ' could not be loaded:', e.message);
+      Module._cm_font_arrived(0);
+    });
+  return 1;
+});
+
+bool fetchFont(const char* path) { return fetchFontFile(path) != 0; }
 
 // The page's services: its data folder (kept in IndexedDB), the phone's vibration
 // where the browser offers it, and the page's own text entry for the keyboard.
@@ -112,20 +148,30 @@ struct Game {
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
   double wakeAt = 0;     // nothing changes before this (page clock, seconds), unless input comes
+  bool sleeping = false;  // the main loop is paused until wakeAt or input (not the page's pause)
+  int sleepToken = 0;     // the timer of the current sleep
   bool poked = false;    // the page handed the game something (keyboard, back, sound)
   sdl::Sound sound;
   WebPlatform platform;
   bool soundOpen = false;
   bool quit = false;
+  bool endTyping = false;  // the page's text entry let go: so does the game's field, after this step
   double lastFrame = -1;
   bool timerSet = false;
+  bool storageAsked = false;  // the page asked to keep the saved game
+  int writeBacksSeen = 0;
   long long analyticsSize = -1;  // the analytics file's size when last looked at
+  double nextAnalyticsLook = 0;  // page clock
+  eng::Insets insets;  // the page's safe-area insets, CSS pixels
   std::string dumpText;
 
   Game(uint32_t seed, std::string adverts) : world(seed), platform(std::move(adverts)) {}
 };
 
 Game* game = nullptr;
+
+// The page is hidden (the world heard a pause and no resume yet).
+bool paused(const Game& g) { return g.events && g.events->paused(); }
 
 double nowSeconds() { return emscripten_get_now() / 1000.0; }
 
@@ -152,10 +198,44 @@ long long fileSize(const char* path) {
   return stat(path, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
+// Looked at once a second (a stat is no frame's business) and before each flush.
+constexpr double kAnalyticsLookEvery = 1.0;
+
 void watchAnalytics(Game& g) {
+  g.nextAnalyticsLook = nowSeconds() + kAnalyticsLookEvery;
   const long long size = fileSize(kAnalyticsFile);
   if (size != g.analyticsSize) g.persist.markDirty();
   g.analyticsSize = size;
+}
+
+// A long wait is slept with the animation frames stopped: a timer or the page's input
+// (shell.js calls cm_wake) starts them again; a short one is animation frames that
+// return at once.
+constexpr double kSleepBeyond = 0.25;  // seconds
+
+void wake(Game& g) {
+  if (!g.sleeping) return;
+  g.sleeping = false;
+  ++g.sleepToken;
+  if (!paused(g) && !g.quit) emscripten_resume_main_loop();
+}
+
+void wakeTimer(void* token) {
+  if (game && static_cast<int>(reinterpret_cast<intptr_t>(token)) == game->sleepToken) wake(*game);
+}
+
+void sleepUntilDue(Game& g, double now) {
+  if (g.sleeping || g.quit || paused(g) || g.wakeAt - now < kSleepBeyond) return;
+  g.sleeping = true;
+  emscripten_pause_main_loop();
+  emscripten_async_call(wakeTimer, reinterpret_cast<void*>(static_cast<intptr_t>(++g.sleepToken)),
+                        static_cast<int>((g.wakeAt - now) * 1000));
+}
+
+// The page handed the game something (typing, back, sound, a font): the next frame runs.
+void poke(Game& g) {
+  g.poked = true;
+  wake(g);
 }
 
 // One animation frame. While nothing changes the game sleeps until its next timed
@@ -167,37 +247,59 @@ void frame() {
   if (now < g.wakeAt && !g.poked && !g.repaint && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) return;
   g.poked = false;
   g.events->pump(g.window, g.sdlRenderer);
-  int outW = 1, outH = 1;
+  int outW = 1, outH = 1, winW = 1, winH = 1;
   SDL_GetRendererOutputSize(g.sdlRenderer, &outW, &outH);
-  g.world.viewport() = eng::Viewport::fit(outW, outH);
+  SDL_GetWindowSize(g.window, &winW, &winH);
+  const float px = static_cast<float>(outW) / std::max(1, winW);  // window pixels per CSS pixel
+  const eng::Insets& in = g.insets;
+  g.world.viewport() = eng::Viewport::fit(outW, outH, {in.top * px, in.right * px, in.bottom * px, in.left * px});
   const double dt = g.lastFrame < 0 ? 1.0 / 60.0 : now - g.lastFrame;
   g.lastFrame = now;
   const sdl::FrameStep::Result done = g.step->run(dt, g.events->takeRepaint() || g.repaint);
   g.repaint = false;
-  g.wakeAt = !done.presented && done.idle > kFramePeriod ? now + done.idle - kFramePeriod : 0;
+  if (g.endTyping) {
+    g.endTyping = false;
+    g.world.ui().setFocus(nullptr);
+    g.wakeAt = 0;
+  } else {
+    g.wakeAt = !done.presented && done.idle > kFramePeriod ? now + done.idle - kFramePeriod : 0;
+  }
 
-  watchAnalytics(g);
+  if (now >= g.nextAnalyticsLook) watchAnalytics(g);
+  // looked at after each write-back: progress is something saved
+  if (!g.storageAsked && g.persist.writeBacks() != g.writeBacksSeen) {
+    g.writeBacksSeen = g.persist.writeBacks();
+    if (g.world.store().HasKey(keys::score) || g.world.store().HasKey(keys::tutorialDone)) {
+      g.storageAsked = true;
+      pageAskToKeepStorage();
+    }
+  }
   g.persist.tick(now);
   if (g.world.quitRequested() && !g.quit) {
     // A page cannot close itself: the game ends, saves what is left, and the page
     // says so (the browser's back leaves it, a touch starts the game again).
     g.quit = true;
     g.events->sendQuit();
+    watchAnalytics(g);
     g.persist.flush(now);
     emscripten_pause_main_loop();
     pageQuit();
   }
   schedulePersist();
+  sleepUntilDue(g, now);
 }
 
 // After the world heard that the page was hidden or shown again.
 void afterPause(Game& g, bool paused) {
   if (paused) {
+    watchAnalytics(g);
     g.persist.flush(nowSeconds());
     emscripten_pause_main_loop();
   } else {
     g.lastFrame = -1;  // the time away is not a frame
     g.repaint = true;
+    g.sleeping = false;
+    ++g.sleepToken;
     emscripten_resume_main_loop();
   }
 }
@@ -231,20 +333,44 @@ EMSCRIPTEN_KEEPALIVE void cm_page_hidden(int hidden) {
 // identifier): the chain under that finger is dropped, not merged.
 EMSCRIPTEN_KEEPALIVE void cm_touch_cancel(int finger) {
   if (!game || !game->events) return;
-  game->poked = true;
+  poke(*game);
   game->events->cancelTouch(static_cast<SDL_FingerID>(finger));
+}
+
+// The page's safe area changed: its insets from the edges, CSS pixels (shell.js reads
+// env(safe-area-inset-*)).
+EMSCRIPTEN_KEEPALIVE void cm_safe_area(float top, float right, float bottom, float left) {
+  if (!game) return;
+  game->insets = {top, right, bottom, left};
+  game->repaint = true;
+  wake(*game);
+}
+
+// Input reached the page (shell.js): a sleeping game takes its next frame.
+EMSCRIPTEN_KEEPALIVE void cm_wake() {
+  if (game) wake(*game);
+}
+
+// A fallback font came (ok 1), or could not be had (0): texts are set again.
+EMSCRIPTEN_KEEPALIVE void cm_font_arrived(int ok) {
+  if (ok) sdl::detail::fontArrived();
+  if (!game) return;
+  game->repaint = true;
+  wake(*game);
 }
 
 // The page is going away: write back what is not saved yet.
 EMSCRIPTEN_KEEPALIVE void cm_page_closing() {
-  if (game) game->persist.flush(nowSeconds());
+  if (!game) return;
+  watchAnalytics(*game);
+  game->persist.flush(nowSeconds());
 }
 
 // The player touched the page for the first time: browsers let sound start now.
 EMSCRIPTEN_KEEPALIVE void cm_first_touch() {
   if (!game || game->soundOpen) return;
   game->soundOpen = true;
-  game->poked = true;
+  poke(*game);
   if (game->sound.open()) game->world.setAudio(&game->sound);
   else game->world.warn("There is no audio device: the game plays without sound");
 }
@@ -252,20 +378,35 @@ EMSCRIPTEN_KEEPALIVE void cm_first_touch() {
 // The browser's back gesture or button.
 EMSCRIPTEN_KEEPALIVE void cm_back() {
   if (!game) return;
-  game->poked = true;
+  poke(*game);
   game->world.pressBack();
 }
 
 // Text typed with the phone's keyboard into the page's text entry.
 EMSCRIPTEN_KEEPALIVE void cm_type(const char* utf8) {
   if (!game || !utf8) return;
-  game->poked = true;
+  poke(*game);
   game->world.typeText(utf8);
 }
 EMSCRIPTEN_KEEPALIVE void cm_backspace() {
   if (!game) return;
-  game->poked = true;
+  poke(*game);
   game->world.typeBackspace();
+}
+
+// The page's text entry let go (Enter, Done, the keyboard put away): so does the
+// game's field, and a tap on it brings the keyboard back.
+EMSCRIPTEN_KEEPALIVE void cm_end_typing() {
+  if (!game) return;
+  poke(*game);
+  game->endTyping = true;  // after the next step has taken what was typed before
+}
+
+// 1 while the menu shows (the page offers a new version only there).
+EMSCRIPTEN_KEEPALIVE int cm_on_menu() {
+  if (!game) return 0;
+  const eng::GameObject* menu = game->world.findPath("Canvas/menuPanel");
+  return menu && menu->activeInHierarchy() ? 1 : 0;
 }
 
 // How many write-backs of the data folder started (for the browser test).
@@ -286,9 +427,9 @@ int main(int argc, char** argv) {
   const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(emscripten_get_now() * 1000.0);
   game = new Game(seed, opt.ads);  // lives as long as the page
   Game& g = *game;
-  // The page's console: warnings as warnings, the rest as plain lines.
+  // The page's console hears only the warnings; the whole log is in the dump.
   g.world.logSink = [](bool warning, const std::string& line) {
-    std::fprintf(warning ? stderr : stdout, "%s\n", line.c_str());
+    if (warning) std::fprintf(stderr, "%s\n", line.c_str());
   };
   g.world.setPlatform(&g.platform);  // analytics.jsonl lives beside the settings, in its data folder
   g.world.setStore(std::make_shared<web::NotifyingStore>(
@@ -323,6 +464,7 @@ int main(int argc, char** argv) {
     pageFailed("This browser cannot draw the game (WebGL is off or missing).");
     return 1;
   }
+  sdl::detail::setFontSource(fetchFont);
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
   sdl::Renderer::Options ro;
   ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next

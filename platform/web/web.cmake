@@ -7,7 +7,10 @@ if(NOT CM_WEB_DEPS OR NOT EXISTS "${CM_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "CM_WEB_DEPS must name the prefix that tools/web-deps.sh printed")
 endif()
 
-# The same fonts as the desktop build, preloaded at the same paths.
+# The same fonts as the desktop build, at the same paths: DejaVu, the game's own,
+# comes with the game's data; the fallbacks for other scripts (cm_fallback_font_files:
+# Arabic, Hebrew, Devanagari, Thai, CJK, ...) are files of the page under fonts/, which
+# the game fetches when a text first needs one (and the service worker keeps).
 include(${CMAKE_SOURCE_DIR}/platform/sdl/fonts.cmake)
 
 # Header-only libraries come from Debian's -dev packages of the machine, copied so that
@@ -41,21 +44,22 @@ target_include_directories(chainmerge PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/i
 target_compile_definitions(chainmerge PRIVATE FMT_HEADER_ONLY)
 target_compile_definitions(chainmerge PRIVATE CM_FONT_PATH="${CM_FONT_PATH}" CM_FONT_BOLD_PATH="${CM_FONT_BOLD_PATH}")
 target_include_directories(chainmerge PRIVATE ${CM_FACES_DIR} ${CM_WEB_DEPS}/include/harfbuzz ${CM_WEB_DEPS}/include/fribidi)
-foreach(file IN LISTS cm_font_files)
+foreach(file IN LISTS cm_main_font_files)
   target_link_options(chainmerge PRIVATE "SHELL:--preload-file ${file}@${file}")
 endforeach()
+set(web_fallback_files ${cm_fallback_font_files})
 # clang 14 warns about the std::experimental coroutine types that libc++ 13 offers
 # (see include/coroutine), and it takes a loop in a coroutine for endless recursion.
 target_compile_options(chainmerge PRIVATE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
 set(web_exports _main _cm_dump _cm_persisted _cm_page_hidden _cm_page_closing _cm_first_touch _cm_back _cm_touch_cancel
-    _cm_write_backs _cm_saved _cm_type _cm_backspace)
+    _cm_write_backs _cm_saved _cm_type _cm_backspace _cm_safe_area _cm_font_arrived _cm_end_typing _cm_on_menu _cm_wake)
 string(REPLACE ";" "," web_exports "${web_exports}")
 target_link_libraries(chainmerge PRIVATE
   ${CM_WEB_DEPS}/lib/libSDL2_ttf.a ${CM_WEB_DEPS}/lib/libharfbuzz.a ${CM_WEB_DEPS}/lib/libfribidi.a ${CM_WEB_DEPS}/lib/libfreetype.a
   ${CM_WEB_DEPS}/lib/libSDL2_mixer.a ${CM_WEB_DEPS}/lib/libSDL2.a ${CM_WEB_DEPS}/lib/libsqlite3.a)
 target_link_options(chainmerge PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -lidbfs.js
-  -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   # SDL's Web Audio code calls these from its inline JavaScript (a file keeps the $ names
   # away from the shell)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json
@@ -67,6 +71,6 @@ set_property(TARGET chainmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
 add_custom_command(TARGET chainmerge POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/platform/web/page -DSITE=${site}
-          -DICONS=${CM_WEB_ICONS} -P ${CMAKE_SOURCE_DIR}/platform/web/site.cmake
+          -DICONS=${CM_WEB_ICONS} "-DFONTS=${web_fallback_files}" -P ${CMAKE_SOURCE_DIR}/platform/web/site.cmake
   VERBATIM)
 add_custom_target(page ALL DEPENDS chainmerge ${page_files})

@@ -63,7 +63,7 @@ BAD_SCRIPTS = [
     ("frames 9223372036854775807\n", 1, "1000000000"),
     ("frames 1000000001\n", 1, "1000000000"),
     ("wait 1e300\n", 1, "1e300"),
-    ("step 2\n", 1, "frame time"),
+    ("step 61\n", 1, "frame time"),
     ("press 1e39 0\n", 1, "1e39"),
     ("resize 0 10\n", 1, "'0 10'"),
     ("press 1 1; tap 2 2\n", 1, "tap"),

@@ -275,6 +275,59 @@ TEST(InputFieldText, LimitDeletionAndInvalidBytes) {
   EXPECT_EQ(f->text, "h");
 }
 
+// A field reached with a text it was given (the guest name) starts selected: typing
+// replaces the text, a backspace clears it; after that both work on the end of the
+// text, also when the field is left and reached again.
+TEST(InputFieldText, AFieldTakesTheFocusSelectedAndTypingReplaces) {
+  World w;
+  UiEvents ui;
+  struct Case {
+    const char* start;
+    bool backspaceFirst;
+    const char* expect;
+  } cases[] = {{"Guest1234", false, "Ann"}, {"Guest1234", true, "Ann"}, {"", false, "Ann"}};
+  for (const Case& c : cases) {
+    GameObject* g = w.create("field");
+    auto* f = g->addComponent<InputField>();
+    f->setText(c.start);
+    ui.setFocus(f);
+    EXPECT_EQ(f->selected, *c.start != 0) << c.start;
+    if (c.backspaceFirst) {
+      f->backspace();
+      EXPECT_EQ(f->text, "");
+    }
+    f->insert("An");
+    f->insert("n");
+    EXPECT_EQ(f->text, c.expect);
+    f->backspace();
+    EXPECT_EQ(f->text, "An");
+    ui.setFocus(f);  // still focused: not selected again
+    EXPECT_FALSE(f->selected);
+    ui.setFocus(nullptr);
+    EXPECT_FALSE(f->focused);
+    ui.setFocus(f);
+    EXPECT_FALSE(f->selected);
+    f->insert("a");
+    EXPECT_EQ(f->text, "Ana");
+    ui.setFocus(nullptr);
+  }
+}
+
+// Keys that reach one frame take effect in the order they were pressed.
+TEST(InputFieldText, TypingAndBackspacesInOneFrameKeepTheirOrder) {
+  World w;
+  auto* f = w.create("field")->addComponent<InputField>();
+  w.ui().setFocus(f);
+  w.typeText("ab");
+  w.typeBackspace();
+  w.typeText("c\bd");  // a '\b' typed is no backspace
+  w.typeBackspace();
+  w.typeBackspace();
+  w.typeText("e");
+  w.frame();
+  EXPECT_EQ(f->text, "ae");
+}
+
 TEST(InputFieldText, ControlCharactersAndEmojiAreRefusedScriptsAreKept) {
   World w;
   auto* f = w.create("field")->addComponent<InputField>();

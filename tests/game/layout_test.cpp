@@ -26,8 +26,13 @@ using scenetest::Game;
 
 struct Size {
   int w, h;
+  eng::Insets insets;  // a phone's notch and system bars
 };
-const Size kSizes[] = {{360, 640}, {540, 960}, {1440, 3200}, {960, 540}};
+// 16:9, 20:9 and a landscape window, a 20:9 phone with a notch and a gesture bar, a
+// landscape one with the notch at a side, a 4:3 tablet.
+const Size kSizes[] = {{360, 640, {}},  {540, 960, {}},  {1440, 3200, {}},
+                       {960, 540, {}},  {1080, 2400, {130, 0, 70, 0}}, {2400, 1080, {0, 130, 0, 130}},
+                       {1536, 2048, {}}};
 constexpr float kTouchPx = 48;
 
 float Overlap(const eng::Rect& a, const eng::Rect& b) {
@@ -123,6 +128,7 @@ TEST(Layout, EveryScreenAtEverySizeKeepsItsButtonsApartAndInside) {
       auto store = std::make_shared<eng::MemoryStore>();
       store->SetInt(keys::totalGems, 500);  // the power-ups open instead of the shop
       Game g(store, true);
+      g.driver->setSafeInsets(size.insets);
       g.driver->resize(size.w, size.h);
       g.driver->setDrawInterval(1 << 20);  // layout needs no pictures; a saved one is drawn fresh
       g.driver->wait(0.5);
@@ -130,7 +136,7 @@ TEST(Layout, EveryScreenAtEverySizeKeepsItsButtonsApartAndInside) {
       g.driver->wait(0.6);
       eng::GameObject* panel = g.world.findPath(screen.panel);
       ASSERT_TRUE(panel && panel->activeInHierarchy()) << screen.panel;
-      const eng::Rect area = g.world.viewport().playArea;
+      const eng::Rect area = g.world.viewport().playArea, safe = g.world.viewport().safeArea;
       auto rectOf = [&](const eng::GameObject& o) { return eng::UiGeometry::screenRect(o, area); };
 
       std::vector<eng::GameObject*> buttons, titles;
@@ -153,7 +159,7 @@ TEST(Layout, EveryScreenAtEverySizeKeepsItsButtonsApartAndInside) {
         eng::GameObject* card = nullptr;
         for (eng::GameObject* a = buttons[i]->parent(); a && !card; a = a->parent())
           if (a->name == "Dialog") card = a;
-        EXPECT_TRUE(Inside(r, card ? rectOf(*card) : area)) << name << " leaves " << (card ? PathOf(*card) : "the screen");
+        EXPECT_TRUE(Inside(r, card ? rectOf(*card) : safe)) << name << " leaves " << (card ? PathOf(*card) : "the safe area");
         if (size.w == 540 && size.h == 960) {
           EXPECT_GE(r.w, kTouchPx) << name;
           EXPECT_GE(r.h, kTouchPx) << name;

@@ -138,7 +138,7 @@ TEST(Render, AClipRectCutsEverythingUnderItAndNothingElse) {
   EXPECT_TRUE(near(d.pixel(right, 480 + 40), kBlue, 0));
 }
 
-TEST(Render, PlayAreaIsLetterboxedAndTheCameraMapsItsCentre) {
+TEST(Render, PlayAreaSetsTheScaleTheDrawingFillsTheWindowAndTheCameraMapsItsCentre) {
   Scene s;
   s.addDisc({0, 0, 0}, 0.5f, kRed);
   s.addDisc({0.3f, 0.6f, 0}, 0.2f, kBlue);
@@ -157,7 +157,7 @@ TEST(Render, PlayAreaIsLetterboxedAndTheCameraMapsItsCentre) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     d.resize(c.w, c.h);
     d.frame();
-    d.savePng("render_letterbox_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
+    d.savePng("render_fill_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
     const Rect& a = s.w.viewport().playArea;
     EXPECT_NEAR(a.x, c.area.x, 0.5f);
     EXPECT_NEAR(a.y, c.area.y, 0.5f);
@@ -183,18 +183,9 @@ TEST(Render, PlayAreaIsLetterboxedAndTheCameraMapsItsCentre) {
     EXPECT_NEAR(centre.x, 0, 1e-4f);
     EXPECT_NEAR(centre.y, 0, 1e-4f);
 
-    // Outside the play area only the letterbox shows, even where a sprite reaches.
-    const unsigned box = sdl::Renderer::kLetterboxRgb;
-    if (a.x >= 2) {
-      EXPECT_TRUE(near(d.pixel(1, c.h / 2), box, 0));
-      EXPECT_TRUE(near(d.pixel(c.w - 2, c.h / 2), box, 0));
-      EXPECT_TRUE(near(d.pixel(int(a.x) + 2, 2), kBg, 0));
-    }
-    if (a.y >= 2) {
-      EXPECT_TRUE(near(d.pixel(c.w / 2, 1), box, 0));
-      EXPECT_TRUE(near(d.pixel(c.w / 2, c.h - 2), box, 0));
-      EXPECT_TRUE(near(d.pixel(2, int(a.y) + 2), kBg, 0));
-    }
+    // The drawing reaches every edge of the window: the camera's background, no band.
+    for (auto [x, y] : {std::pair{1, c.h / 2}, {c.w - 2, c.h / 2}, {c.w / 2, 1}, {c.w / 2, c.h - 2}, {1, 1}})
+      EXPECT_TRUE(near(d.pixel(x, y), kBg, 0)) << x << "," << y;
   }
 }
 

@@ -16,6 +16,10 @@
 //   7. the phone's keyboard types into the profile's name field;
 //   8. a second tab waits until the first is closed, then starts with its progress;
 //   9. back on the menu asks to quit, and yes closes the game in the page.
+// Before that, in fresh profiles, the page at each shape of phone and tablet (and a
+// phone held sideways) with emulated safe-area insets: the picture reaches every edge,
+// the buttons keep inside the safe area, and the board keeps its size. And in between,
+// a new build served over the installed one: offered on the menu, never under a board.
 // Captures and the page's log go to --out for a person to look at.
 'use strict';
 
@@ -36,6 +40,23 @@ const NO_ADVERTS_BEFORE = 61;  // seconds of game clock without full-screen adve
 const NAME_ABOVE_SAVE = 510;   // canvas units from the Save button up to the name field
 const TYPED_NAME = 'Ana Łódź';
 const REST_FRAMES = 120;       // animation frames watched on the menu at rest
+const FIRST_VISIT_MOST = 3e6;  // bytes over the network before the menu shows
+const CHINESE_NAME = '安娜';
+const CJK_FONT = 'wqy-microhei.ttc';
+// The shapes the page fills: 20:9, 20:9 small, 19.5:9, a 4:3 tablet, a phone held
+// sideways; each with the insets a notch and a gesture bar would give.
+const SHAPES = [
+  { name: '412x915', viewport: PHONE, insets: [24, 0, 16, 0] },
+  { name: '360x800', viewport: { ...PHONE, width: 360, height: 800, deviceScaleFactor: 3 }, insets: [28, 0, 20, 0] },
+  { name: '390x844', viewport: { ...PHONE, width: 390, height: 844, deviceScaleFactor: 3 }, insets: [47, 0, 34, 0] },
+  { name: '768x1024', viewport: { ...PHONE, width: 768, height: 1024, deviceScaleFactor: 2 }, insets: [24, 0, 20, 0] },
+  { name: '915x412', viewport: { ...PHONE, width: 915, height: 412 }, insets: [0, 32, 16, 32], landscape: true },
+];
+// Today's board on a 412 x 915 page: neighbouring blocks' centres this many CSS pixels
+// apart (the 9:16 play area fills the width: 412 * 16 / 9 px for 1.28 world units
+// high, a slot every 0.115 units).
+const BLOCK_STEP_AT_412 = 412 * 16 / 9 / 1.28 * 0.115;
+const LETTERBOX = [0x07, 0x08, 0x0d];  // the flat band the page once had around the game
 
 function options() {
   const o = { site: 'build-web/site', exe: 'build/app/chainmerge', out: 'build-web/test',
@@ -108,11 +129,87 @@ function bestChain(blocks) {
   return best && best.chain;
 }
 
+// The page at one shape, in a fresh profile, with its safe-area insets emulated (the
+// page reads them from CSS variables that default to env(safe-area-inset-*)): the
+// board in play, its capture's edges show the backdrop, every button lies inside the
+// safe area, the blocks are today's size at 412 px wide; sideways, the page says to
+// turn the phone. Returns a line for the log.
+async function checkShape(browser, url, shape, out) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.emulate({ viewport: shape.viewport, userAgent: (await browser.userAgent()).replace('Headless', '') +
+                         ' Mobile' });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(url + '?seed=' + SEED + '&tutorial=0', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.chainmerge && window.chainmerge.ready(), { timeout: STEP_TIMEOUT });
+    await page.evaluate((i) => {
+      const names = ['top', 'right', 'bottom', 'left'];
+      names.forEach((n, k) => document.documentElement.style.setProperty('--safe-' + n, i[k] + 'px'));
+      Module.readInsets();
+    }, shape.insets);
+    const dump = () => page.evaluate(() => window.chainmerge.dump());
+    let d = await dump();
+    const play = d.buttons.find((b) => b.active && b.path.endsWith('menuPanel/PlayButton'));
+    check(play, shape.name + ': no Play button');
+    const r = await page.evaluate(() => canvas.width / canvas.clientWidth);
+    await page.touchscreen.tap((play.screen[0] + play.screen[2] / 2) / r, (play.screen[1] + play.screen[3] / 2) / r);
+    await page.waitForFunction(() => window.chainmerge.dump().gameState === 'Running' &&
+                                     !window.chainmerge.dump().panels.menuPanel, { timeout: STEP_TIMEOUT });
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 1500)));  // the blocks drop in
+    d = await dump();
+    const shot = path.join(out, 'shape-' + shape.name + '.png');
+    await page.screenshot({ path: shot });
+
+    // The edges: the backdrop, not a flat band of the old letterbox colour.
+    const png = readPng(shot);
+    let flat = 0, edge = 0;
+    const at = (x, y) => { const i = (y * png.width + x) * 4; return [png.data[i], png.data[i + 1], png.data[i + 2]]; };
+    const isBand = (c) => c.every((v, k) => Math.abs(v - LETTERBOX[k]) <= 4);
+    for (let x = 0; x < png.width; x += 3) for (const y of [0, png.height - 1]) { ++edge; if (isBand(at(x, y))) ++flat; }
+    for (let y = 0; y < png.height; y += 3) for (const x of [0, png.width - 1]) { ++edge; if (isBand(at(x, y))) ++flat; }
+    check(flat <= edge * 0.01, shape.name + ': ' + flat + ' of ' + edge + ' edge pixels are a flat band');
+
+    // Every live button inside the safe area (window pixels: CSS pixels times the ratio).
+    const [top, right, bottom, left] = shape.insets.map((v) => v * r);
+    const [ww, wh] = d.window;
+    for (const b of d.buttons.filter((x) => x.active && x.interactable)) {
+      const [x, y, w, h] = b.screen;
+      check(x >= left - 1 && y >= top - 1 && x + w <= ww - right + 1 && y + h <= wh - bottom + 1,
+            shape.name + ': ' + b.path + ' ' + b.screen + ' crosses the safe area');
+    }
+
+    // The board's blocks: neighbours in a row are one slot apart.
+    const row = [].concat(...d.columns.map((c) => c.blocks)).filter((b) => b.active)
+      .sort((a, b) => a.world[1] - b.world[1] || a.world[0] - b.world[0]);
+    const steps = [];
+    for (let i = 1; i < row.length; ++i)
+      if (Math.abs(row[i].world[1] - row[i - 1].world[1]) < 0.01) steps.push((row[i].screen[0] - row[i - 1].screen[0]) / r);
+    check(steps.length > 0, shape.name + ': no two blocks side by side');
+    const step = steps.reduce((a, b) => a + b) / steps.length;
+    if (shape.viewport.width === 412 && !shape.landscape)
+      check(Math.abs(step - BLOCK_STEP_AT_412) < 0.5, shape.name + ': blocks ' + step.toFixed(2) + ' px apart, ' +
+            'today ' + BLOCK_STEP_AT_412.toFixed(2));
+
+    const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    check(hint === !!shape.landscape, shape.name + ': the "turn your phone" hint ' + (hint ? 'shows' : 'is missing'));
+    check(errors.length === 0, shape.name + ': ' + errors.join('; '));
+    return 'edges show the backdrop, ' + d.buttons.filter((x) => x.active).length + ' buttons inside the safe area, ' +
+           'blocks ' + step.toFixed(1) + ' px apart' + (hint ? ', the hint to turn the phone shows' : '');
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const o = options();
   fs.mkdirSync(o.out, { recursive: true });
   for (const f of [path.join(o.site, 'index.html'), o.exe, o.chromium]) check(fs.existsSync(f), 'missing: ' + f);
-  const { server, url } = await serve(o.site);
+  // the site is served from a copy, over which the test puts a "new build"
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'chainmerge-site-'));
+  fs.cpSync(o.site, site, { recursive: true });
+  const { server, url } = await serve(site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chainmerge-web-'));
   const browser = await puppeteer.launch({
     executablePath: o.chromium, headless: true, userDataDir: profile,
@@ -209,9 +306,23 @@ async function main() {
                   null, what);
     }
 
-    // 1. The first visit.
+    // 0. Every shape, each in a profile of its own.
+    for (const shape of SHAPES) log('shape ' + shape.name + ': ' + await checkShape(browser, url, shape, o.out));
+
+    // 1. The first visit: what it costs before the menu shows (the fallback fonts are
+    // not part of it).
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    let firstBytes = 0;
+    const fetched = [];
+    cdp.on('Network.loadingFinished', (e) => { firstBytes += e.encodedDataLength; });
+    cdp.on('Network.responseReceived', (e) => fetched.push(e.response.url));
     await page.goto(url + '?seed=' + SEED, { waitUntil: 'load' });
     await load('the first load');
+    const beforeMenu = firstBytes;
+    log('first visit: ' + (beforeMenu / 1e6).toFixed(2) + ' MB over the network before the menu');
+    check(beforeMenu <= FIRST_VISIT_MOST, 'the first visit takes ' + beforeMenu + ' bytes before the menu');
+    check(!fetched.some((u) => u.includes('/fonts/')), 'a fallback font came with the first visit: ' + fetched);
     const buffer = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight,
                                               devicePixelRatio]);
     check(Math.abs(buffer[0] - buffer[2] * buffer[4]) <= 1 && Math.abs(buffer[1] - buffer[3] * buffer[4]) <= 1,
@@ -366,6 +477,42 @@ async function main() {
     check(d.gems === (await dump()).gems && d.gems > 0, 'gems lost: ' + d.gems);
     log('reload: score ' + d.store.score + ', gems ' + d.gems + ' kept');
 
+    // 5b. A new build put over the installed one, while a board is in play: no notice
+    // and no reload under the board; on the menu the notice, and a tap restarts into it.
+    await until(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, 'the service worker');
+    await tapButton(PLAY);
+    await until(() => !window.chainmerge.dump().panels.menuPanel && window.chainmerge.dump().gameState === 'Running',
+                null, 'a board in play');
+    await page.evaluate(() => { window.sameDocument = true; });
+    const swFile = path.join(site, 'sw.js');
+    fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8').replace(/const CACHE = 'chainmerge-([^']*)'/,
+                                                                     "const CACHE = 'chainmerge-$1-next'"));
+    fs.rmSync(swFile + '.gz', { force: true });
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
+                               { timeout: STEP_TIMEOUT, polling: 200 }).catch(() => fail('the new build did not install'));
+    await frames(90);
+    const noticeShows = () => page.evaluate(() => getComputedStyle(document.getElementById('update')).display !== 'none');
+    check(await page.evaluate(() => window.sameDocument === true), 'the page reloaded under a board in play');
+    check(!(await noticeShows()), 'the new version is offered over a board in play');
+    await page.reload({ waitUntil: 'load' });  // the player comes back later: the menu
+    await load('the reload with a new version waiting');
+    await until(() => getComputedStyle(document.getElementById('update')).display !== 'none', null,
+                'the notice of a new version on the menu');
+    const noticeText = await page.evaluate(() => document.getElementById('update').textContent);
+    check(noticeText === 'A new version is ready - tap to restart', 'the notice says ' + JSON.stringify(noticeText));
+    const box = await page.evaluate(() => { const r = document.getElementById('update').getBoundingClientRect();
+                                            return [r.x + r.width / 2, r.y + r.height / 2, r.height]; });
+    check(box[2] >= 48, 'the notice is ' + box[2] + ' CSS px tall');
+    await page.evaluate(() => { window.sameDocument = true; });
+    await page.touchscreen.tap(box[0], box[1]);
+    await page.waitForFunction(() => window.sameDocument === undefined && window.chainmerge && window.chainmerge.ready(),
+                               { timeout: STEP_TIMEOUT, polling: 200 }).catch(() => fail('no restart on the notice'));
+    await load('the restart into the new version');
+    const cachesNow = await page.evaluate(() => caches.keys());
+    check(cachesNow.some((k) => k.endsWith('-next')) && !(await noticeShows()), 'not the new version: ' + cachesNow);
+    log('a new build: not offered under a board, offered on the menu, and a tap restarted into it');
+
     // 6. Offline after the first visit.
     await until(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, 'the service worker');
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -377,6 +524,7 @@ async function main() {
     log('offline: the game starts from the offline copy');
 
     // 7. Vibration: a button tap vibrates while the switch is on, never once it is off.
+    await page.setOfflineMode(false);
     let pulses = await vibrations();
     await tapButton('menuPanel/SettingsButton');
     await until(() => window.chainmerge.dump().panels.settingsPanel, null, 'the settings');
@@ -389,7 +537,9 @@ async function main() {
     await until(() => !window.chainmerge.dump().panels.settingsPanel, null, 'the settings to close');
     log('vibration: a tap with it on called navigator.vibrate; then switched off (' + pulses + ' calls so far)');
 
-    // 8. Typing on the phone's keyboard: the profile's name field (vibration stays off).
+    // 8. Typing on the phone's keyboard (vibration stays off): the profile's name field;
+    // Enter puts the keyboard away and a tap on the field brings it back; a name in
+    // Chinese fetches its font, which is there offline afterwards.
     await tapButton('menuPanel/ProfileButton');
     await until(() => window.chainmerge.dump().panels.mainprofilePanel, null, 'the profile');
     await tapButton('mainprofilePanel', 'EditButton');
@@ -403,17 +553,63 @@ async function main() {
     await tap([save.screen[0] + save.screen[2] / 2, save.screen[1] + save.screen[3] / 2 - NAME_ABOVE_SAVE * unit]);
     await until(() => document.activeElement && document.activeElement.tagName === 'INPUT', null,
                 'the keyboard for the name field');
+    const nameField = [save.screen[0] + save.screen[2] / 2, save.screen[1] + save.screen[3] / 2 - NAME_ABOVE_SAVE * unit];
     for (let i = 0; i < 24; ++i) await page.keyboard.press('Backspace');
     await frames(3);
-    await page.keyboard.type(TYPED_NAME);
+    await page.keyboard.type(TYPED_NAME.slice(0, 3));
+    await page.keyboard.press('Enter');
+    await until(() => !document.activeElement || document.activeElement.tagName !== 'INPUT', null,
+                'the keyboard put away by Enter');
+    await frames(3);
+    await tap(nameField);
+    await until(() => document.activeElement && document.activeElement.tagName === 'INPUT', null,
+                'the keyboard back on a second tap');
+    await page.keyboard.type(TYPED_NAME.slice(3));
     await frames(3);
     await tapButton('profileEditPanel', 'SaveButton');
     await until((n) => window.chainmerge.dump().store.currentUserName === n, TYPED_NAME, 'the typed name saved');
     check(await page.evaluate(() => !document.querySelector('input')), 'the keyboard stays after the field closed');
-    await page.setOfflineMode(false);
-    log('typing: the name ' + JSON.stringify(TYPED_NAME) + ' came from the keyboard');
+    log('typing: the name ' + JSON.stringify(TYPED_NAME) + ' came from the keyboard, Enter and a tap again');
     check(await vibrations() === pulses, 'vibration is off, yet the page vibrated ' + (await vibrations() - pulses) +
           ' times');
+
+    // A Chinese name: its font comes when the name first shows, and offline later.
+    const cjkHere = (f) => Object.keys(Module.fontsAsked || {}).some((p) => p.endsWith(f) && Module.FS.analyzePath(p).exists);
+    async function rename(name, beforeSave) {
+      await tapButton('menuPanel/ProfileButton');
+      await until(() => window.chainmerge.dump().panels.mainprofilePanel, null, 'the profile');
+      await tapButton('mainprofilePanel', 'EditButton');
+      await until(() => window.chainmerge.dump().panels.profileEditPanel, null, 'the profile editor');
+      await frames(30);
+      await tap(nameField);
+      await until(() => document.activeElement && document.activeElement.tagName === 'INPUT', null, 'the keyboard');
+      for (let i = 0; i < 24; ++i) await page.keyboard.press('Backspace');
+      await page.keyboard.type(name);
+      await frames(3);
+      if (beforeSave) await beforeSave();
+      await tapButton('profileEditPanel', 'SaveButton');
+      await until((n) => window.chainmerge.dump().store.currentUserName === n, name, 'the name ' + name + ' saved');
+      await until(() => window.chainmerge.saved(), null, 'the write-back of the name');
+    }
+    check(!(await page.evaluate(() => Object.keys(Module.fontsAsked || {}).length)),
+          'a fallback font was fetched before any text needed it');
+    await rename(CHINESE_NAME, async () => {
+      await until(cjkHere, CJK_FONT, 'the CJK font for a Chinese name');
+      await frames(10);
+      await page.screenshot({ path: path.join(o.out, 'chinese-name.png') });
+    });
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await load('the offline reload with a Chinese name');
+    await tapButton('menuPanel/ProfileButton');
+    await until(cjkHere, CJK_FONT, 'the CJK font offline');
+    await frames(10);
+    await page.screenshot({ path: path.join(o.out, 'chinese-name-offline.png') });
+    await page.setOfflineMode(false);
+    await page.reload({ waitUntil: 'load' });
+    await load('the reload');
+    await rename(TYPED_NAME);  // the name the next steps look for
+    log('a Chinese name: its font was fetched when the name showed, and came offline after one visit');
 
     // 9. One tab at a time: a second one waits, and starts with what the first saved.
     await until(() => window.chainmerge.saved(), null, 'the write-back of the name');
@@ -451,6 +647,7 @@ async function main() {
     await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(site, { recursive: true, force: true });
   }
 }
 

@@ -36,7 +36,10 @@
   function fetchCode() {
     return fetch('chainmerge.wasm').then((response) => {
       if (!response.ok) throw new Error('chainmerge.wasm: ' + response.status);
-      const total = Number(response.headers.get('Content-Length')) || 0;
+      // a compressed response's length is that of its bytes on the wire, about a
+      // third of the code's
+      const packed = !!response.headers.get('Content-Encoding');
+      const total = (Number(response.headers.get('Content-Length')) || 0) * (packed ? 2.8 : 1);
       if (!response.body || !total) return response.arrayBuffer();
       const reader = response.body.getReader();
       const chunks = [];
@@ -51,7 +54,7 @@
           }
           chunks.push(value);
           got += value.length;
-          parts.code = got / total;
+          parts.code = Math.min(1, got / total);
           update('Loading the game…');
           return pump();
         });
@@ -84,6 +87,7 @@
     },
     onGameReady: function () {
       ready = true;
+      Module.readInsets();
       showProgress(1, '');
       loading.style.display = 'none';
     },
@@ -138,6 +142,30 @@
     history.pushState({ chainmerge: true }, '');
   });
 
+  // The safe area's insets from the page's edges (CSS pixels), for the game to keep its
+  // bars clear of a notch and the gesture bar.
+  const safe = document.getElementById('safe');
+  let insets = '';
+  function readInsets() {
+    if (!ready) return;
+    const r = safe.getBoundingClientRect();
+    const now = [r.top, innerWidth - r.right, innerHeight - r.bottom, r.left].map((x) => Math.max(0, Math.round(x)));
+    if (now.join() === insets) return;
+    insets = now.join();
+    Module._cm_safe_area(now[0], now[1], now[2], now[3]);
+  }
+  window.addEventListener('resize', readInsets);
+  if (window.ResizeObserver) new ResizeObserver(readInsets).observe(safe);
+  Module.readInsets = readInsets;
+  if (navigator.maxTouchPoints > 0) document.documentElement.classList.add('touch');
+
+  // A game at rest stops its animation frames until its next timed event; whatever
+  // the player does wakes it (before SDL's own handlers see the event).
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup',
+                      'wheel', 'keydown', 'keyup', 'resize', 'focus', 'blur']) {
+    window.addEventListener(type, () => call('cm_wake'), { capture: true, passive: true });
+  }
+
   // Hidden and shown are the game's pause and resume; leaving saves at once.
   document.addEventListener('visibilitychange', () => call('cm_page_hidden', document.hidden ? 1 : 0));
   window.addEventListener('pagehide', () => call('cm_page_closing'));
@@ -172,6 +200,9 @@
       else if (e.key === 'Enter') entry.blur();
       e.stopPropagation();
     });
+    // Done, Enter or the keyboard put away: the game's field lets go of the focus too,
+    // so that a tap on it brings the keyboard back.
+    entry.addEventListener('blur', () => { if (entry) call('cm_end_typing'); });
     document.body.appendChild(entry);
     entry.focus();
   };
@@ -198,9 +229,58 @@
     saved: () => ready && Module._cm_saved() === 1,
   };
 
+  // Once the player has progress, the browser is asked to keep the saved game (not to
+  // clear it when space runs short). Asked once a page; the answer is the browser's.
+  let storageAsked = false;
+  Module.askToKeepStorage = function () {
+    if (storageAsked || !navigator.storage || !navigator.storage.persist) return;
+    storageAsked = true;
+    navigator.storage.persisted().then((kept) => kept || navigator.storage.persist()).catch(() => {});
+  };
+
+  // A new version of the page installed beside the one running: on the menu a notice
+  // offers the restart (never while a board is in play); a tap saves and restarts.
+  const notice = document.getElementById('update');
+  let newVersion = null, restarting = false, noticeTimer = 0;
+  function showNotice() {
+    const onMenu = ready && Module._cm_on_menu() === 1;
+    notice.style.display = newVersion && onMenu && !restarting ? 'block' : 'none';
+  }
+  function offerUpdate(worker) {
+    newVersion = worker;
+    if (!noticeTimer) noticeTimer = setInterval(showNotice, 500);
+    showNotice();
+  }
+  notice.addEventListener('click', (e) => {
+    e.stopPropagation();
+    if (!newVersion || restarting) return;
+    restarting = true;
+    showNotice();
+    call('cm_page_closing');
+    const go = () => {
+      if (ready && Module._cm_saved() !== 1) return setTimeout(go, 100);
+      newVersion.postMessage('update');
+    };
+    go();
+  });
+
   if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.addEventListener('controllerchange', () => { if (restarting) location.reload(); });
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy:', e.message));
+      navigator.serviceWorker.register('sw.js').then((reg) => {
+        const watch = (worker) => {
+          if (!worker) return;
+          const check = () => {
+            if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
+          };
+          worker.addEventListener('statechange', check);
+          check();
+        };
+        watch(reg.waiting);
+        reg.addEventListener('updatefound', () => watch(reg.installing));
+        // a page left open for days looks for a new version when shown again
+        document.addEventListener('visibilitychange', () => { if (!document.hidden) reg.update().catch(() => {}); });
+      }).catch((e) => console.warn('No offline copy:', e.message));
     });
   }
 })();

@@ -1,0 +1,143 @@
+// The web page's cost in Debian's chromium, as a 412 x 915 phone at pixel ratio 2.6:
+//   - main-thread time (Chrome's TaskDuration) over a span at rest: an empty page, a
+//     bare page that clears a WebGL canvas every animation frame, the game on its menu
+//     and on the board (no tutorial), all in the same run;
+//   - the main-thread time of each animation frame that drew during a drag over ten
+//     blocks and the merge after it: p50, p90, p99 and the worst.
+// Uses the browser test's puppeteer-core (run ./test --web once first):
+//   node bench/web_page.js --site build-web/site [--seconds 5]
+'use strict';
+
+const { spawn } = require('child_process');
+const path = require('path');
+const puppeteer = require(path.join(__dirname, '../tests/web/node_modules/puppeteer-core'));
+
+const a = process.argv.slice(2);
+const arg = (name, def) => { const i = a.indexOf('--' + name); return i >= 0 ? a[i + 1] : def; };
+const site = path.resolve(arg('site', 'build-web/site'));
+const seconds = Number(arg('seconds', '5'));
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
+const BARE = 'data:text/html,<canvas id=c style="width:100vw;height:100vh"></canvas><script>' +
+  'const g=c.getContext("webgl");(function f(){g.clearColor(0.1,0.1,0.2,1);g.clear(g.COLOR_BUFFER_BIT);' +
+  'requestAnimationFrame(f)})()</script>';
+const DRAWN_MS = 0.25;  // an animation frame shorter than this drew nothing
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const s = spawn('python3', [path.join(__dirname, '../tools/serve-web.py'), site, '--port', '0'],
+                    { stdio: ['ignore', 'pipe', 'inherit'] });
+    let text = '';
+    s.stdout.on('data', (c) => {
+      text += c;
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
+      if (m) resolve({ s, url: m[0] });
+    });
+    s.on('exit', (code) => reject(new Error('server stopped ' + code)));
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Share of the wall time the page's main thread was busy over `seconds`.
+async function busy(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const read = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+    .map((x) => [x.name, x.value]));
+  const t0 = await read();
+  await sleep(seconds * 1000);
+  const t1 = await read();
+  await cdp.detach();
+  return (t1.TaskDuration - t0.TaskDuration) / (t1.Timestamp - t0.Timestamp);
+}
+
+// Times every animation-frame callback of the page (installed before its scripts).
+function timeFrames() {
+  const raf = window.requestAnimationFrame.bind(window);
+  window.frameTimes = [];
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    const t0 = performance.now();
+    cb(t);
+    window.frameTimes.push(performance.now() - t0);
+  });
+}
+
+function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))]; }
+
+async function game(browser, url, query) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+  await page.evaluateOnNewDocument(timeFrames);
+  await page.goto(url + query, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.chainmerge && window.chainmerge.ready(), { timeout: 60000 });
+  return page;
+}
+
+async function tapButton(page, end) {
+  const d = await page.evaluate(() => window.chainmerge.dump());
+  const b = d.buttons.find((x) => x.active && x.path.endsWith(end));
+  const r = await page.evaluate(() => canvas.width / canvas.clientWidth);
+  await page.touchscreen.tap((b.screen[0] + b.screen[2] / 2) / r, (b.screen[1] + b.screen[3] / 2) / r);
+}
+
+// A finger over ten blocks in a snake across the board (a chain or not, the drag draws
+// the same selection and line work), then lifted: the frames of the drag and after.
+async function dragFrames(page) {
+  const d = await page.evaluate(() => window.chainmerge.dump());
+  const r = await page.evaluate(() => canvas.width / canvas.clientWidth);
+  const blocks = [].concat(...d.columns.map((c) => c.blocks)).filter((b) => b.active)
+    .sort((p, q) => q.world[1] - p.world[1] || p.world[0] - q.world[0]).slice(0, 10);
+  await page.evaluate(() => { window.frameTimes = []; });
+  const pts = blocks.map((b) => [b.screen[0] / r, b.screen[1] / r]);
+  await page.touchscreen.touchStart(pts[0][0], pts[0][1]);
+  for (let i = 1; i < pts.length; ++i) {
+    for (const t of [0.33, 0.66, 1]) {
+      await page.touchscreen.touchMove(pts[i - 1][0] + (pts[i][0] - pts[i - 1][0]) * t,
+                                       pts[i - 1][1] + (pts[i][1] - pts[i - 1][1]) * t);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+    }
+  }
+  await page.touchscreen.touchEnd();
+  await sleep(1500);  // the merge, the refill
+  return page.evaluate(() => window.frameTimes);
+}
+
+(async () => {
+  const { s, url } = await serve();
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'] });
+  try {
+    const plain = await browser.newPage();
+    await plain.emulate({ viewport: PHONE });
+    await plain.goto('data:text/html,<canvas style="width:100vw;height:100vh"></canvas>');
+    const empty = await busy(plain);
+    await plain.goto(BARE);
+    const bare = await busy(plain);
+    await plain.close();
+
+    const page = await game(browser, url, '?seed=5&tutorial=0');
+    await sleep(2000);  // the menu's entrance
+    const menu = await busy(page);
+    await tapButton(page, 'menuPanel/PlayButton');
+    await sleep(3000);  // the blocks drop in, the mascot waves
+    const board = await busy(page);
+    const times = (await dragFrames(page)).filter((t) => t >= DRAWN_MS).sort((x, y) => x - y);
+
+    const pct = (x) => (x * 100).toFixed(2) + '%';
+    const vs = (x) => (x / bare).toFixed(3) + 'x';
+    console.log('main thread busy over ' + seconds + ' s: empty page ' + pct(empty) + ', bare animation-frame page ' +
+                pct(bare) + ', game menu at rest ' + pct(menu) + ' (' + vs(menu) + '), board at rest ' + pct(board) +
+                ' (' + vs(board) + ')');
+    if (times.length) {
+      console.log('drawn frames in a ten-block drag and its merge: ' + times.length + ', main thread p50 ' +
+                  percentile(times, 0.5).toFixed(2) + ' ms, p90 ' + percentile(times, 0.9).toFixed(2) + ' ms, p99 ' +
+                  percentile(times, 0.99).toFixed(2) + ' ms, worst ' + times[times.length - 1].toFixed(2) + ' ms');
+    }
+  } finally {
+    await browser.close();
+    s.kill();
+  }
+})().catch((e) => {
+  console.error('web_page: ' + e.message);
+  process.exit(1);
+});
