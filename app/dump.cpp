@@ -58,6 +58,7 @@ nlohmann::ordered_json makeDump(eng::World& w) {
     buttons.push_back({{"path", g.path()},
                        {"active", b->isActiveAndEnabled()},
                        {"interactable", b->interactable},
+                       {"guarded", eng::TapGuard::covers(&g)},
                        {"screen", screen}});
   });
   d["buttons"] = std::move(buttons);

@@ -401,6 +401,11 @@ bool ScriptRunner::run(const Step& s, eng::World& w, ScriptHost& host) {
       if (!canvas || canvas->worldSpace) return fail(s, "the button '" + path + "' is not on a screen canvas");
       auto rect = screenRectOf(w, *g);
       if (!rect) return fail(s, "the button '" + path + "' has no place on screen");
+      if (eng::TapGuard::covers(g)) {
+        --next_;  // its panel has just opened and ignores taps: try again next frame
+        holdFrames(w, 1);
+        break;
+      }
       tapAt(rect->center());
       break;
     }

@@ -6,6 +6,7 @@
 #include "board/board_model.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
+#include "core/saved_board.h"
 #include "core/stored_values.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
@@ -51,6 +52,22 @@ void GameController::Init() {
   baseId_Incremental = stored::Get(world(), stored::baseId_Incremental);
   scoreMultipler = stored::Get(world(), stored::scoreMultipler);
   Invoke([this] { InitDelay(); }, kInitDelay);
+}
+
+const std::optional<std::vector<std::vector<int>>>& GameController::SavedBoard() {
+  if (savedRead_) return saved_;
+  savedRead_ = true;
+  GameManager* gm = GameManager::instance.get();
+  if (gm && gm->isToturial) return saved_;  // the tutorial starts again with its own boards
+  std::vector<std::string> names;
+  int capacity = 0;
+  for (auto& column : characterSpawners)
+    if (CharacterSpawner* c = column.get()) {
+      names.push_back(c->gameObject().name);
+      capacity = std::max(capacity, c->totalNumberOfCharactors);
+    }
+  saved_ = saved_board::Read(world(), names, capacity);
+  return saved_;
 }
 
 void GameController::InitDelay() {

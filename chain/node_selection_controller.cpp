@@ -43,6 +43,7 @@ void NodeSelectionController::OnDisable() {
   // A merge or swap routine dropped with this object must not keep input locked.
   merging_ = false;
   swapFlying_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::OnDestroy() {
@@ -153,8 +154,7 @@ void NodeSelectionController::Cast() {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
-    merging_ = true;  // cleared when PopingDelay ends
-    StartCoroutine(PopingDelay());
+    Pops();
   }
 }
 
@@ -240,6 +240,7 @@ eng::Routine NodeSelectionController::PopingDelay() {
   int totalNodes = static_cast<int>(allSelectedNodes.size());
   if (totalNodes == 0) {
     merging_ = false;
+    HoldBoard(false);
     co_return;
   }
   if (totalNodes == 1) {
@@ -277,17 +278,29 @@ eng::Routine NodeSelectionController::PopingDelay() {
   }
   allSelectedNodes.clear();
   if (GameController* board = GameController::instance.get()) {
-    if (tutorial)
-      board->ToturialSpawning();
-    else
+    if (tutorial) {
+      if (merged) board->ToturialSpawning();  // a tap or a lone block is no lesson learnt
+    } else
       board->Spawning();
   }
   merging_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::Pops() {
-  merging_ = true;
+  merging_ = true;  // cleared when PopingDelay ends
+  HoldBoard(true);
   StartCoroutine(PopingDelay());
+}
+
+void NodeSelectionController::HoldBoard(bool hold) {
+  GameController* board = GameController::instance.get();
+  if (!board) return;
+  for (auto& column : board->characterSpawners)
+    if (CharacterSpawner* c = column.get()) {
+      if (hold) c->HoldSnapshot();
+      else c->ReleaseSnapshot();
+    }
 }
 
 void NodeSelectionController::ResetOverridePath(NodeController* _gb, int offset) {

@@ -70,6 +70,8 @@ class NodeSelectionController : public eng::Component {
   // The merge of the released chain, as a timed routine on this component.
   eng::Routine PopingDelay();
   // Starts PopingDelay.
+  // Saves write the board as it stood at a merge's release until its result is in.
+  void HoldBoard(bool hold);
   void Pops();
   // Cuts the chain behind `_gb`, keeping the entries before index(_gb) + offset.
   void ResetOverridePath(NodeController* _gb, int offset);

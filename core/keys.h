@@ -35,9 +35,15 @@ inline constexpr std::string_view dailyLastClaimDay = "dailyReward.lastClaimDay"
 inline constexpr std::string_view dailyStreak = "dailyReward.streak";              // int, 1..7 of the last claim
 inline constexpr std::string_view dailyLatestDay = "dailyReward.latestSeenDay";    // int, written by earlier builds; not read
 
+// 1 while the board in play is saved under the column keys (cleared when a board ends).
+inline constexpr std::string_view savedBoard = "savedBoard";            // int
+
 // The snapshot key of a column's block: the column's name, "_", the child index.
 inline std::string ColumnKey(std::string_view columnName, int childIndex) {
   return std::string(columnName) + "_" + std::to_string(childIndex);
 }
+
+// How many blocks a column's snapshot holds: the column's name, then "_count".
+inline std::string ColumnCountKey(std::string_view columnName) { return std::string(columnName) + "_count"; }
 
 }  // namespace keys

@@ -18,6 +18,10 @@ void Button::click() {
     if (fn) fn();
 }
 
+void TapGuard::OnEnable() { since_ = world().time(); }
+
+bool TapGuard::guarding() const { return world().time() - since_ + 1e-9 < seconds; }
+
 // ---- text input ----
 
 void InputField::insert(std::string_view typed) {
@@ -194,6 +198,11 @@ T* upFind(GameObject* g) {
 }
 }  // namespace
 
+bool TapGuard::covers(GameObject* g) {
+  TapGuard* guard = upFind<TapGuard>(g);
+  return guard && guard->guarding();
+}
+
 void UiEvents::setFocus(InputField* f) {
   if (InputField* old = focused_.get(); old && old != f) old->focused = old->selected = false;
   focused_ = f;
@@ -208,6 +217,8 @@ void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos, bool c
   if (down) {
     GameObject* g = top;
     overUi_ = g != nullptr;
+    // A press on something just shown is nobody's: it arms nothing and reaches nothing below.
+    if (TapGuard::covers(g)) g = nullptr;
     Button* b = upFind<Button>(g);
     if (b) {
       selected_ = &b->gameObject();

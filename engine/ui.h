@@ -94,6 +94,21 @@ class Button : public Component {
   void addVisibleState(VisibleHash& h) const override { h.add(tint()); }
 };
 
+// Makes everything under its object ignore presses for `seconds` after the object
+// becomes active, so a tap meant for what was there before does not land on it.
+class TapGuard : public Component {
+ public:
+  float seconds = 0.35f;
+  void OnEnable() override;
+  // Presses are still ignored.
+  bool guarding() const;
+  // A press on `g` is ignored: the nearest active guard above it is still guarding.
+  static bool covers(GameObject* g);
+
+ private:
+  double since_ = -1e9;
+};
+
 // An editable one-line text: focus, typing, deletion, a character limit, a placeholder.
 class InputField : public Component {
  public:

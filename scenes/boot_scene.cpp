@@ -147,6 +147,9 @@ void buildAdverts(eng::World& w) {
   ads->onNoRewarded = [] {
     if (UiManager* u = UiManager::instance.get()) u->ShowMessage(tr("advert.noVideo"));
   };
+  ads->onRewardedClosedEarly = [] {
+    if (UiManager* u = UiManager::instance.get()) u->ShowMessage(tr("advert.closedEarly"));
+  };
   g->setActive(true);
 }
 

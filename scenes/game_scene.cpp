@@ -251,13 +251,19 @@ PlayerController* buildMascot(eng::World& w) {
   return pc;
 }
 
-// A calm moment for a full-screen advert: play runs, no finger is down, no merge
-// flies and nothing of the UI covers the board.
-bool boardCalm(eng::World& w) {
+// The board is in play: play runs and nothing of the UI (the menu, a panel) covers it.
+bool boardPlaying(eng::World& w) {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->gameState != GameStates::Running || w.pointer().held) return false;
-  if (NodeSelectionController* sel = NodeSelectionController::instance.get(); sel && sel->merging()) return false;
+  if (!gm || gm->gameState != GameStates::Running) return false;
   return GameController::instance && !NodeSelectionController::BoardCovered(w);
+}
+
+// A calm moment for a full-screen advert: the board in play, no finger down, no merge
+// in flight.
+bool boardCalm(eng::World& w) {
+  if (w.pointer().held || !boardPlaying(w)) return false;
+  NodeSelectionController* sel = NodeSelectionController::instance.get();
+  return !(sel && sel->merging());
 }
 
 }  // namespace
@@ -300,6 +306,7 @@ void buildGame(eng::World& w, const Options& opt) {
   auto* timer = timerObj->addComponent<TimerAd>();
   timer->delay = layout::kTimerAdDelay;
   timer->calm = [&w] { return boardCalm(w); };
+  timer->playing = [&w] { return boardPlaying(w); };
   timerObj->setActive(true);
 
   GameObject* flow = w.create("LevelController");

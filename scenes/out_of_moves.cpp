@@ -111,7 +111,10 @@ void OutOfMoves::Shuffle() {
   for (NodeController* n : blocks)
     if (eng::GameObject* pic = n->gameObject().find("node"))
       world().tweens().punchScale(pic, {0.25f, 0.25f, 0}, 0.4f, 2, 0.5f);
-  if (eng::GameObject* panel = world().findPath("Canvas/levelFailedPanel")) panel->setActive(false);
+  if (eng::GameObject* panel = world().findPath("Canvas/levelFailedPanel")) {
+    if (UiManager* ui = UiManager::instance.get()) ui->Close(panel);
+    else panel->setActive(false);
+  }
   if (GameManager* gm = GameManager::instance.get()) gm->gameState = GameStates::Running;
   nextCheck_ = world().time() + checkEvery;
 }

@@ -1,13 +1,14 @@
 // The screens of the persistent UI canvas: menu, in-game bar, pause, level end,
 // settings, shop, daily gift, leaderboards, profile and the new-block panel.
-#include "core/strings.h"
-#include "core/localized_text.h"
 #include "scenes/screens.h"
 
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "board/node_controller.h"
+#include "core/localized_text.h"
+#include "core/strings.h"
 #include "core/game_manager.h"
 #include "economy/game_text_updater.h"
 #include "economy/settings_ui_controller.h"
@@ -59,6 +60,12 @@ GameObject* overlayPanel(GameObject* canvas, const char* name) {
   GameObject* p = kit::uiFill(canvas, name);
   kit::image(p, nullptr, palette::kOverlay);
   return p;
+}
+
+// Makes a panel known to the panel stack; `back` is what the back action does while it
+// is on top (none: it closes).
+void stackPanel(UiManager* ui, GameObject* panel, std::function<void()> back = {}) {
+  ui->RegisterPanel(panel, std::move(back));
 }
 
 // A counter pill: an icon and a label; returns the label.
@@ -216,6 +223,16 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   };
   ui->swappingPanel = banner("swappingPanel", "game.swapHint");
   ui->bustBlockPanel = banner("bustBlockPanel", "game.bombHint");
+  // A power-up mode ends with its banner's cancel as with back: the gems come back.
+  auto cancel = [] {
+    if (UiManager* u = UiManager::instance.get()) u->CancelPowerUpMode();
+  };
+  for (GameObject* b : {ui->swappingPanel.get(), ui->bustBlockPanel.get()}) {
+    stackPanel(ui, b, cancel);
+    // where the bar's buttons were, which hide while the mode lasts
+    kit::button(b, "CancelButton", Vec2{layout::kBombButtonPos.x, layout::kBombButtonPos.y} - layout::kHintBannerPos,
+                {320, 120}, "powerUp.cancel", palette::kPanelEdge, palette::kPanel, palette::kPanelBottom, cancel);
+  }
   banner("stuckHint", "game.stuckHint");
   game->setActive(false);
 }
@@ -223,6 +240,9 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildPause(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "pausePanel");
   ui->pausePanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
+  });
   GameObject* d = dialog(p, "Dialog", layout::kPauseDialog);
   kit::label(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "pause.title", 100, palette::kText, 8);
   kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "pause.resume", palette::kButtonGreen,
@@ -236,9 +256,13 @@ void buildPause(GameObject* canvas, UiManager* ui) {
                     if (UiManager* u = UiManager::instance.get()) u->RestartScene();
                   });
               });
-  kit::button(d, "SettingsButton", {0, -170}, {420, 110}, "settings.title", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "SettingsButton", {-165, -170}, {300, 110}, "settings.title", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
+              });
+  kit::button(d, "HomeButton", {165, -170}, {300, 110}, "pause.home", palette::kPanelEdge, palette::kPanel,
+              palette::kPanelBottom, [] {
+                if (UiManager* u = UiManager::instance.get()) u->GoHome();
               });
   kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "settings.privacy", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
@@ -261,9 +285,10 @@ void closeButton(GameObject* dialogObj, Vec2 dialogSize, void (*action)()) {
 
 // Out of moves: the score and the best block, a shuffle for a video (once a board) and
 // a fresh board.
-void buildOutOfMoves(GameObject* canvas) {
+void buildOutOfMoves(GameObject* canvas, UiManager* ui) {
   GameObject* failed = overlayPanel(canvas, "levelFailedPanel");
   auto* panel = failed->addComponent<OutOfMovesPanel>();
+  stackPanel(ui, failed, [] {});  // the board is over: only its buttons lead on
   Vec2 size = layout::kOutOfMovesDialog;
   GameObject* f = dialog(failed, "Dialog", size);
   kit::label(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "outOfMoves.title", 80, palette::kText, 8);
@@ -302,10 +327,14 @@ void buildOutOfMoves(GameObject* canvas) {
 }
 
 // A yes-or-no question over every other screen.
-void buildConfirm(GameObject* canvas) {
+void buildConfirm(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "confirmPanel");
   auto* confirm = kit::uiObject(canvas, "ConfirmPanel", {0, 0}, {0, 0})->addComponent<ConfirmPanel>();
   confirm->panel = p;
+  eng::Ref<ConfirmPanel> asking(confirm);
+  stackPanel(ui, p, [asking] {
+    if (asking) asking->Answer(false);
+  });
   Vec2 size = layout::kConfirmDialog;
   GameObject* d = dialog(p, "Dialog", size);
   confirm->question = kit::text(kit::uiObject(d, "Title", {0, 110}, {700, 220}), "", 64, palette::kText, 6);
@@ -325,6 +354,7 @@ void buildConfirm(GameObject* canvas) {
 void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   GameObject* done = overlayPanel(canvas, "levelCOmpletePanel");
   ui->levelCOmpletePanel = done;
+  stackPanel(ui, done, [] {});  // the level is over: only its buttons lead on
   GameObject* d = dialog(done, "Dialog", layout::kLevelDialog);
   kit::label(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "levelComplete.title", 88, palette::kGold, 8)
       ->gameObject()
@@ -349,7 +379,7 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
               });
   done->setActive(false);
 
-  buildOutOfMoves(canvas);
+  buildOutOfMoves(canvas, ui);
 }
 
 // The settings' language row: its caption and a button naming the language in use,
@@ -362,7 +392,9 @@ void buildLanguageRow(GameObject* d, SettingsUiController* sc, float y) {
   eng::Ref<SettingsUiController> ref(sc);
   eng::Button* pick = kit::button(row, "LanguageButton", {150, 0}, {300, 100}, "", palette::kButtonBlue,
                                   palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref] {
-                                    if (ref) ref->ToggleLanguageList(true);
+                                    // on the panel stack: back closes the list first
+                                    UiManager* u = UiManager::instance.get();
+                                    if (ref && u && ref->languageList) u->Open(ref->languageList, false);
                                   });
   sc->languageName = pick->gameObject().find("Text")->getComponent<eng::Text>();
   sc->languageRow = row;
@@ -370,8 +402,9 @@ void buildLanguageRow(GameObject* d, SettingsUiController* sc, float y) {
 }
 
 // Every language in its own name, two columns over the settings; a pick puts it in use.
-void buildLanguageList(GameObject* settingsPanel, SettingsUiController* sc) {
+void buildLanguageList(GameObject* settingsPanel, SettingsUiController* sc, UiManager* ui) {
   GameObject* list = overlayPanel(settingsPanel, "languagePanel");
+  stackPanel(ui, list);
   const auto& langs = strings::languages();
   const int rows = static_cast<int>((langs.size() + 1) / 2);
   const float step = 150, top = 300;
@@ -400,6 +433,7 @@ void buildLanguageList(GameObject* settingsPanel, SettingsUiController* sc) {
 void buildSettings(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "settingsPanel");
   ui->settingsPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* sc = p->addComponent<SettingsUiController>();
   float icon = layout::kSwitchSize;
@@ -450,12 +484,15 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
               palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });
-  buildLanguageList(p, sc);
+  buildLanguageList(p, sc, ui);
 }
 
 void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "shopPanel");
   ui->shopPanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
+  });
   p->setActive(false);
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;
@@ -506,6 +543,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildDailyReward(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "dailyRewardPanel");
   ui->dailyRewardPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;
@@ -557,6 +595,7 @@ const Color kAvatarColors[] = {palette::kMascotBody, Color::rgb(0x8fd3ff), Color
 void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "leaderBoardPanel");
   ui->leaderBoardPanel = p;
+  stackPanel(ui, p);
   p->setActive(false);
   auto* lb = p->addComponent<LeaderBoardManager>();
   lb->avatarImg = art::avatarFace(64, kAvatarColors[1]);
@@ -622,8 +661,10 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
 void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "mainprofilePanel");
   ui->mainprofilePanel = p;
+  stackPanel(ui, p);
   GameObject* edit = overlayPanel(canvas, "profileEditPanel");
   ui->profileEditPanel = edit;
+  stackPanel(ui, edit);
   // The manager lives on the canvas root's child that stays active, so it starts once.
   auto* pm = kit::uiObject(canvas, "ProfileManager", {0, 0}, {0, 0})->addComponent<ProfileManager>();
   for (const Color& c : kAvatarColors) {
@@ -654,9 +695,9 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     eng::Ref<eng::Text>* slot;
   };
   eng::Ref<eng::Text> best;
-  for (const Stat& st : {Stat{"GLOBAL RANK", "profile.globalRank", 0, &pm->globalRank},
-                         Stat{"COUNTRY RANK", "profile.countryRank", -110, &pm->countryRank},
-                         Stat{"BEST SCORE", "profile.bestScore", -220, &best}}) {
+  for (const Stat& st : {Stat{"profile.globalRank", "profile.globalRank", 0, &pm->globalRank},
+                         Stat{"profile.countryRank", "profile.countryRank", -110, &pm->countryRank},
+                         Stat{"profile.bestScore", "profile.bestScore", -220, &best}}) {
     GameObject* row = kit::uiObject(d, st.name, {0, st.y}, {760, 96});
     kit::image(row, art::panel({760, 96}, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
     kit::label(kit::uiObject(row, "Caption", {-150, 0}, {420, 80}), st.caption, 42, palette::kTextSoft, 0,
@@ -723,6 +764,9 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "newBlockUnlockedPanel");
   ui->newBlockUnlockedPanel = p;
+  stackPanel(ui, p, [] {
+    if (UiManager* u = UiManager::instance.get()) u->NewBlockBack();
+  });
   p->setActive(false);
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;
@@ -857,7 +901,7 @@ void buildScreens(GameObject* canvas, UiManager* ui, ScriptController* scripts, 
   buildLeaderBoard(canvas, ui);
   buildProfile(canvas, ui, texts);
   buildNewBlock(canvas, ui, scripts, texts);
-  buildConfirm(canvas);
+  buildConfirm(canvas, ui);
   // The gift button's dot, once the gift screen it asks exists.
   if (GameObject* gift = canvas->find("menuPanel/DailyRewardButton")) {
     GameObject* dot = kit::uiObject(gift, "Dot", {layout::kMenuButtonSize * 0.36f, layout::kMenuButtonSize * 0.36f},

@@ -88,6 +88,7 @@ void HouseAdverts::Build() {
   close_->addListener([self] {
     if (HouseAdverts* h = self.get()) h->CloseAdvert();
   });
+  shade->addComponent<eng::TapGuard>();  // a tap meant for the game does not close it
   shade->setActive(false);
   overlay_ = shade;
 

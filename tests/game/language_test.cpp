@@ -40,6 +40,14 @@ TEST_F(Language, PickedInTheSettingsItChangesEveryTextAtOnceAndStays) {
     g.driver->wait(0.5);
     EXPECT_EQ(TextAt(g, kSettingsTitle), "EINSTELLUNGEN");
     EXPECT_EQ(TextAt(g, kLanguageButton + std::string("/Text")), "Deutsch");
+    // back closes the list, not the settings
+    g.tap(kLanguageButton);
+    g.driver->wait(0.5);
+    EXPECT_TRUE(g.world.findPath("Canvas/settingsPanel/languagePanel")->activeSelf());
+    g.world.pressBack();
+    g.driver->frame();
+    EXPECT_FALSE(g.world.findPath("Canvas/settingsPanel/languagePanel")->activeSelf());
+    EXPECT_TRUE(g.world.findPath("Canvas/settingsPanel")->activeSelf());
     g.tap(kLanguageButton);
     g.driver->wait(0.5);
     g.tap("Canvas/settingsPanel/languagePanel/Dialog/Language_ja");

@@ -39,6 +39,8 @@ struct Game {
   void tap(const std::string& path) {
     eng::GameObject* g = world.findPath(path);
     ASSERT_NE(g, nullptr) << path;
+    // as a person does: not in the moment a panel that has just opened ignores taps
+    for (int i = 0; i < 60 && eng::TapGuard::covers(g); ++i) driver->frame();
     eng::Vec2 c = eng::UiGeometry::screenRect(*g, world.viewport().playArea).center();
     driver->press(c);
     driver->frame();

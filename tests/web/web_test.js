@@ -11,7 +11,7 @@
 //      the tutorial's lessons (each merges), a new best block's panel, Claim through
 //      the house advert;
 //   4. hidden and shown is pause and resume; the browser's back is the game's back;
-//   5. once saved, a reload keeps the score, the gems and the best block;
+//   5. once saved, a reload keeps the score, the gems, the best block and the board;
 //   6. with the network cut, a reload still starts the game from the offline copy;
 //   7. the phone's keyboard types into the profile's name field;
 //   8. a second tab waits until the first is closed, then starts with its progress;
@@ -247,8 +247,15 @@ async function main() {
     }
     // Taps the centre of the live button whose path has every one of `parts`.
     async function tapButton(...parts) {
+      // as a person taps: not in the moment a panel that has just opened ignores taps
+      const find = (d) => d.buttons.find((x) => x.active && x.interactable && parts.every((p) => x.path.includes(p)));
+      await page.waitForFunction((ps) => {
+        const b = window.chainmerge.dump().buttons.find((x) => x.active && x.interactable &&
+                                                              ps.every((p) => x.path.includes(p)));
+        return !b || !b.guarded;
+      }, { timeout: STEP_TIMEOUT, polling: 'raf' }, parts).catch(() => fail('timed out: ' + parts + ' to take taps'));
       const d = await dump();
-      const b = d.buttons.find((x) => x.active && x.interactable && parts.every((p) => x.path.includes(p)));
+      const b = find(d);
       check(b, 'no button ' + parts + ' among ' + d.buttons.filter((x) => x.active).map((x) => x.path));
       await tap([b.screen[0] + b.screen[2] / 2, b.screen[1] + b.screen[3] / 2]);
     }
@@ -467,15 +474,22 @@ async function main() {
     await until(() => window.chainmerge.saved(), null, 'the write-back to IndexedDB');
     const kept = d.store;
     check(Number(kept.score) > 0, 'nothing stored: ' + JSON.stringify(kept));
+    const blocks = (x) => JSON.stringify(x.columns.map((c) => c.blocks.map((b) => b.baseId)));
+    const left = await dump();
     await page.reload({ waitUntil: 'load' });
     await load('the reload');
     d = await dump();
+    // past the tutorial, the board itself comes back (under the menu, as Play will show it)
+    if (left.store.savedBoard === 1) {
+      check(blocks(d) === blocks(left), 'after the reload the board is ' + blocks(d) + ', was ' + blocks(left));
+    }
     for (const key of ['score', 'highestBaseID', 'tutorialDone']) {
       check(JSON.stringify(d.store[key]) === JSON.stringify(kept[key]),
             'after the reload ' + key + ' is ' + JSON.stringify(d.store[key]) + ', was ' + JSON.stringify(kept[key]));
     }
     check(d.gems === (await dump()).gems && d.gems > 0, 'gems lost: ' + d.gems);
-    log('reload: score ' + d.store.score + ', gems ' + d.gems + ' kept');
+    log('reload: score ' + d.store.score + ', gems ' + d.gems + (left.store.savedBoard === 1 ? ', the board' : '') +
+        ' kept');
 
     // 5b. A new build put over the installed one, while a board is in play: no notice
     // and no reload under the board; on the menu the notice, and a tap restarts into it.
@@ -632,7 +646,7 @@ async function main() {
     await second.touchscreen.tap(5, 5);  // a first touch, on nothing
     await second.evaluate(() => history.back());
     const yes = await second.waitForFunction(() => window.chainmerge.dump().buttons.find(
-      (b) => b.active && b.interactable && b.path.includes('confirmPanel') && b.path.endsWith('YesButton')),
+      (b) => b.active && b.interactable && !b.guarded && b.path.includes('confirmPanel') && b.path.endsWith('YesButton')),
                                              { timeout: STEP_TIMEOUT, polling: 100 })
       .then((h) => h.jsonValue()).catch(() => fail('back on the menu does not ask to quit'));
     await second.touchscreen.tap((yes.screen[0] + yes.screen[2] / 2) / r2, (yes.screen[1] + yes.screen[3] / 2) / r2);
