@@ -312,6 +312,8 @@ bool loadScript(const std::string& path, Script& out, std::string& error) {
   }
   ::close(fd);
   if (!why.empty()) return cannot(why);
+  // A byte-order mark that an editor put at the start is no part of the first step.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   return parseScript(text, path, out, error);
 }
 

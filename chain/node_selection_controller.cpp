@@ -260,14 +260,17 @@ eng::Routine NodeSelectionController::PopingDelay() {
 
   NodeController* head = allSelectedNodes.empty() ? nullptr : allSelectedNodes.back().get();
   bool merged = allSelectedNodes.size() > 1;
-  if (merged && head) {
-    head->UpdateNodeCharacteristics(previewBaseId_, head->value);
-    if (ScoreManager* score = ScoreManager::instance.get()) score->UpdateScore(previewValue_);
+  {
+    eng::StoreBatch batch(world().store());  // the merge's score and new best are saved together
+    if (merged && head) {
+      head->UpdateNodeCharacteristics(previewBaseId_, head->value);
+      if (ScoreManager* score = ScoreManager::instance.get()) score->UpdateScore(previewValue_);
+    }
+    // A one-block release skips the best-number check: the preview would still hold the
+    // numbers of an earlier chain.
+    if (merged)
+      if (GameController* board = GameController::instance.get()) board->CheckForHighestBaseID(previewBaseId_ + 1);
   }
-  // A one-block release skips the best-number check: the preview would still hold the
-  // numbers of an earlier chain.
-  if (merged)
-    if (GameController* board = GameController::instance.get()) board->CheckForHighestBaseID(previewBaseId_ + 1);
   if (head) head->PunchAnimation();
   GameManager* gm = GameManager::instance.get();
   bool tutorial = gm && gm->isToturial;

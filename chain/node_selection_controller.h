@@ -96,6 +96,8 @@ class NodeSelectionController : public eng::Component {
   void CancelChain();
   // The power-up mode has been paid for (100 gems) and waits for its blocks.
   void PowerUpPaid(PowerUps mode) { paidPowerUp_ = mode; }
+  // The paid mode did its swap or bomb: nothing is owed back any more.
+  void UsedPowerUp();
   // Ends a paid power-up mode that was not used: the gems come back, play resumes.
   void CancelPowerUp();
   // Every column's first fill has landed in its slots (the board takes presses).

@@ -42,6 +42,7 @@ void GameManager::Start() {
   std::string name = "Guest ";
   for (int i = 0; i < 3; ++i) name += std::to_string(world().random().range(111, 999));
   userName = name;
+  eng::StoreBatch batch(store);  // the name and the mark that it is set go together
   store.SetString(keys::currentUserName, userName);
   store.SetInt(keys::isUserNameSet, 1);
 }

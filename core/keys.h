@@ -35,6 +35,10 @@ inline constexpr std::string_view dailyLastClaimDay = "dailyReward.lastClaimDay"
 inline constexpr std::string_view dailyStreak = "dailyReward.streak";              // int, 1..7 of the last claim
 inline constexpr std::string_view dailyLatestDay = "dailyReward.latestSeenDay";    // int, written by earlier builds; not read
 
+// Gems paid for a power-up whose swap or bomb has not happened yet; stored with the
+// payment and removed when the power-up is used or refunded, so a game killed in the
+// mode refunds them at its next start.
+inline constexpr std::string_view powerUpPaid = "powerUp.paid";  // int, gems to give back
 // 1 while the board in play is saved under the column keys (cleared when a board ends).
 inline constexpr std::string_view savedBoard = "savedBoard";            // int
 

@@ -42,10 +42,14 @@ void DailyRewardController::Claim() {
   int day = DayToClaim();
   int64_t today = SeeToday();
   eng::SettingsStore& s = world().store();
-  // The claim is stored before anything is paid or shown.
-  s.SetInt(keys::dailyLastClaimDay, static_cast<int>(today));
-  s.SetInt(keys::dailyStreak, day);
-  if (EconomyManager* e = EconomyManager::instance.get()) e->SetTotalGems(rewards[day - 1]);
+  {
+    // The day, the streak and the gems are one transaction: a kill anywhere in the
+    // claim leaves it either not made or made and paid.
+    eng::StoreBatch batch(s);
+    s.SetInt(keys::dailyLastClaimDay, static_cast<int>(today));
+    s.SetInt(keys::dailyStreak, day);
+    if (EconomyManager* e = EconomyManager::instance.get()) e->SetTotalGems(rewards[day - 1]);
+  }
   if (ScriptController* sc = ScriptController::instance.get())
     if (GameTextUpdater* t = sc->textUpdater.get()) t->UpdateGameEconomyText();
   Refresh();

@@ -102,6 +102,7 @@ void ProfileManager::OpenNameEdit() {
 
 void ProfileManager::SaveSettings() {
   eng::SettingsStore& s = world().store();
+  eng::StoreBatch batch(s);  // the avatar and the name are saved together
   // The marked avatar is the picked one (the stored one until another is pressed).
   for (size_t i = 0; i < allAvatars.size(); ++i) {
     eng::GameObject* a = allAvatars[i].get();

@@ -31,8 +31,9 @@ foreach(dir IN LISTS web_src_dirs)
 endforeach()
 include(${CMAKE_SOURCE_DIR}/scenes/strings/strings.cmake)
 list(APPEND web_srcs ${CM_STRINGS_SOURCE})
-# From app/: the dump, the screen rectangles it reports and the option parser.
-foreach(f dump.cpp game_dump.cpp screen.cpp options.cpp)
+# From app/: the dump, the screen rectangles it reports, the option parser, and the
+# checked file writes and escaped messages they use.
+foreach(f dump.cpp game_dump.cpp screen.cpp options.cpp output_file.cpp script.cpp)
   list(APPEND web_srcs ${CMAKE_SOURCE_DIR}/app/${f})
 endforeach()
 
