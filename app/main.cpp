@@ -20,6 +20,7 @@
 #include "gameplay/autoplay.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/platform.h"
+#include "platform/sdl/locale.h"
 #include "platform/sdl/platform.h"
 #include "platform/sdl/window.h"
 #include "platform/store/folder_lock.h"
@@ -329,6 +330,7 @@ int main(int argc, char** argv) {
   opt.seed = seed;
   // The back end's services; both outlive the world.
   headless::Platform offscreen({folder, opt.ads});
+  offscreen.setLocales(sdl::preferredLocales());  // a headless run speaks the system's language too
   sdl::DesktopPlatform desktop(folder, opt.ads);
   eng::World w(seed);
   w.setPlatform(opt.headless ? static_cast<eng::Platform*>(&offscreen) : &desktop);

@@ -8,6 +8,7 @@
 
 #include "app/script.h"
 #include "core/keys.h"
+#include "core/strings.h"
 
 namespace app {
 
@@ -102,6 +103,7 @@ std::optional<KeyKind> keyKind(const std::string& key) {
       {keys::isFirstInit, K::Int},
       {keys::isUserNameSet, K::Int},
       {keys::currentUserName, K::String},
+      {keys::language, K::String},
       {keys::currentAvatar, K::Int},
       {keys::isSound, K::Int},
       {keys::isHaptic, K::Int},
@@ -241,6 +243,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (auto kind = keyKind(key)) {
         if (!parseKnownValue(*kind, text, sv)) {
           error = "option --set: " + shown(key) + " takes " + kindName(*kind) + ", not '" + shown(text) + "'";
+          return false;
+        }
+        if (key == keys::language && strings::match(text).empty()) {
+          std::string tags;
+          for (const strings::Language& l : strings::languages()) tags += (tags.empty() ? "" : ", ") + l.tag;
+          error = "option --set: language takes one the game speaks (" + tags + "), not '" + text + "'";
           return false;
         }
       } else if (!parseStoreValue(text, sv)) {

@@ -23,6 +23,8 @@ inline constexpr std::string_view isSound = "isSound";                  // int, 
 inline constexpr std::string_view isHaptic = "isHaptic";                // int, 1 = off
 // Set once the first-launch tutorial has been played through (or skipped).
 inline constexpr std::string_view tutorialDone = "tutorialDone";        // int
+// The language the player picked in the settings (a BCP 47 tag); absent: the system's.
+inline constexpr std::string_view language = "language";                // string
 
 // The two web links of the menu; absent means the defaults of the scene data.
 inline constexpr std::string_view privacyPolicyUrl = "privacyPolicyUrl";  // string

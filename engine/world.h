@@ -158,6 +158,10 @@ class World {
   // The collider that contains a world point (the nearest centre wins), or nullptr.
   CircleCollider2D* overlapPoint(Vec2 world) const;
 
+  // Text reads right to left: labels aligned to the left sit at the right instead
+  // (the layout itself stays as it is).
+  bool rightToLeft = false;
+
   SettingsStore& store() { return *store_; }
   void setStore(std::shared_ptr<SettingsStore> s) { store_ = std::move(s); }
   AudioOutput* audio() const { return audio_; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/strings.h"
 #include "board/node_controller.h"
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
@@ -138,7 +139,7 @@ void OutOfMovesPanel::Update() {
     if (auto* button = b->getComponent<eng::Button>()) button->interactable = ready;
     if (eng::Text* n = note.get()) {
       n->gameObject().setActive(offered);
-      n->text = ready ? "Watch a short video to mix this board" : "No video right now. Try a new board!";
+      n->text = ready ? tr("outOfMoves.watch") : tr("outOfMoves.noVideo");
     }
   }
 }

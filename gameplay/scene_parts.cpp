@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/strings.h"
 #include "board/node_controller.h"
 #include "board/toturiol_controller.h"
 #include "chain/node_selection_controller.h"
@@ -199,7 +200,7 @@ void TutorialGuide::Update() {
   if (step != shownStep_) {
     shownStep_ = step;
     t_ = 0;
-    if (eng::Text* h = hintText.get(); h && step >= 0 && step < static_cast<int>(hints.size())) h->text = hints[step];
+    if (eng::Text* h = hintText.get(); h && step >= 0 && step < static_cast<int>(hints.size())) h->text = tr(hints[step]);
   }
   // The hint and the marker belong over the board: never over the menu or a panel.
   bool inPlay = moves::BoardInPlay(world());
@@ -228,7 +229,7 @@ void TutorialGuide::Update() {
   if (!finishing_ && n > 0 && step >= n) {
     finishing_ = true;
     if (eng::GameObject* b = doneBanner.get()) b->setActive(true);
-    if (eng::Text* h = hintText.get()) h->text = "You're ready!\nHave fun!";
+    if (eng::Text* h = hintText.get()) h->text = tr("tutorial.done");
     Invoke([this] { Finish(); }, finishDelay);
   }
 }

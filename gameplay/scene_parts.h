@@ -146,7 +146,7 @@ class GiftDot : public eng::Component {
 class TutorialGuide : public eng::Component {
  public:
   eng::Ref<ToturiolController> tutorial;
-  std::vector<std::string> hints;             // one per batch
+  std::vector<std::string> hints;             // one per batch, string-table ids
   std::vector<std::vector<eng::Vec3>> paths;  // the chain to trace, per batch (world)
   eng::Ref<eng::Text> hintText;
   eng::Ref<eng::GameObject> bubble;      // the speech bubble holding hintText; shown only over the board in play

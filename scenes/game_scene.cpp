@@ -41,13 +41,13 @@ const std::vector<TutorialBatch>& tutorialBatches() {
   // Exponent indices: 0 is 2, 1 is 4, 2 is 8, 3 is 16. No lesson makes more than 16,
   // so the tutorial never opens the new-block panel.
   static const std::vector<TutorialBatch> batches{
-      {"Drag across two\nequal blocks!",
+      {"tutorial.first",
        {{1, 1, 0}, {2, 1, 0}, {0, 0, 2}, {1, 0, 3}, {2, 0, 1}, {3, 0, 2}, {4, 0, 3}, {3, 1, 3}, {0, 1, 1}},
        {{1, 1}, {2, 1}}},
-      {"Then on to a double:\n2, 2, then 4",
+      {"tutorial.second",
        {{1, 1, 0}, {2, 1, 0}, {3, 1, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 3}, {3, 0, 2}, {4, 0, 3}, {4, 1, 2}},
        {{1, 1}, {2, 1}, {3, 1}}},
-      {"Long chains make\nbig blocks!",
+      {"tutorial.third",
        {{0, 1, 0},
         {1, 1, 0},
         {2, 1, 0},

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "core/localized_text.h"
+#include "core/strings.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "meta/daily_reward.h"
@@ -27,7 +29,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 500, "DAILY GIFT", layout::kDialogTitleFont, palette::kGold);
+  dialogTitle(d, size, 500, "daily.title", layout::kDialogTitleFont, palette::kGold);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleDailyReward(false);
   });
@@ -44,8 +46,9 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
                art::panel(tileSize + Vec2{16, 16}, 46, Color::rgb(0x3b4aa8), Color::rgb(0x2f3c8f), palette::kGold))
         ->raycastTarget = false;
     today->setActive(false);
-    kit::text(kit::uiObject(tile, "Label", {last ? -230.f : 0.f, last ? 0.f : 70.f}, {200, 60}),
-              "DAY " + std::to_string(i + 1), 40, palette::kTextSoft, 0);
+    Localize(kit::text(kit::uiObject(tile, "Label", {last ? -230.f : 0.f, last ? 0.f : 70.f}, {200, 60}), "", 40,
+                       palette::kTextSoft, 0),
+             [day = i + 1] { return tr("daily.day", fmt::arg("day", day)); });
     kit::image(kit::uiObject(tile, "Gem", {last ? -20.f : -40.f, last ? 0.f : -10.f}, {80, 80}), art::gem(80))
         ->raycastTarget = false;
     kit::text(kit::uiObject(tile, "Amount", {last ? 120.f : 50.f, last ? 0.f : -10.f}, {140, 70}),
@@ -59,7 +62,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
   }
   daily->statusText = kit::text(kit::uiObject(d, "Status", {0, -340}, {760, 60}), "", 40, palette::kTextSoft, 0);
   eng::Ref<DailyRewardController> ref(daily);
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -470}, {420, 140}, "CLAIM", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -470}, {420, 140}, "action.claim", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref] {
                                      if (ref) ref->Claim();
                                    });

@@ -30,7 +30,7 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   kit::image(bar, art::panel({layout::kTopBarWidth, layout::kTopBarHeight}, 56, palette::kPanel, palette::kPanelBottom,
                              palette::kPanelEdge));
   GameObject* caption = kit::uiObject(bar, "ScoreCaption", {0, 52}, {300, 50});
-  kit::text(caption, "SCORE", 38, palette::kTextSoft, 0);
+  kit::label(caption, "game.score", 38, palette::kTextSoft, 0);
   GameObject* score = kit::uiObject(bar, "scoreText", {0, -16}, {420, 110});
   ui->scoreText = kit::text(score, "0", layout::kScoreFont, palette::kText, 7);
   texts->gemsText = counter(bar, "Gems", {-layout::kCounterX, 0}, art::gem(layout::kIconSize));
@@ -70,12 +70,12 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     GameObject* t = kit::uiFill(p, "Text");
     t->transform().setAnchoredPosition({18, 0});
     t->rect.sizeDelta = {-70, -16};
-    kit::text(t, line, layout::kHintFont, palette::kMascotInk, 0);
+    kit::label(t, line, layout::kHintFont, palette::kMascotInk, 0);
     p->setActive(false);
     return p;
   };
-  ui->swappingPanel = banner("swappingPanel", "Tap two blocks\nto swap them");
-  ui->bustBlockPanel = banner("bustBlockPanel", "Tap a block\nto blow it up");
+  ui->swappingPanel = banner("swappingPanel", "game.swapHint");
+  ui->bustBlockPanel = banner("bustBlockPanel", "game.bombHint");
   // A power-up mode ends with its banner's cancel as with back: the gems come back.
   auto cancel = [] {
     if (UiManager* u = UiManager::instance.get()) u->CancelPowerUpMode();
@@ -84,9 +84,9 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     stackPanel(ui, b, cancel);
     // where the bar's buttons were, which hide while the mode lasts
     kit::button(b, "CancelButton", Vec2{layout::kBombButtonPos.x, layout::kBombButtonPos.y} - layout::kHintBannerPos,
-                {320, 120}, "CANCEL", palette::kPanelEdge, palette::kPanel, palette::kPanelBottom, cancel);
+                {320, 120}, "powerUp.cancel", palette::kPanelEdge, palette::kPanel, palette::kPanelBottom, cancel);
   }
-  banner("stuckHint", "No moves left!\nTry a swap or a bomb");
+  banner("stuckHint", "game.stuckHint");
   game->setActive(false);
 }
 

@@ -27,7 +27,7 @@ GameObject* dialog(GameObject* panel, const char* name, Vec2 size, Vec2 pos) {
 eng::Text* dialogTitle(GameObject* d, Vec2 dialogSize, float y, std::string line, float font, Color color,
                        float outline) {
   float width = dialogSize.x - 2 * (layout::kCloseInset + layout::kCloseButtonSize / 2 + layout::kTitleGap);
-  return kit::text(kit::uiObject(d, "Title", {0, y}, {width, 120}), std::move(line), font, color, outline);
+  return kit::label(kit::uiObject(d, "Title", {0, y}, {width, 120}), std::move(line), font, color, outline);
 }
 
 GameObject* overlayPanel(GameObject* canvas, const char* name) {

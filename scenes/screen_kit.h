@@ -14,7 +14,8 @@ namespace scenes {
 
 // A dialog card centred on its panel.
 eng::GameObject* dialog(eng::GameObject* panel, const char* name, eng::Vec2 size, eng::Vec2 pos = {0, 0});
-// A dialog's title, narrowed so that it keeps clear of the close button in the corner.
+// A dialog's title (a string-table id), narrowed so that it keeps clear of the close
+// button in the corner.
 eng::Text* dialogTitle(eng::GameObject* d, eng::Vec2 dialogSize, float y, std::string line, float font, eng::Color color,
                        float outline = 8);
 // A full-screen panel with a dimmed backdrop that takes the pointer.

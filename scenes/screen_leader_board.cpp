@@ -33,7 +33,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   lb->leaderBoardNodeController = referenceBlock(p, "displayBlock", false);
   Vec2 size = layout::kLeaderBoardDialog;
   GameObject* d = dialog(p, "Dialog", size, {0, -10});
-  dialogTitle(d, size, 600, "LEADERBOARD", 88, palette::kGold);
+  dialogTitle(d, size, 600, "leaderboard.title", 88, palette::kGold);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleLeaderBoard(false);
   });
@@ -45,7 +45,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
     float x;
     bool league;
   };
-  for (const Tab& t : {Tab{"LeagueTab", "LEAGUE", -200, true}, Tab{"CountryTab", "COUNTRY", 200, false}}) {
+  for (const Tab& t : {Tab{"LeagueTab", "leaderboard.league", -200, true}, Tab{"CountryTab", "leaderboard.country", 200, false}}) {
     eng::Button* b = kit::button(d, t.name, {t.x, 470}, {360, 110}, t.label, palette::kButtonBlue,
                                  palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref, league = t.league] {
                                    if (!ref) return;
@@ -79,7 +79,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
       rows.push_back(row);
     }
     GameObject* rank = kit::uiObject(content, "Rank", {0, -470}, {760, 70});
-    kit::text(kit::uiObject(rank, "Caption", {-120, 0}, {400, 70}), "YOUR RANK", 44, palette::kTextSoft, 0);
+    kit::label(kit::uiObject(rank, "Caption", {-120, 0}, {400, 70}), "leaderboard.yourRank", 44, palette::kTextSoft, 0);
     (league ? lb->leagueRankText : lb->countryRankText) =
         kit::text(kit::uiObject(rank, "Text", {160, 0}, {300, 70}), "", 52, palette::kGold, 5);
   }

@@ -20,24 +20,24 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   ui->levelCOmpletePanel = done;
   stackPanel(ui, done, [] {});  // the level is over: only its buttons lead on
   GameObject* d = dialog(done, "Dialog", layout::kLevelDialog);
-  kit::text(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "LEVEL\nCOMPLETE!", 88, palette::kGold, 8)
+  kit::label(kit::uiObject(d, "Title", {0, 270}, {740, 120}), "levelComplete.title", 88, palette::kGold, 8)
       ->gameObject()
       .rect.sizeDelta = {740, 220};
   GameObject* doneCrown = kit::uiObject(d, "Crown", {0, 60}, {180, 180});
   kit::image(doneCrown, art::crown(180))->raycastTarget = false;
   doneCrown->addComponent<RotateSample>();
-  kit::button(d, "NextButton", {0, -120}, layout::kDialogButtonSize, "NEXT", palette::kButtonGreen,
+  kit::button(d, "NextButton", {0, -120}, layout::kDialogButtonSize, "levelComplete.next", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) {
                   u->OnNextLevel();
                   u->RestartScene();
                 }
               });
-  kit::button(d, "BonusButton", {0, -260}, {420, 110}, "BONUS BOMB", palette::kButtonOrange,
+  kit::button(d, "BonusButton", {0, -260}, {420, 110}, "levelComplete.bonusBomb", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ChangeBoxToBomb();
               });
-  kit::button(d, "RestartButton", {0, -380}, {420, 100}, "RESTART", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "RestartButton", {0, -380}, {420, 100}, "action.restart", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->RestartScene();
               });

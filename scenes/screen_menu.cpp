@@ -28,7 +28,7 @@ void buildMenu(GameObject* canvas, UiManager* ui) {
   kit::image(card, art::panel(layout::kBestCardSize, 60, palette::kPanel, palette::kPanelBottom, palette::kPanelEdge));
   GameObject* caption =
       kit::uiObject(menu, "BestCaption", {0, layout::kBadgePos.y - layout::kBadgeSize / 2 - 50}, {700, 80});
-  kit::text(caption, "BEST BLOCK", 54, palette::kTextSoft, 5);
+  kit::label(caption, "menu.bestBlock", 54, palette::kTextSoft, 5);
   GameObject* badge =
       kit::uiObject(menu, "highestBlockImg", layout::kBadgePos, {layout::kBadgeSize, layout::kBadgeSize});
   ui->highestBlockImg = kit::image(badge, art::badgeDisc(layout::kBadgeSize), palette::kBlocks[3]);
@@ -40,13 +40,13 @@ void buildMenu(GameObject* canvas, UiManager* ui) {
   crown->addComponent<RotateSample>();  // a turn each time the menu shows
   ui->highestBlockRef = &referenceBlock(menu, "bestBlockRef", true)->gameObject();
 
-  kit::button(menu, "PlayButton", layout::kPlayButtonPos, layout::kPlayButtonSize, "PLAY", palette::kButtonGreen,
+  kit::button(menu, "PlayButton", layout::kPlayButtonPos, layout::kPlayButtonSize, "menu.play", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OnPlay();
                 if (GameManager* gm = GameManager::instance.get()) gm->GameStart();
               });
-  GameObject* tip = kit::uiObject(menu, "Tip", {0, layout::kPlayButtonPos.y - 150}, {1000, 80});
-  kit::text(tip, "Drag across equal numbers to merge them", 44, palette::kTextSoft, 4);
+  GameObject* tip = kit::uiObject(menu, "Tip", {0, layout::kPlayButtonPos.y - 150}, {1000, 110});  // room for two lines
+  kit::label(tip, "menu.tip", 44, palette::kTextSoft, 4);
 
   // A row of round buttons to the other screens.
   struct Entry {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/node_controller.h"
+#include "core/strings.h"
 #include "economy/game_text_updater.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -34,7 +35,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   auto* nb = p->addComponent<NewBlockUiController>();
   scripts->newBlockUiController = nb;
   GameObject* d = dialog(p, "Dialog", layout::kDialogSize, {0, 20});
-  dialogTitle(d, layout::kDialogSize, 390, "NEW BLOCK!", layout::kDialogTitleFont, palette::kGold);
+  dialogTitle(d, layout::kDialogSize, 390, "newBlock.title", layout::kDialogTitleFont, palette::kGold);
 
   // Three pictures (previous, new and next best) start stacked at their markers.
   const char* names[] = {"previous", "current", "next"};
@@ -97,10 +98,11 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   // "CLAIM 60" beside a gem, and the multiplier as a tag on the button's corner.
   eng::GameObject* claimText = claim->gameObject().find("Text");
   if (auto* t = claimText ? claimText->getComponent<eng::Text>() : nullptr) {
-    t->text = "CLAIM " + std::to_string(layout::kNewBlockBaseGems * 5);
+    t->text = tr("newBlock.claimGems", fmt::arg("gems", layout::kNewBlockBaseGems * 5));
     t->alignment = eng::TextAlign::Center;
     t->fontSize = 58;
     claimText->transform().setAnchoredPosition({30, 8});
+    claimText->rect.sizeDelta = {-180, 0};  // clear of the gem
     nb->claimBtnTxtAmount = t;
   }
   nb->claimBaseGems = layout::kNewBlockBaseGems;
@@ -112,7 +114,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   GameObject* mult = kit::uiObject(tag, "Multiplier", {0, 2}, {120, 76});
   nb->claimBtnTxtMultiplier = kit::text(mult, "5x", 50, palette::kText, 5);
 
-  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "NO, THANKS", palette::kPanelEdge,
+  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "newBlock.noThanks", palette::kPanelEdge,
                                       palette::kPanel, palette::kPanelBottom, [] {
                                         if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanel(false);
                                       });

@@ -25,15 +25,15 @@ void buildOutOfMoves(GameObject* canvas, UiManager* ui) {
   stackPanel(ui, failed, [] {});  // the board is over: only its buttons lead on
   Vec2 size = layout::kOutOfMovesDialog;
   GameObject* f = dialog(failed, "Dialog", size);
-  kit::text(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "OUT OF MOVES", 80, palette::kText, 8);
-  kit::text(kit::uiObject(f, "Subtitle", {0, 300}, {700, 60}), "No chain left on this board", 44, palette::kTextSoft,
+  kit::label(kit::uiObject(f, "Title", {0, 390}, {700, 120}), "outOfMoves.title", 80, palette::kText, 8);
+  kit::label(kit::uiObject(f, "Subtitle", {0, 300}, {700, 60}), "outOfMoves.subtitle", 44, palette::kTextSoft,
             0);
   const Vec2 card{340, 230};
   for (float x : {-185.f, 185.f}) {
     bool score = x < 0;
     GameObject* c = kit::uiObject(f, score ? "ScoreCard" : "BestCard", {x, 120}, card);
     kit::image(c, art::panel(card, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    kit::text(kit::uiObject(c, "Caption", {0, 75}, {300, 56}), score ? "SCORE" : "BEST BLOCK", 40,
+    kit::label(kit::uiObject(c, "Caption", {0, 75}, {300, 56}), score ? "game.score" : "menu.bestBlock", 40,
               palette::kTextSoft, 0);
     if (score) {
       panel->scoreText = kit::text(kit::uiObject(c, "Value", {0, -25}, {300, 110}), "0", 80, palette::kText, 7);
@@ -44,7 +44,7 @@ void buildOutOfMoves(GameObject* canvas, UiManager* ui) {
     }
   }
   panel->bestRef = referenceBlock(failed, "bestBlockRef", false);
-  eng::Button* shuffle = kit::button(f, "ShuffleButton", {0, -90}, {560, 150}, "SHUFFLE", palette::kButtonGreen,
+  eng::Button* shuffle = kit::button(f, "ShuffleButton", {0, -90}, {560, 150}, "outOfMoves.shuffle", palette::kButtonGreen,
                                      palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                        if (OutOfMoves* o = OutOfMoves::instance.get()) o->OfferShuffle();
                                      });
@@ -53,7 +53,7 @@ void buildOutOfMoves(GameObject* canvas, UiManager* ui) {
   kit::image(video, art::videoIcon(96))->raycastTarget = false;
   panel->shuffleButton = &shuffle->gameObject();
   panel->note = kit::text(kit::uiObject(f, "Note", {0, -205}, {740, 56}), "", 38, palette::kTextSoft, 0);
-  kit::button(f, "TryAgainButton", {0, -350}, {460, 130}, "NEW BOARD", palette::kButtonOrange,
+  kit::button(f, "TryAgainButton", {0, -350}, {460, 130}, "outOfMoves.newBoard", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->RestartScene();
               });

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/sprite.h"
+#include "core/strings.h"
 #include "scenes/art.h"
 #include "scenes/layout.h"
 #include "scenes/palette.h"
@@ -22,31 +23,31 @@ void buildPause(GameObject* canvas, UiManager* ui) {
     if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
   });
   GameObject* d = dialog(p, "Dialog", layout::kPauseDialog);
-  kit::text(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "PAUSED", 100, palette::kText, 8);
-  kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "RESUME", palette::kButtonGreen,
+  kit::label(kit::uiObject(d, "Title", {0, 330}, {700, 120}), "pause.title", 100, palette::kText, 8);
+  kit::button(d, "ResumeButton", {0, 160}, layout::kDialogButtonSize, "pause.resume", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
               });
-  kit::button(d, "RestartButton", {0, -10}, layout::kDialogButtonSize, "RESTART", palette::kButtonOrange,
+  kit::button(d, "RestartButton", {0, -10}, layout::kDialogButtonSize, "action.restart", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (ConfirmPanel* c = ConfirmPanel::instance.get())
-                  c->Ask("Restart? Your board will be lost", [] {
+                  c->Ask(tr("pause.restartAsk"), [] {
                     if (UiManager* u = UiManager::instance.get()) u->RestartScene();
                   });
               });
-  kit::button(d, "SettingsButton", {-165, -170}, {300, 110}, "SETTINGS", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "SettingsButton", {-165, -170}, {300, 110}, "settings.title", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
               });
-  kit::button(d, "HomeButton", {165, -170}, {300, 110}, "HOME", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "HomeButton", {165, -170}, {300, 110}, "pause.home", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->GoHome();
               });
-  kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "PRIVACY", palette::kButtonBlue, palette::kButtonBlueBottom,
+  kit::button(d, "PrivacyButton", {-165, -320}, layout::kSmallButtonSize, "settings.privacy", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
               });
-  kit::button(d, "RateButton", {165, -320}, layout::kSmallButtonSize, "RATE US", palette::kButtonOrange,
+  kit::button(d, "RateButton", {165, -320}, layout::kSmallButtonSize, "settings.rate", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });

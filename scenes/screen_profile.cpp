@@ -35,7 +35,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   }
   Vec2 size = layout::kProfileDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 540, "PROFILE", layout::kDialogTitleFont, palette::kText);
+  dialogTitle(d, size, 540, "profile.title", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(false);
   });
@@ -45,27 +45,29 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   pm->currentUserName = kit::text(kit::uiObject(d, "Name", {0, 220}, {760, 90}), "", 64, palette::kText, 6);
   pm->currentUserName->minShrink = layout::kNameMinShrink;
   eng::Ref<ProfileManager> ref(pm);
-  kit::button(d, "EditButton", {0, 120}, {260, layout::kSmallButtonSize.y}, "EDIT", palette::kButtonBlue,
+  kit::button(d, "EditButton", {0, 120}, {260, layout::kSmallButtonSize.y}, "profile.edit", palette::kButtonBlue,
               palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(true);
                 if (ref) ref->OpenNameEdit();
               });
   struct Stat {
-    const char* caption;
+    const char* name;
+    const char* caption;  // its text's id
     float y;
     eng::Ref<eng::Text>* slot;
   };
   eng::Ref<eng::Text> best;
-  for (const Stat& st : {Stat{"GLOBAL RANK", 0, &pm->globalRank}, Stat{"COUNTRY RANK", -110, &pm->countryRank},
-                         Stat{"BEST SCORE", -220, &best}}) {
-    GameObject* row = kit::uiObject(d, st.caption, {0, st.y}, {760, 96});
+  for (const Stat& st : {Stat{"profile.globalRank", "profile.globalRank", 0, &pm->globalRank},
+                         Stat{"profile.countryRank", "profile.countryRank", -110, &pm->countryRank},
+                         Stat{"profile.bestScore", "profile.bestScore", -220, &best}}) {
+    GameObject* row = kit::uiObject(d, st.name, {0, st.y}, {760, 96});
     kit::image(row, art::panel({760, 96}, 40, palette::kCounter, palette::kCounter, palette::kPanelEdge));
-    kit::text(kit::uiObject(row, "Caption", {-150, 0}, {420, 80}), st.caption, 42, palette::kTextSoft, 0,
+    kit::label(kit::uiObject(row, "Caption", {-150, 0}, {420, 80}), st.caption, 42, palette::kTextSoft, 0,
               eng::TextAlign::Left);
     *st.slot = kit::text(kit::uiObject(row, "Value", {230, 0}, {260, 80}), "", 50, palette::kGold, 5);
   }
   texts->bestScoreFromProfile = best;
-  kit::text(kit::uiObject(d, "GalleryCaption", {0, -340}, {760, 60}), "BIG BLOCKS", 42, palette::kTextSoft, 0);
+  kit::label(kit::uiObject(d, "GalleryCaption", {0, -340}, {760, 60}), "profile.bigBlocks", 42, palette::kTextSoft, 0);
   const char* symbols[] = {"1K", "2K", "4K", "8K", "16K", "32K"};
   for (int i = 0; i < 6; ++i) {
     GameObject* item = kit::uiObject(d, "BigItem" + std::to_string(i), {(i - 2.5f) * 130, -450}, {120, 120});
@@ -81,7 +83,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   // The name edit: a field, the avatar picker, save.
   Vec2 esize = layout::kProfileEditDialog;
   GameObject* e = dialog(edit, "Dialog", esize);
-  dialogTitle(e, esize, 360, "EDIT PROFILE", 84, palette::kText, 7);
+  dialogTitle(e, esize, 360, "profile.editTitle", 84, palette::kText, 7);
   closeButton(e, esize, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(false);
   });
@@ -98,7 +100,10 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   pm->nameField = typed;
   pm->namePlaceHolder = hint;
   pm->nameInput = input;
-  kit::text(kit::uiObject(e, "AvatarCaption", {0, 70}, {760, 60}), "PICK AN AVATAR", 42, palette::kTextSoft, 0);
+  eng::Text* notice = kit::text(kit::uiObject(e, "NameNotice", {0, 130}, {680, 50}), "", 36, palette::kRuby, 0);
+  notice->gameObject().setActive(false);
+  pm->nameNotice = notice;
+  kit::label(kit::uiObject(e, "AvatarCaption", {0, 70}, {760, 60}), "profile.pickAvatar", 42, palette::kTextSoft, 0);
   for (int i = 0; i < 4; ++i) {
     GameObject* a = kit::uiObject(e, "Avatar" + std::to_string(i), {(i - 1.5f) * 180, -70}, {150, 150});
     kit::image(a, art::badgeDisc(150));
@@ -111,7 +116,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     kit::image(kit::uiObject(a, "MainAvatar Image", {0, 0}, {120, 120}), nullptr)->raycastTarget = false;
     pm->allAvatars.push_back(a);
   }
-  kit::button(e, "SaveButton", {0, -300}, {400, 140}, "SAVE", palette::kButtonGreen, palette::kButtonGreenBottom,
+  kit::button(e, "SaveButton", {0, -300}, {400, 140}, "profile.save", palette::kButtonGreen, palette::kButtonGreenBottom,
               palette::kButtonGreenLip, [ref] {
                 if (ref) ref->SaveSettings();
               });

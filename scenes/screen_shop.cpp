@@ -30,7 +30,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;
   GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 420, "GEM SHOP", layout::kDialogTitleFont, palette::kText);
+  dialogTitle(d, size, 420, "shop.title", layout::kDialogTitleFont, palette::kText);
   closeButton(d, size, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
   });
@@ -69,7 +69,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     b->gameObject().getComponent<eng::Image>()->sprite =
         art::button({200, 130}, palette::kButtonGreen, palette::kButtonGreenBottom, palette::kButtonGreenLip);
   }
-  kit::text(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "Watch short videos to earn gems", 40,
+  kit::label(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "shop.note", 40,
             palette::kTextSoft, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/storage_notice.h"
 
+#include "core/strings.h"
 #include "scenes/art.h"
 #include "scenes/palette.h"
 #include "scenes/ui_kit.h"
@@ -22,7 +23,7 @@ void StorageNotice::Update() {
   if (!still.empty() && !failing_) {
     failing_ = true;
     hideAt_ = now + kShownFor;
-    if (text) text->text = "Your progress can't be saved right now: " + still;
+    if (text) text->text = tr("storage.failed", fmt::arg("reason", still));
     if (banner) banner->setActive(true);
   }
   if (still.empty()) failing_ = false;

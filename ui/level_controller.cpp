@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/saved_board.h"
+#include "core/strings.h"
 #include "core/stored_values.h"
 #include "engine/numtext.h"
 #include "ui/ui_manager.h"
@@ -12,7 +13,7 @@ void LevelController::Awake() { instance = this; }
 
 void LevelController::StartGame() {
   levelNo = stored::Get(world(), stored::levelno);
-  if (levelText) levelText->text = "Level " + std::to_string(levelNo + 1);
+  if (levelText) levelText->text = tr("game.level", fmt::arg("level", levelNo + 1));
   if (coinText) coinText->text = eng::formatN(stored::Get(world(), stored::coins), 0);
   if (loading) loading->setActive(false);
 }

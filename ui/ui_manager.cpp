@@ -4,6 +4,7 @@
 
 #include "board/events.h"
 #include "board/game_controller.h"
+#include "core/strings.h"
 #include "board/node_controller.h"
 #include "core/game_manager.h"
 #include "core/saved_board.h"
@@ -190,7 +191,7 @@ void UiManager::CancelPowerUpMode() {
 void UiManager::AskToQuit() {
   eng::Ref<UiManager> self(this);
   if (ConfirmPanel* c = ConfirmPanel::instance.get())
-    c->Ask("Quit the game? Your best block stays saved", [self] {
+    c->Ask(tr("quit.ask"), [self] {
       if (UiManager* u = self.get()) u->world().requestQuit();
     });
 }

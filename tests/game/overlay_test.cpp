@@ -173,7 +173,7 @@ TEST_F(Overlay, BackClosesOnlyTheTopPanelAndHoldingPanelsHoldPlay) {
     EXPECT_EQ(stack(), open);
     EXPECT_EQ(State() == GameStates::Loading, held(open)) << p->name;
   }
-  ASSERT_EQ(open.size(), 10u);
+  ASSERT_EQ(open.size(), 11u);  // with the settings' language list
   ASSERT_EQ(alone.size(), 3u);
   while (!open.empty()) {
     std::string top = open.back();

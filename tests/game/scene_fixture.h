@@ -23,8 +23,9 @@ namespace scenetest {
 
 struct Game {
   explicit Game(std::shared_ptr<eng::SettingsStore> store, bool noTutorial, uint32_t seed = 7,
-                std::string dataFolder = "", std::string ads = "none")
+                std::string dataFolder = "", std::string ads = "none", std::vector<std::string> locales = {})
       : platform({std::move(dataFolder), std::move(ads)}), world(seed) {
+    platform.setLocales(std::move(locales));
     world.setPlatform(&platform);
     world.setStore(std::move(store));
     scenes::Options opt;
