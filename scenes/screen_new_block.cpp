@@ -105,7 +105,8 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
     claimText->rect.sizeDelta = {-180, 0};  // clear of the gem
     nb->claimBtnTxtAmount = t;
   }
-  nb->claimBaseGems = layout::kNewBlockBaseGems;
+  nb->claimBaseGems = layout::kNewBlockBaseGems;  // the label shows what the screen manager pays
+  ui->newBlockGems = layout::kNewBlockBaseGems;
   GameObject* gemIcon = kit::uiObject(&claim->gameObject(), "Gem", {-190, 8}, {70, 70});
   kit::image(gemIcon, art::gem(70))->raycastTarget = false;
   GameObject* tag = kit::uiObject(&claim->gameObject(), "MultiplierTag", {268, 66}, {120, 76});

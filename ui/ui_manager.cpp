@@ -253,7 +253,7 @@ void UiManager::StartReward(bool isRVCalim, int opening) {
   rewardStarted_ = true;
   ScriptController* sc = ScriptController::instance.get();
   if (NewBlockUiController* nb = sc ? sc->newBlockUiController.get() : nullptr) nb->DisableButton(false);
-  StartCoroutine(WaitBeforeClearScreen(20, 2.0f, isRVCalim));
+  StartCoroutine(WaitBeforeClearScreen(newBlockGems, 2.0f, isRVCalim));
 }
 
 void UiManager::CalculateRvReward() {

@@ -142,6 +142,7 @@ class UiManager : public eng::Component {
   eng::Ref<eng::GameObject> messagePanel;  // scene: shown with a message, hidden between them
   eng::Ref<eng::Text> messageText;         // scene: the line ShowMessage writes
   float messageSeconds = 2.5f;      // how long a message stays
+  int newBlockGems = 20;            // scene: the new-block reward before its multiplier
 
  private:
   // One light haptic pulse.
