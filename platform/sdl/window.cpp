@@ -121,19 +121,22 @@ int runWindow(eng::World& w, DesktopPlatform& platform, const WindowOptions& opt
   }
   s.ttf = true;
 
+  // Hidden until its renderer exists: a renderer that needs another kind of window
+  // (OpenGL) makes SDL replace the window, and the first one would flash and vanish.
   s.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                              opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!s.window) {
     SDL_Log("Cannot open the window: %s", SDL_GetError());
     return 1;
   }
-  setIcon(s.window, opt.icon);
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) {
     SDL_Log("Cannot draw into the window: %s", SDL_GetError());
     return 1;
   }
+  setIcon(s.window, opt.icon);
+  SDL_ShowWindow(s.window);
 
   Sound sound;
   if (opt.sound) {
