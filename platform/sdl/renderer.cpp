@@ -55,11 +55,9 @@ int side(float px) { return std::max(1, static_cast<int>(std::lround(std::min(px
 // the texture of its level of sizes, a quarter of an octave apart, made for the top of
 // the level (at most 19% larger) and scaled down on the GPU: a pulse or a drag over a
 // few blocks stays on one or two levels, so a sprite on the move costs a raster per
-// level, not per frame. kSteadyFrames after the last change (in the world's frames,
-// whichever were drawn; the world reports that frame as a change) it gets its exact
-// texture back.
+// level, not per frame. World::kSizeSettleSeconds after the last change (the world
+// reports that frame as a change) it gets its exact texture back.
 constexpr float kStepsPerOctave = 4;
-constexpr int64_t kSteadyFrames = eng::World::kSizeSettleFrames;
 int step(float px) { return static_cast<int>(std::floor(std::log2(std::clamp(px, 1.f, 65536.f)) * kStepsPerOctave)); }
 float stepSize(int st) { return std::exp2((st + 1) / kStepsPerOctave); }
 
@@ -515,8 +513,8 @@ struct Renderer::Impl {
     uint32_t baked = opt.bakeTints ? rgbOf(c) : 0xffffff;
     SDL_Color mod = opt.bakeTints ? SDL_Color{255, 255, 255, c.a} : c;
     // a size that never changed since it was first drawn is steady from the first frame
-    const int64_t changed = obj.sizeChangedFrame();
-    const bool steady = changed == 0 || world->frameCount() - changed >= kSteadyFrames;
+    const double changed = obj.sizeChangedAt();
+    const bool steady = changed < 0 || world->time() - changed >= eng::World::kSizeSettleSeconds;
     SpriteTex* e = steady ? spriteTexture(sp, side(rect.w), side(rect.h), baked)
                           : spriteTexture(sp, -1 - step(rect.w), -1 - step(rect.h), baked);
     if (!e) return;
