@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "app/output_file.h"
+#include "app/script.h"
 #include "engine/world.h"
 #include "platform/sdl/renderer.h"
 
@@ -21,9 +23,11 @@ bool captureWorld(eng::World& w, const std::string& path, std::string& error) {
       draw.draw(w);
     }
     SDL_RenderPresent(r);
-    ok = IMG_SavePNG(surface, path.c_str()) == 0;
   }
-  if (!ok) error = "cannot write the picture '" + path + "' (" + SDL_GetError() + ")";
+  std::string bytes, why = ok ? "" : SDL_GetError();
+  if (ok) ok = captureBytes([surface](const std::string& to) { return IMG_SavePNG(surface, to.c_str()) == 0; }, bytes, why);
+  if (ok) ok = writeOutput(path, bytes, why);
+  if (!ok) error = "cannot write the picture '" + shown(path) + "' (" + why + ")";
   if (fonts) TTF_Quit();
   if (r) SDL_DestroyRenderer(r);
   if (surface) SDL_FreeSurface(surface);

@@ -1,9 +1,10 @@
 #include "app/dump.h"
 
 #include <cmath>
-#include <fstream>
 #include <variant>
 
+#include "app/output_file.h"
+#include "app/script.h"
 #include "app/screen.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -58,6 +59,7 @@ nlohmann::ordered_json makeDump(eng::World& w) {
     buttons.push_back({{"path", g.path()},
                        {"active", b->isActiveAndEnabled()},
                        {"interactable", b->interactable},
+                       {"guarded", eng::TapGuard::covers(&g)},
                        {"screen", screen}});
   });
   d["buttons"] = std::move(buttons);
@@ -85,10 +87,10 @@ nlohmann::ordered_json makeDump(eng::World& w) {
 
 bool writeDump(eng::World& w, const std::string& path, std::string& error) {
   std::string text = makeDump(w).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << text << '\n';
-  if (!out) {
-    error = "cannot write the dump '" + path + "'";
+  text += '\n';
+  std::string why;
+  if (!writeOutput(path, text, why)) {
+    error = "cannot write the dump '" + shown(path) + "' (" + why + ")";
     return false;
   }
   return true;

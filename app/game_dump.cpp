@@ -17,9 +17,9 @@
 #include "engine/camera.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "gameplay/idle_hint.h"
 #include "services/adverts.h"
 #include "ui/level_controller.h"
-#include "scenes/idle_hint.h"
 #include "ui/script_controller.h"
 #include "ui/ui_manager.h"
 
@@ -145,20 +145,15 @@ void fillGameDump(eng::World& w, nlohmann::ordered_json& d) {
   json panels = json::object();
   json texts = json::object();
   if (UiManager* ui = UiManager::instance.get()) {
-    addPanel(panels, "pausePanel", ui->pausePanel);
+    // The three screens under every panel, then each panel the stack knows.
     addPanel(panels, "menuPanel", ui->menuPanel);
     addPanel(panels, "mainUiPanel", ui->mainUiPanel);
     addPanel(panels, "gameplayPanel", ui->gameplayPanel);
-    addPanel(panels, "levelCOmpletePanel", ui->levelCOmpletePanel);
-    addPanel(panels, "shopPanel", ui->shopPanel);
-    addPanel(panels, "settingsPanel", ui->settingsPanel);
-    addPanel(panels, "dailyRewardPanel", ui->dailyRewardPanel);
-    addPanel(panels, "swappingPanel", ui->swappingPanel);
-    addPanel(panels, "bustBlockPanel", ui->bustBlockPanel);
-    addPanel(panels, "newBlockUnlockedPanel", ui->newBlockUnlockedPanel);
-    addPanel(panels, "mainprofilePanel", ui->mainprofilePanel);
-    addPanel(panels, "profileEditPanel", ui->profileEditPanel);
-    addPanel(panels, "leaderBoardPanel", ui->leaderBoardPanel);
+    for (const auto& p : ui->Panels()) panels[p->name] = p->activeInHierarchy();
+    json stack = json::array();
+    for (const UiManager::Opened& o : ui->Stack())
+      stack.push_back({{"panel", o.panel->name}, {"holdsPlay", o.holdsPlay}});
+    d["panelStack"] = std::move(stack);
     addText(texts, "UiManager.scoreText", ui->scoreText);
     addText(texts, "UiManager.highestBlockTxt", ui->highestBlockTxt);
   }

@@ -10,21 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "scenes/autoplay.h"
 #include "app/capture.h"
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/output_file.h"
 #include "app/record.h"
 #include "app/script.h"
 #include "engine/world.h"
+#include "gameplay/autoplay.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/platform.h"
+#include "platform/sdl/locale.h"
 #include "platform/sdl/platform.h"
 #include "platform/sdl/window.h"
 #include "platform/store/folder_lock.h"
 #include "platform/store/sqlite_store.h"
 #include "scenes/icon.h"
 #include "scenes/scenes.h"
+#include "scenes/storage_notice.h"
 
 namespace {
 
@@ -42,12 +45,23 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void onStopSignal(int sig) { stopSignal = sig; }
 
-void catchStopSignals() {
+// SIGHUP (the terminal closed) ends the game as SIGTERM does, saved: it is passed on
+// as SIGTERM to whichever handler has that (ours headless, SDL's in a window).
+extern "C" void onHangUp(int) { raise(SIGTERM); }
+
+void catchSignal(int sig, void (*handler)(int)) {
   struct sigaction sa {};
-  sa.sa_handler = onStopSignal;
+  sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
+  sigaction(sig, &sa, nullptr);
+}
+
+void catchStopSignals(bool headless) {
+  if (headless) {
+    catchSignal(SIGTERM, onStopSignal);
+    catchSignal(SIGINT, onStopSignal);
+  }
+  catchSignal(SIGHUP, onHangUp);
 }
 
 // A warning as a sentence: a capital first letter and a full stop.
@@ -78,12 +92,31 @@ std::string dataFolder(const app::Options& opt) {
   return !opt.dataDir.empty() ? opt.dataDir : opt.headless ? "" : store::defaultDataFolder();
 }
 
-// The store in the platform's data folder (analytics.jsonl lives beside it).
-std::shared_ptr<eng::SettingsStore> openStore(eng::World& w) {
+// The store in the platform's data folder (analytics.jsonl lives beside it). While the
+// folder's lock can't be taken (no lock file can be made there) nothing is written, so
+// that two copies can't overwrite each other; each commit tries the lock again. The
+// notice over the game says when saving fails.
+std::shared_ptr<eng::SettingsStore> openStore(store::FolderLock& lock, eng::World& w) {
   auto log = [&w](std::string line) { w.warn(std::move(line)); };
   const std::string folder = w.dataFolder();
   if (folder.empty()) return std::make_shared<eng::MemoryStore>();
-  return store::SqliteStore::open(folder, log);
+  store::Gate gate = [&lock, folder]() -> std::string {
+    switch (lock.acquire(folder)) {
+      case store::FolderLock::State::Held: return {};
+      case store::FolderLock::State::Busy: return "another copy of the game is using the data folder";
+      case store::FolderLock::State::Unavailable: break;
+    }
+    return "the data folder can't be locked";
+  };
+  std::shared_ptr<eng::SettingsStore> s = store::SqliteStore::open(folder, log, gate);
+  if (dynamic_cast<store::SqliteStore*>(s.get())) {
+    std::weak_ptr<eng::SettingsStore> weak = s;
+    auto live = [weak]() { return std::static_pointer_cast<store::SqliteStore>(weak.lock()); };
+    scenes::addStorageNotice(
+        w, [live] { auto st = live(); return st ? st->saveProblem() : std::string(); },
+        [live] { if (auto st = live()) st->retry(); });
+  }
+  return s;
 }
 
 void setValue(eng::SettingsStore& s, const std::string& key, const eng::StoreValue& value) {
@@ -109,8 +142,11 @@ class HeadlessHost : public app::ScriptHost {
   void resize(eng::World&, int width, int height) override { driver_.resize(width, height); }
   double now(eng::World& w) override { return w.time(); }
   bool shot(eng::World&, const std::string& path, std::string& error) override {
-    if (driver_.savePng(path)) return true;
-    error = "cannot write the picture '" + path + "'";
+    std::string bytes, why;
+    if (app::captureBytes([this](const std::string& to) { return driver_.savePng(to); }, bytes, why) &&
+        app::writeOutput(path, bytes, why))
+      return true;
+    error = "cannot write the picture '" + app::shown(path) + "' (" + why + ")";
     return false;
   }
   bool dump(eng::World& w, const std::string& path, std::string& error) override {
@@ -259,7 +295,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (opt.checkDisplay) return sdl::chooseDisplay(error) ? 0 : usageError(error);
-  if (opt.headless) catchStopSignals();
+  catchStopSignals(opt.headless);
   app::Script script;
   if (!opt.script.empty() && !app::loadScript(opt.script, script, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -283,7 +319,7 @@ int main(int argc, char** argv) {
   const std::string folder = dataFolder(opt);
   store::FolderLock lock;
   if (!folder.empty() && lock.acquire(folder) == store::FolderLock::State::Busy) {
-    std::fprintf(stderr, "chainmerge: the data folder %s is in use by another copy of the game\n", folder.c_str());
+    std::fprintf(stderr, "chainmerge: the data folder %s is in use by another copy of the game\n", app::shown(folder).c_str());
     return 2;
   }
 
@@ -294,11 +330,12 @@ int main(int argc, char** argv) {
   opt.seed = seed;
   // The back end's services; both outlive the world.
   headless::Platform offscreen({folder, opt.ads});
+  offscreen.setLocales(sdl::preferredLocales());  // a headless run speaks the system's language too
   sdl::DesktopPlatform desktop(folder, opt.ads);
   eng::World w(seed);
   w.setPlatform(opt.headless ? static_cast<eng::Platform*>(&offscreen) : &desktop);
   echoLog(w, opt.verbose);
-  w.setStore(openStore(w));
+  w.setStore(openStore(lock, w));
   applySets(opt, script, w);
 
   scenes::Options so;

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/script.h"
 #include "core/keys.h"
+#include "core/strings.h"
 
 namespace app {
 
@@ -101,6 +103,7 @@ std::optional<KeyKind> keyKind(const std::string& key) {
       {keys::isFirstInit, K::Int},
       {keys::isUserNameSet, K::Int},
       {keys::currentUserName, K::String},
+      {keys::language, K::String},
       {keys::currentAvatar, K::Int},
       {keys::isSound, K::Int},
       {keys::isHaptic, K::Int},
@@ -110,6 +113,7 @@ std::optional<KeyKind> keyKind(const std::string& key) {
       {keys::dailyLastClaimDay, K::Int},
       {keys::dailyStreak, K::Int},
       {keys::dailyLatestDay, K::Int},
+      {keys::powerUpPaid, K::Int},
   };
   for (const auto& [name, kind] : known)
     if (key == name) return kind;
@@ -161,14 +165,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return true;
       }
       if (i + 1 >= args.size()) {
-        error = "option " + a + " needs a value";
+        error = "option " + shown(a) + " needs a value";
         return false;
       }
       v = args[++i];
       return true;
     };
     auto bad = [&](const std::string& v, const char* what) {
-      error = "option " + a + ": bad " + what + " '" + v + "'";
+      error = "option " + shown(a) + ": bad " + what + " '" + shown(v) + "'";
       return false;
     };
     std::string v;
@@ -238,7 +242,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       eng::StoreValue sv;
       if (auto kind = keyKind(key)) {
         if (!parseKnownValue(*kind, text, sv)) {
-          error = "option --set: " + key + " takes " + kindName(*kind) + ", not '" + text + "'";
+          error = "option --set: " + shown(key) + " takes " + kindName(*kind) + ", not '" + shown(text) + "'";
+          return false;
+        }
+        if (key == keys::language && strings::match(text).empty()) {
+          std::string tags;
+          for (const strings::Language& l : strings::languages()) tags += (tags.empty() ? "" : ", ") + l.tag;
+          error = "option --set: language takes one the game speaks (" + tags + "), not '" + text + "'";
           return false;
         }
       } else if (!parseStoreValue(text, sv)) {
@@ -246,7 +256,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
       o.sets.emplace_back(key, std::move(sv));
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option '" + shown(a) + "'";
       return false;
     }
     if (given && !tookValue) {
@@ -267,7 +277,7 @@ bool parseShapingOptions(const std::vector<std::string>& args, Options& out, std
   for (const std::string& a : args) {
     if (a.empty() || a[0] != '-') continue;
     if (std::find(std::begin(kShaping), std::end(kShaping), a) == std::end(kShaping)) {
-      error = "'options' takes only --seed, --size, --ads, --no-tutorial and --scene, not '" + a + "'";
+      error = "'options' takes only --seed, --size, --ads, --no-tutorial and --scene, not '" + shown(a) + "'";
       return false;
     }
   }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/output_file.h"
+#include "app/script.h"
 #include "engine/world.h"
 
 namespace app {
@@ -34,9 +36,15 @@ std::string scriptJson(const nlohmann::ordered_json& j) {
 
 bool Recorder::open(const std::string& path, std::string& error) {
   path_ = path;
+  // A pipe nobody reads from is refused here rather than waited on.
+  std::string why;
+  if (!checkStreamOutput(path, why)) {
+    error = "cannot write the recording '" + shown(path) + "' (" + why + ")";
+    return false;
+  }
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) {
-    error = "cannot write the recording '" + path + "'";
+    error = "cannot write the recording '" + shown(path) + "'";
     return false;
   }
   return true;

@@ -312,6 +312,8 @@ bool loadScript(const std::string& path, Script& out, std::string& error) {
   }
   ::close(fd);
   if (!why.empty()) return cannot(why);
+  // A byte-order mark that an editor put at the start is no part of the first step.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   return parseScript(text, path, out, error);
 }
 
@@ -401,6 +403,11 @@ bool ScriptRunner::run(const Step& s, eng::World& w, ScriptHost& host) {
       if (!canvas || canvas->worldSpace) return fail(s, "the button '" + path + "' is not on a screen canvas");
       auto rect = screenRectOf(w, *g);
       if (!rect) return fail(s, "the button '" + path + "' has no place on screen");
+      if (eng::TapGuard::covers(g)) {
+        --next_;  // its panel has just opened and ignores taps: try again next frame
+        holdFrames(w, 1);
+        break;
+      }
       tapAt(rect->center());
       break;
     }

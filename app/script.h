@@ -10,7 +10,8 @@
 // written one step a line moves the finger frame by frame. Steps joined on one line
 // with ";" reach the same frame, as a recording writes them; `step SECONDS` gives that
 // frame its time step (headless). `tap` is press, one frame, release, one frame, so the
-// tap has been seen when the next step runs; `click` taps the centre of a button.
+// tap has been seen when the next step runs; `click` taps the centre of a button (once
+// the panel it is on has stopped ignoring taps, a moment after it opened).
 // `text` takes a JSON string; `store` a JSON object of whole numbers, numbers and texts.
 #pragma once
 #include <cstdint>

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "board/game_controller.h"
+#include "board/level_manager.h"
 #include "board/node_controller.h"
+#include "core/game_manager.h"
 #include "core/keys.h"
+#include "core/saved_board.h"
 #include "engine/tween.h"
-#include "ui/level_manager.h"
 
 namespace {
 
@@ -26,12 +28,27 @@ void CharacterSpawner::OnApplicationPause(bool /*paused*/) {
 
 void CharacterSpawner::OnApplicationQuit() { SaveBoard(); }
 
+std::vector<int> CharacterSpawner::Ids() {
+  std::vector<int> ids;
+  for (int i = 0; i < gameObject().childCount(); ++i)
+    if (auto* node = gameObject().child(i)->getComponent<NodeController>()) ids.push_back(node->baseId);
+  return ids;
+}
+
+void CharacterSpawner::HoldSnapshot() { held_ = Ids(); }
+
 void CharacterSpawner::SaveBoard() {
   eng::SettingsStore& store = world().store();
   eng::StoreBatch batch(store);  // the column in one transaction (the world batches all columns at pause and quit)
-  for (int i = 0; i < gameObject().childCount(); ++i)
-    if (auto* node = gameObject().child(i)->getComponent<NodeController>())
-      store.SetInt(keys::ColumnKey(gameObject().name, i), node->baseId);
+  std::vector<int> ids = held_ ? *held_ : Ids();
+  GameManager* gm = GameManager::instance.get();
+  bool ended = !gm || gm->isToturial || gm->gameState == GameStates::LevelFailed ||
+               gm->gameState == GameStates::LevelComplete;
+  // A fresh board's blocks draw their numbers after their creation: until the first
+  // fill has landed only a board that came back from the store is worth keeping.
+  if (!ended && FirstFillLanded()) return saved_board::WriteColumn(store, gameObject().name, ids);
+  if (ended) saved_board::Clear(store);  // nothing to come back to
+  for (size_t i = 0; i < ids.size(); ++i) store.SetInt(keys::ColumnKey(gameObject().name, static_cast<int>(i)), ids[i]);
 }
 
 eng::GameObject* CharacterSpawner::CreateBlock() {
@@ -45,6 +62,15 @@ void CharacterSpawner::StartSpawning() {
   isFirstInit = false;
   if (store.GetInt(keys::isFirstInit, 0) == 0) isFirstInit = true;
 
+  // The board saved by the last session, when there is one: its blocks come back in
+  // their places and only what it lacked is drawn afresh.
+  std::vector<int> saved;
+  if (GameController* board = GameController::instance.get())
+    if (const auto& columns = board->SavedBoard()) {
+      for (size_t c = 0; c < board->characterSpawners.size(); ++c)
+        if (board->characterSpawners[c].get() == this && c < columns->size()) saved = (*columns)[c];
+    }
+
   spawnNumbers = totalNumberOfCharactors - gameObject().childCount();
   firstFill_ = 0;
   if (spawnNumbers <= 0) return;
@@ -56,7 +82,10 @@ void CharacterSpawner::StartSpawning() {
       // The whole column comes down together from one column height above its slots,
       // each block a slot apart, so none covers another on the way.
       block->transform().localPosition = {0, firstPosition + kSlotSpacing * static_cast<float>(totalNumberOfCharactors), 0};
-      if (auto* node = block->getComponent<NodeController>()) node->Init(0, isFirstInit);
+      if (auto* node = block->getComponent<NodeController>()) {
+        if (static_cast<size_t>(i) < saved.size()) node->Init(saved[static_cast<size_t>(i)], false);
+        else node->Init(0, isFirstInit);
+      }
       totalObjects.emplace_back(block);
       eng::Ref<eng::GameObject> blockRef(block);
       world().tweens().moveLocalY(block, firstPosition, kDropSeconds).onComplete([self, blockRef] {

@@ -1,6 +1,7 @@
 // One column of the board: fills itself with blocks, slides them into their slots,
 // refills on request and snapshots its blocks when the app pauses or quits.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/routine.h"
@@ -35,6 +36,15 @@ class CharacterSpawner : public eng::Component {
   // The first fill has run and every block it dropped has reached its slot.
   bool FirstFillLanded() const { return firstFill_ >= 0 && positions.size() >= static_cast<size_t>(firstFill_); }
 
+  // Stores every block's baseId under its column key; while the board is in play
+  // (past the tutorial, not ended) also its count and the board's saved mark.
+  void SaveBoard();
+
+  // A merge is in flight: until ReleaseSnapshot, saves write the column as it stands
+  // now, so a board saved mid-merge comes back as before it, never half merged.
+  void HoldSnapshot();
+  void ReleaseSnapshot() { held_.reset(); }
+
   // Spacing of the slots of the first fill, in local units.
   static constexpr float kSlotSpacing = 0.115f;
 
@@ -43,7 +53,8 @@ class CharacterSpawner : public eng::Component {
   eng::GameObject* CreateBlock();
   // Lifts a new block (the last child) to at least a slot above the block below it.
   void StackAboveTop(eng::GameObject& block);
-  // Stores every block's baseId under its column key.
-  void SaveBoard();
+  // The baseIds of the column's blocks, bottom first.
+  std::vector<int> Ids();
+  std::optional<std::vector<int>> held_;  // the column before the merge in flight
   int firstFill_ = -1;  // blocks the first fill dropped; -1 before it ran
 };

@@ -1,7 +1,5 @@
 #include "board/color_container.h"
 
-eng::Ref<ColorContainer> ColorContainer::instance;
-
 void ColorContainer::Awake() { instance = this; }
 
 int ColorContainer::Wrap(int index, int n) {

@@ -7,7 +7,7 @@
 
 class ColorContainer : public eng::Component {
  public:
-  static eng::Ref<ColorContainer> instance;
+  static inline eng::Service<ColorContainer> instance;
   std::vector<eng::Color> nodeColors;         // scene
   std::vector<eng::Sprite> nodeSprites;       // scene
   std::vector<eng::Sprite> selectionSprites;  // scene

@@ -4,14 +4,13 @@
 #include <cstdint>
 
 #include "board/board_model.h"
+#include "board/events.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
+#include "core/saved_board.h"
 #include "core/stored_values.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
-#include "ui/ui_manager.h"
-
-eng::Ref<GameController> GameController::instance;
 
 // The stored best block and the spawn window end where the model's numbers end.
 static_assert(board::kMaxExponent == stored::kMaxFrontId - 1);
@@ -53,6 +52,22 @@ void GameController::Init() {
   Invoke([this] { InitDelay(); }, kInitDelay);
 }
 
+const std::optional<std::vector<std::vector<int>>>& GameController::SavedBoard() {
+  if (savedRead_) return saved_;
+  savedRead_ = true;
+  GameManager* gm = GameManager::instance.get();
+  if (gm && gm->isToturial) return saved_;  // the tutorial starts again with its own boards
+  std::vector<std::string> names;
+  int capacity = 0;
+  for (auto& column : characterSpawners)
+    if (CharacterSpawner* c = column.get()) {
+      names.push_back(c->gameObject().name);
+      capacity = std::max(capacity, c->totalNumberOfCharactors);
+    }
+  saved_ = saved_board::Read(world(), names, capacity);
+  return saved_;
+}
+
 void GameController::InitDelay() {
   world().store().SetInt(keys::isFirstInit, 1);
   SetNodes();
@@ -91,7 +106,7 @@ int GameController::GetHighestBaseId() {
 
 void GameController::CheckForHighestBaseID(int id) {
   if (GetHighestBaseId() >= id) return;
-  if (UiManager::instance) StartCoroutine(UiManager::instance->ToggleNewBlockUnlocked(true, 1.0f));
+  world().events().send(NewBestBlock{*this});
   SetHighestId(world(), id);
 }
 
@@ -162,12 +177,11 @@ eng::Routine GameController::GirlIsCleaned() {
   if (gridObject) world().tweens().scaleY(gridObject.get(), 0, 0.5f);
   co_await eng::Wait{0.5};
   if (playerController) playerController->ChangeStateToFlyKiss();
-  if (UiManager::instance) StartCoroutine(UiManager::instance->LevelComplete());
+  world().events().send(LevelSequenceDone{*this});
 }
 
 int GameController::RandomSpawnId(eng::World& w) {
-  GameController* gc = instance.get();
-  if (gc && &gc->world() != &w) gc = nullptr;
+  GameController* gc = instance.in(w);
   const board::SpawnWindow window =
       gc ? board::SpawnWindow{gc->GetLowerBaseId(), gc->GetHighestBaseId()} : board::SpawnWindow{0, HighestId(w)};
   return board::spawnDraw(window, [&w](int lo, int hi) { return w.random().range(lo, hi); });
@@ -176,8 +190,8 @@ int GameController::RandomSpawnId(eng::World& w) {
 void GameController::ReleaseLater(eng::GameObject* block, float delay) {
   if (!block) return;
   eng::Ref<eng::GameObject> ref(block);
-  GameController* board = instance.get();
-  if (board && &board->world() == &block->world() && board->isActiveAndEnabled()) {
+  GameController* board = instance.in(block->world());
+  if (board && board->isActiveAndEnabled()) {
     board->Invoke([ref] {
       if (ref) ref->world().destroy(ref.get());
     }, delay);

@@ -1,6 +1,7 @@
 // The board as a whole: the columns, the registry of blocks, the spawn window, the
 // score multiplier, the new-best test and a few board-wide operations.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "board/character_spawner.h"
@@ -12,7 +13,7 @@
 
 class GameController : public eng::Component {
  public:
-  static eng::Ref<GameController> instance;
+  static inline eng::Service<GameController> instance;
 
   std::vector<eng::Ref<CharacterSpawner>> characterSpawners;  // scene: the columns in order
   eng::Ref<ToturiolController> toturialSpawners;              // scene
@@ -67,8 +68,16 @@ class GameController : public eng::Component {
   // The end-of-level sequence: squash the grid, fly kiss, level-complete panel.
   eng::Routine GirlIsCleaned();
 
+  // The board the last session saved, read once per scene (nothing in the tutorial,
+  // when none is saved, or when it cannot be read).
+  const std::optional<std::vector<std::vector<int>>>& SavedBoard();
+
   // A draw from the spawn window of the board (or [0, best exponent) without a board).
   static int RandomSpawnId(eng::World& w);
   // Destroys a block that has left the board, `delay` seconds from now.
   static void ReleaseLater(eng::GameObject* block, float delay);
+
+ private:
+  bool savedRead_ = false;
+  std::optional<std::vector<std::vector<int>>> saved_;
 };

@@ -4,13 +4,13 @@
 
 #include "board/board_model.h"
 #include "board/color_container.h"
+#include "board/events.h"
 #include "board/game_controller.h"
 #include "board/number_labels.h"
 #include "core/game_manager.h"
 #include "core/stored_values.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
-#include "ui/ui_manager.h"
 
 using ConsoleApplication1::helper;
 
@@ -31,7 +31,7 @@ void NodeController::Start() {
     const int highest = GameManager::instance ? GameManager::instance->GetHighestID()
                                               : stored::Get(world(), stored::highestBaseID);
     SetIdentity(highest - 1);
-    if (UiManager::instance) UiManager::instance->UpdateHighestBlock();
+    world().events().send(MenuBestBlockShown{});
   }
   if (isToturialNode) Init(baseId, false);
 }
@@ -133,7 +133,7 @@ void NodeController::BustNode() {
   // Released a little later, like a block that flew into a merge.
   GameController::ReleaseLater(&gameObject(), kReleaseDelay);
   if (GameManager::instance) GameManager::instance->gameState = GameStates::Running;
-  if (UiManager::instance) UiManager::instance->ToggleBustBlockPanel(false);
+  world().events().send(BlockBusted{});
 }
 
 void NodeController::PunchAnimation() {}

@@ -9,14 +9,14 @@
 #include "board/number_labels.h"
 #include "chain/drag_feel.h"
 #include "chain/pop_up_controller.h"
+#include "core/events.h"
 #include "core/game_manager.h"
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 #include "economy/score_manager.h"
 #include "engine/physics.h"
+#include "ui/events.h"
 #include "ui/script_controller.h"
-
-eng::Ref<NodeSelectionController> NodeSelectionController::instance;
 
 namespace {
 
@@ -30,7 +30,11 @@ std::vector<eng::SpriteRenderer*> SpritesOf(NodeController& block) {
 
 }  // namespace
 
-void NodeSelectionController::Awake() { instance = this; }
+void NodeSelectionController::Awake() {
+  instance = this;
+  world().events().listen<PowerUpAsked>(*this, [this](PowerUpAsked& e) { BuyPowerUp(e.gm, e.mode); });
+  world().events().listen<PowerUpCancelAsked>(*this, [this](PowerUpCancelAsked&) { CancelPowerUp(); });
+}
 
 void NodeSelectionController::Start() { lineRenderer = gameObject().getComponent<eng::LineRenderer>(); }
 
@@ -43,6 +47,7 @@ void NodeSelectionController::OnDisable() {
   // A merge or swap routine dropped with this object must not keep input locked.
   merging_ = false;
   swapFlying_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::OnDestroy() {
@@ -153,8 +158,7 @@ void NodeSelectionController::Cast() {
     drag::FingerLine(fingerLine.get(), nullptr, {});
     totalNodeSelect = 0;
     if (lineRenderer) lineRenderer->setPositionCount(0);
-    merging_ = true;  // cleared when PopingDelay ends
-    StartCoroutine(PopingDelay());
+    Pops();
   }
 }
 
@@ -240,6 +244,7 @@ eng::Routine NodeSelectionController::PopingDelay() {
   int totalNodes = static_cast<int>(allSelectedNodes.size());
   if (totalNodes == 0) {
     merging_ = false;
+    HoldBoard(false);
     co_return;
   }
   if (totalNodes == 1) {
@@ -259,14 +264,17 @@ eng::Routine NodeSelectionController::PopingDelay() {
 
   NodeController* head = allSelectedNodes.empty() ? nullptr : allSelectedNodes.back().get();
   bool merged = allSelectedNodes.size() > 1;
-  if (merged && head) {
-    head->UpdateNodeCharacteristics(previewBaseId_, head->value);
-    if (ScoreManager* score = ScoreManager::instance.get()) score->UpdateScore(previewValue_);
+  {
+    eng::StoreBatch batch(world().store());  // the merge's score and new best are saved together
+    if (merged && head) {
+      head->UpdateNodeCharacteristics(previewBaseId_, head->value);
+      if (ScoreManager* score = ScoreManager::instance.get()) score->UpdateScore(previewValue_);
+    }
+    // A one-block release skips the best-number check: the preview would still hold the
+    // numbers of an earlier chain.
+    if (merged)
+      if (GameController* board = GameController::instance.get()) board->CheckForHighestBaseID(previewBaseId_ + 1);
   }
-  // A one-block release skips the best-number check: the preview would still hold the
-  // numbers of an earlier chain.
-  if (merged)
-    if (GameController* board = GameController::instance.get()) board->CheckForHighestBaseID(previewBaseId_ + 1);
   if (head) head->PunchAnimation();
   GameManager* gm = GameManager::instance.get();
   bool tutorial = gm && gm->isToturial;
@@ -277,17 +285,29 @@ eng::Routine NodeSelectionController::PopingDelay() {
   }
   allSelectedNodes.clear();
   if (GameController* board = GameController::instance.get()) {
-    if (tutorial)
-      board->ToturialSpawning();
-    else
+    if (tutorial) {
+      if (merged) board->ToturialSpawning();  // a tap or a lone block is no lesson learnt
+    } else
       board->Spawning();
   }
   merging_ = false;
+  HoldBoard(false);
 }
 
 void NodeSelectionController::Pops() {
-  merging_ = true;
+  merging_ = true;  // cleared when PopingDelay ends
+  HoldBoard(true);
   StartCoroutine(PopingDelay());
+}
+
+void NodeSelectionController::HoldBoard(bool hold) {
+  GameController* board = GameController::instance.get();
+  if (!board) return;
+  for (auto& column : board->characterSpawners)
+    if (CharacterSpawner* c = column.get()) {
+      if (hold) c->HoldSnapshot();
+      else c->ReleaseSnapshot();
+    }
 }
 
 void NodeSelectionController::ResetOverridePath(NodeController* _gb, int offset) {

@@ -8,13 +8,14 @@
 #include "engine/sprite.h"
 #include "engine/world.h"
 
+class GameManager;
 class NodeController;
 
 class NodeSelectionController : public eng::Component {
  public:
   eng::Vec3 lastTouchPositionInMainCam;  // not read
   eng::Ref<eng::Camera> cam;             // scene; not read (the main camera is used)
-  static eng::Ref<NodeSelectionController> instance;
+  static inline eng::Service<NodeSelectionController> instance;
   // The current chain in selection order; the last entry is the head.
   std::vector<eng::Ref<NodeController>> allSelectedNodes;
   // Every block ever accepted into a chain, in order; never emptied.
@@ -38,7 +39,7 @@ class NodeSelectionController : public eng::Component {
   eng::Color refuseTint;                // scene: the flash of a block the chain refuses
   eng::Ref<eng::GameObject> blastEffect;  // scene: shown where the bomb goes off
 
-  // Registers the instance.
+  // Registers the instance; listens for the power-up buttons and for back in a mode.
   void Awake() override;
   // Takes the line renderer on this object.
   void Start() override;
@@ -70,6 +71,8 @@ class NodeSelectionController : public eng::Component {
   // The merge of the released chain, as a timed routine on this component.
   eng::Routine PopingDelay();
   // Starts PopingDelay.
+  // Saves write the board as it stood at a merge's release until its result is in.
+  void HoldBoard(bool hold);
   void Pops();
   // Cuts the chain behind `_gb`, keeping the entries before index(_gb) + offset.
   void ResetOverridePath(NodeController* _gb, int offset);
@@ -94,6 +97,10 @@ class NodeSelectionController : public eng::Component {
   void CancelChain();
   // The power-up mode has been paid for (100 gems) and waits for its blocks.
   void PowerUpPaid(PowerUps mode) { paidPowerUp_ = mode; }
+  // A power-up button: enters the mode for 100 gems, or opens the shop.
+  void BuyPowerUp(GameManager& gm, PowerUps mode);
+  // The paid mode did its swap or bomb: nothing is owed back any more.
+  void UsedPowerUp();
   // Ends a paid power-up mode that was not used: the gems come back, play resumes.
   void CancelPowerUp();
   // Every column's first fill has landed in its slots (the board takes presses).

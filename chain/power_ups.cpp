@@ -7,6 +7,8 @@
 #include "board/node_controller.h"
 #include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
+#include "core/keys.h"
+#include "core/stored_values.h"
 #include "economy/audio_manager.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
@@ -45,7 +47,13 @@ void Purchase(GameManager& gm, PowerUps mode) {
     else ui->ToggleBustBlockPanel(true);
   }
   if (sel) sel->PowerUpPaid(mode);
-  economy->SetTotalGems(-kPowerUpPrice);
+  {
+    // The payment and the record of the unused mode are saved together, so a game
+    // killed before the swap or bomb gives the gems back at its next start.
+    eng::StoreBatch batch(gm.world().store());
+    economy->SetTotalGems(-kPowerUpPrice);
+    gm.world().store().SetInt(keys::powerUpPaid, kPowerUpPrice);
+  }
   RefreshCounters();
 }
 
@@ -100,9 +108,12 @@ void Highlight(NodeController* n, bool on) {
 
 }  // namespace
 
-void GameManager::Swappig() { Purchase(*this, PowerUps::swapping); }
+void NodeSelectionController::BuyPowerUp(GameManager& gm, PowerUps mode) { Purchase(gm, mode); }
 
-void GameManager::BustBlock() { Purchase(*this, PowerUps::bustBlock); }
+void NodeSelectionController::UsedPowerUp() {
+  paidPowerUp_ = PowerUps::none;
+  world().store().DeleteKey(keys::powerUpPaid);
+}
 
 void NodeSelectionController::CancelPowerUp() {
   PowerUps paid = paidPowerUp_;
@@ -110,11 +121,9 @@ void NodeSelectionController::CancelPowerUp() {
   for (auto& ref : allSelectedNodes) Highlight(ref.get(), false);
   allSelectedNodes.clear();
   isPress = false;
-  if (paid != PowerUps::none)
-    if (EconomyManager* economy = EconomyManager::instance.get()) {
-      economy->SetTotalGems(kPowerUpPrice);
-      RefreshCounters();
-    }
+  // The stored record is what was paid: whoever refunds first (this, or a start after
+  // a kill) removes it, so the gems come back once.
+  if (paid != PowerUps::none && stored::RefundPowerUp(world())) RefreshCounters();
   GameManager* gm = GameManager::instance.get();
   if (gm && gm->gameState == GameStates::powerUpState) gm->gameState = GameStates::Running;
   if (gm) gm->powerUps = PowerUps::none;
@@ -206,7 +215,7 @@ void NodeSelectionController::AddNoForSwapping() {
   Highlight(a, false);
   Highlight(b, false);
   allSelectedNodes.clear();
-  paidPowerUp_ = PowerUps::none;  // used
+  UsedPowerUp();
   Feedback("swap");
   swapFlying_ = true;  // cleared when the flight lands
   if (StartCoroutine(SwapFlight(a, b, fromA, fromB)) == 0) swapFlying_ = false;  // nothing to fly here
@@ -254,7 +263,7 @@ void NodeSelectionController::BustBlockPowerUp() { PickForPowerUp(1, false, &Nod
 void NodeSelectionController::BustBlock() {
   if (allSelectedNodes.size() != 1) return;
   if (NodeController* n = allSelectedNodes[0].get()) {
-    paidPowerUp_ = PowerUps::none;  // used
+    UsedPowerUp();
     // The blast shows where the block was, then the column closes the gap.
     if (eng::GameObject* blast = blastEffect.get()) {
       blast->setActive(false);

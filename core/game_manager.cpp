@@ -1,9 +1,8 @@
 #include "core/game_manager.h"
 
+#include "core/events.h"
 #include "core/keys.h"
 #include "core/stored_values.h"
-
-eng::Ref<GameManager> GameManager::instance;
 
 const char* ToString(GameStates s) {
   switch (s) {
@@ -42,6 +41,7 @@ void GameManager::Start() {
   std::string name = "Guest ";
   for (int i = 0; i < 3; ++i) name += std::to_string(world().random().range(111, 999));
   userName = name;
+  eng::StoreBatch batch(store);  // the name and the mark that it is set go together
   store.SetString(keys::currentUserName, userName);
   store.SetInt(keys::isUserNameSet, 1);
 }
@@ -55,6 +55,10 @@ void GameManager::LevelComplete(float) {
 void GameManager::LevelFailed(float) {
   if (gameState == GameStates::Running) gameState = GameStates::LevelFailed;
 }
+
+void GameManager::Swappig() { world().events().send(PowerUpAsked{*this, PowerUps::swapping}); }
+
+void GameManager::BustBlock() { world().events().send(PowerUpAsked{*this, PowerUps::bustBlock}); }
 
 int GameManager::GetHighestID() { return stored::Get(world(), stored::highestBaseID); }
 

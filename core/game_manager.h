@@ -8,7 +8,7 @@
 
 class GameManager : public eng::Component {
  public:
-  static eng::Ref<GameManager> instance;
+  static inline eng::Service<GameManager> instance;
 
   std::string userName;
   GameStates gameState = GameStates::Loading;  // scene

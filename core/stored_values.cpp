@@ -34,9 +34,25 @@ int Set(eng::World& w, const IntRange& r, int64_t v) {
 
 int Add(eng::World& w, const IntRange& r, int64_t delta) { return Set(w, r, Get(w, r) + delta); }
 
+bool RefundPowerUp(eng::World& w) {
+  eng::SettingsStore& s = w.store();
+  if (!s.HasKey(keys::powerUpPaid)) return false;
+  const int paid = std::max(0, s.GetInt(keys::powerUpPaid, 0));
+  eng::StoreBatch batch(s);
+  Add(w, totalGems, paid);
+  s.DeleteKey(keys::powerUpPaid);
+  return true;
+}
+
 void HealAll(eng::World& w) {
+  eng::StoreBatch batch(w.store());
   for (const IntRange* r : kAll)
     if (w.store().HasKey(r->key)) Get(w, *r);
+  if (w.store().HasKey(keys::powerUpPaid)) {
+    const int paid = w.store().GetInt(keys::powerUpPaid, 0);
+    RefundPowerUp(w);
+    w.log("A power-up paid for and not used gave back its " + std::to_string(paid) + " gems");
+  }
 }
 
 }  // namespace stored

@@ -44,7 +44,12 @@ int Get(eng::World& w, const IntRange& r);
 int Set(eng::World& w, const IntRange& r, int64_t v);
 // Adds `delta` to the stored value, saturating at the range's ends; returns the new value.
 int Add(eng::World& w, const IntRange& r, int64_t delta);
-// Brings every number above that is present in the store into range; run at start.
+// Brings every number above that is present in the store into range, and gives back
+// the gems of a power-up paid for and never used (the game was killed in its mode);
+// run at start.
 void HealAll(eng::World& w);
+// Gives back the gems of a power-up paid for and not used, if any, in one transaction
+// with the removal of the record; true when there was one.
+bool RefundPowerUp(eng::World& w);
 
 }  // namespace stored

@@ -2,8 +2,6 @@
 
 #include "core/keys.h"
 
-eng::Ref<AudioManager> AudioManager::instance;
-
 namespace {
 
 eng::AudioSource* SourceOf(const eng::Ref<eng::GameObject>& obj) {

@@ -23,7 +23,7 @@ struct Sound {
 
 class AudioManager : public eng::Component {
  public:
-  static eng::Ref<AudioManager> instance;
+  static inline eng::Service<AudioManager> instance;
   std::vector<Sound> sounds;                          // scene
   std::vector<eng::Ref<eng::GameObject>> soundsObjects;  // one child per sound, same order
   bool isMute = false;                                // scene; not read

@@ -3,8 +3,6 @@
 #include "core/keys.h"
 #include "core/stored_values.h"
 
-eng::Ref<EconomyManager> EconomyManager::instance;
-
 void EconomyManager::Awake() { instance = this; }
 
 int EconomyManager::GetCurrentGems() { return stored::Get(world(), stored::totalGems); }

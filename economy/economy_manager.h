@@ -6,7 +6,7 @@
 
 class EconomyManager : public eng::Component {
  public:
-  static eng::Ref<EconomyManager> instance;
+  static inline eng::Service<EconomyManager> instance;
 
   void Awake() override;
   // The gem balance.

@@ -2,8 +2,6 @@
 
 #include "core/keys.h"
 
-eng::Ref<HapticController> HapticController::instance;
-
 void HapticController::Awake() { instance = this; }
 
 void HapticController::PlayHaptic(HapticTypes type) {

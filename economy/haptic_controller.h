@@ -6,7 +6,7 @@
 
 class HapticController : public eng::Component {
  public:
-  static eng::Ref<HapticController> instance;
+  static inline eng::Service<HapticController> instance;
   bool canPlayHaptic = true;  // scene; not read
   int pulseCount = 0;  // pulses sent to the platform
 

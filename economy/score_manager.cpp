@@ -10,12 +10,10 @@
 #include "board/number_labels.h"
 #include "core/keys.h"
 #include "economy/economy_manager.h"
+#include "economy/events.h"
 #include "engine/numtext.h"
-#include "ui/ui_manager.h"
 
 using ConsoleApplication1::helper;
-
-eng::Ref<ScoreManager> ScoreManager::instance;
 
 namespace {
 
@@ -55,7 +53,7 @@ void ScoreManager::UpdateScore(double add) {
   eng::StoreBatch batch(world().store());  // the score and the crowns are saved together
   world().store().SetString(keys::score, eng::formatRoundTrip(score));
   const std::string display = DisplayText(score);
-  if (UiManager::instance && UiManager::instance->scoreText) UiManager::instance->scoreText->text = display;
+  world().events().send(ScoreShown{display});
   StoreCrowns(world(), display);
 }
 

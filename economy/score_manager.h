@@ -7,7 +7,7 @@
 
 class ScoreManager : public eng::Component {
  public:
-  static eng::Ref<ScoreManager> instance;
+  static inline eng::Service<ScoreManager> instance;
   double score = 0;
   float levelUpRewardAmount = 2;  // scene; not read
 

@@ -1,5 +1,7 @@
 #include "economy/settings_ui_controller.h"
 
+#include "core/language.h"
+#include "core/strings.h"
 #include "economy/audio_manager.h"
 #include "economy/haptic_controller.h"
 
@@ -18,7 +20,12 @@ void SettingsUiController::Start() {
 void SettingsUiController::OnEnable() { ShowVibrationSwitch(); }
 
 void SettingsUiController::ShowVibrationSwitch() {
-  if (eng::GameObject* row = vibrationRow.get()) row->setActive(world().platform()->canVibrate());
+  eng::GameObject* row = vibrationRow.get();
+  if (!row) return;
+  const bool can = world().platform()->canVibrate();
+  row->setActive(can);
+  if (eng::GameObject* lang = languageRow.get())
+    lang->transform().setAnchoredPosition(can ? languageRowAt : row->transform().anchoredPosition());
 }
 
 void SettingsUiController::SetImages() {
@@ -53,3 +60,18 @@ void SettingsUiController::SetAudio() {
   isAudio = !isAudio;
   if (AudioManager* a = AudioManager::instance.get()) a->SetAudioStatus(was ? 1 : 0);
 }
+
+void SettingsUiController::ToggleLanguageList(bool open) {
+  if (eng::GameObject* l = languageList.get()) l->setActive(open);
+}
+
+void SettingsUiController::PickLanguage(const std::string& tag) {
+  ChooseLanguage(world(), tag);
+  ToggleLanguageList(false);
+}
+
+void SettingsUiController::Update() {
+  if (eng::Text* t = languageName.get(); t && t->text != strings::current().name) t->text = strings::current().name;
+}
+
+void SettingsUiController::OnDisable() { ToggleLanguageList(false); }

@@ -1,5 +1,9 @@
-// The settings screen: two switches for sound and vibration and their icons.
+// The settings screen: two switches for sound and vibration and their icons, and the
+// language: a row naming the one in use, which opens a list of every language, each
+// in its own name.
 #pragma once
+#include <string>
+
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -13,6 +17,10 @@ class SettingsUiController : public eng::Component {
   eng::Ref<eng::GameObject> vibrationRow; // scene: shown only where something can vibrate
   bool isHaptic = true;                   // the screen's idea that vibration is on
   bool isAudio = true;                    // the screen's idea that sound is on
+  eng::Ref<eng::Text> languageName;        // scene: the language in use, in its own name
+  eng::Ref<eng::GameObject> languageList;  // scene: the list of languages
+  eng::Ref<eng::GameObject> languageRow;   // scene: takes the vibration row's place when that one hides
+  eng::Vec2 languageRowAt;                 // scene: its place below the vibration row
 
   // Takes both flags from the store (so the first click always changes what is
   // stored), then draws the icons.
@@ -29,6 +37,14 @@ class SettingsUiController : public eng::Component {
   void SetHaptic();
   // Flips the sound flag and stores the state it had before the flip.
   void SetAudio();
+  // Opens or closes the list of languages.
+  void ToggleLanguageList(bool open);
+  // The player picked a language from the list: stored, in use on every screen at
+  // once, and the list closes.
+  void PickLanguage(const std::string& tag);
+  void Update() override;
+  // The list closes with the screen.
+  void OnDisable() override;
 
  private:
   void ShowVibrationSwitch();

@@ -83,6 +83,7 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!object_ || !object_->activeInHierarchy() || pendingDestroy_) return;
+  World::Use use(object_->world());
   if (on) {
     if (!awoken_) {
       awoken_ = true;
@@ -214,7 +215,9 @@ void GameObject::setActive(bool on) {
   bool was = activeInHierarchy();
   activeSelf_ = on;
   bool now = activeInHierarchy();
-  if (was != now) propagateActive(now);
+  if (was == now) return;
+  World::Use use(world_);
+  propagateActive(now);
 }
 
 GameObject* GameObject::createChild(std::string childName) {
@@ -231,6 +234,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->object_ = this;
   components_.push_back(std::move(c));
   if (activeInHierarchy()) {
+    World::Use use(world_);
     raw->awoken_ = true;
     raw->Awake();
     if (raw->enabled_ && !raw->pendingDestroy_ && activeInHierarchy() && !raw->onEnableCalled_) {

@@ -32,6 +32,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -81,6 +82,8 @@ class Platform {
   // --- locale ---
   // The player's language as a BCP 47 tag ("en", "de-CH"); "en" when unknown.
   virtual std::string locale() const { return "en"; }
+  // The languages the player prefers, best first (BCP 47 tags).
+  virtual std::vector<std::string> locales() const { return {locale()}; }
 };
 
 // The day number of a calendar date (days since 1970-01-01, proleptic Gregorian).

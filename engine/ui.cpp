@@ -18,28 +18,15 @@ void Button::click() {
     if (fn) fn();
 }
 
+void TapGuard::OnEnable() { since_ = world().time(); }
+
+bool TapGuard::guarding() const { return world().time() - since_ + 1e-9 < seconds; }
+
 // ---- text input ----
-
-namespace {
-
-size_t countChars(std::string_view s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i)
-    if ((static_cast<unsigned char>(s[i]) >> 6) != 2) ++n;
-  return n;
-}
-
-}  // namespace
 
 void InputField::insert(std::string_view typed) {
   edited = true;
-  if (selected) {
-    selected = false;
-    text.clear();
-  }
-  std::string before = text;
-  size_t have = countChars(text);
-  bool afterEmoji = false;
+  std::string clean;
   for (size_t i = 0; i < typed.size();) {
     char32_t cp;
     size_t n = unicode::decode(typed, i, cp);
@@ -47,19 +34,30 @@ void InputField::insert(std::string_view typed) {
       ++i;  // drop a byte that is not valid UTF-8
       continue;
     }
-    // Control characters are refused, and so are emoji (with the joiners that glue
-    // them into sequences): no font here draws them.
-    bool emoji = unicode::isEmoji(cp) || (afterEmoji && cp == 0x200d);
-    afterEmoji = emoji;
-    if (!unicode::isControl(cp) && !emoji) {
-      if (characterLimit > 0 && have >= static_cast<size_t>(characterLimit)) break;
-      text.append(typed.substr(i, n));
-      ++have;
-    }
+    if (!unicode::isControl(cp)) clean.append(typed.substr(i, n));
     i += n;
   }
-  if (text != before)
-    for (auto& fn : onValueChanged) fn(text);
+  if (clean.empty()) return;
+  if (unicode::hasEmoji(clean)) {
+    for (auto& fn : onEmojiRefused) fn();
+    return;
+  }
+  // Typing over a selected text replaces it.
+  const bool replaced = selected && !text.empty();
+  if (selected) {
+    selected = false;
+    text.clear();
+  }
+  // Whole clusters only: what joins the last one (a mark, a conjunct's next letter)
+  // never counts as another character.
+  std::string joined = text + clean;
+  std::vector<size_t> starts = unicode::graphemeStarts(joined);
+  size_t end = joined.size();
+  if (characterLimit > 0 && starts.size() > static_cast<size_t>(characterLimit))
+    end = std::max(starts[static_cast<size_t>(characterLimit)], text.size());
+  if (end == text.size() && !replaced) return;
+  text = joined.substr(0, end);
+  for (auto& fn : onValueChanged) fn(text);
 }
 
 void InputField::backspace() {
@@ -72,9 +70,7 @@ void InputField::backspace() {
     return;
   }
   if (text.empty()) return;
-  size_t i = text.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text[i]) >> 6) == 2) --i;
-  text.erase(i);
+  text.erase(unicode::graphemeStarts(text).back());
   for (auto& fn : onValueChanged) fn(text);
 }
 
@@ -202,6 +198,11 @@ T* upFind(GameObject* g) {
 }
 }  // namespace
 
+bool TapGuard::covers(GameObject* g) {
+  TapGuard* guard = upFind<TapGuard>(g);
+  return guard && guard->guarding();
+}
+
 void UiEvents::setFocus(InputField* f) {
   if (InputField* old = focused_.get(); old && old != f) old->focused = old->selected = false;
   focused_ = f;
@@ -216,6 +217,8 @@ void UiEvents::process(World& w, bool down, bool held, bool up, Vec2 pos, bool c
   if (down) {
     GameObject* g = top;
     overUi_ = g != nullptr;
+    // A press on something just shown is nobody's: it arms nothing and reaches nothing below.
+    if (TapGuard::covers(g)) g = nullptr;
     Button* b = upFind<Button>(g);
     if (b) {
       selected_ = &b->gameObject();

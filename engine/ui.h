@@ -94,11 +94,26 @@ class Button : public Component {
   void addVisibleState(VisibleHash& h) const override { h.add(tint()); }
 };
 
+// Makes everything under its object ignore presses for `seconds` after the object
+// becomes active, so a tap meant for what was there before does not land on it.
+class TapGuard : public Component {
+ public:
+  float seconds = 0.35f;
+  void OnEnable() override;
+  // Presses are still ignored.
+  bool guarding() const;
+  // A press on `g` is ignored: the nearest active guard above it is still guarding.
+  static bool covers(GameObject* g);
+
+ private:
+  double since_ = -1e9;
+};
+
 // An editable one-line text: focus, typing, deletion, a character limit, a placeholder.
 class InputField : public Component {
  public:
   std::string text;
-  int characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
+  int characterLimit = 0;  // in characters as a reader counts them (grapheme clusters); 0: no limit
   Ref<Text> textComponent;
   Ref<Text> placeholder;
   bool focused = false;
@@ -108,12 +123,14 @@ class InputField : public Component {
   bool selected = false;
   bool edited = false;  // typed into since the last setText
   std::vector<std::function<void(const std::string&)>> onValueChanged;
+  std::vector<std::function<void()>> onEmojiRefused;  // typed text held an emoji
 
   void Update() override;
-  // Appends typed text, cut at the limit; invalid UTF-8, control characters and
-  // emoji are dropped.
+  // Appends typed text, cut at the limit; invalid UTF-8 and control characters are
+  // dropped. Text holding an emoji (no font here draws them) is refused whole, and
+  // onEmojiRefused is told.
   void insert(std::string_view typed);
-  // Deletes the last character.
+  // Deletes the last character (grapheme cluster).
   void backspace();
   void setText(std::string_view t);
   // The focus, and while focused the caret's blink.

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <deque>
@@ -9,9 +10,49 @@
 
 namespace eng {
 
+namespace {
+
+thread_local World* tRunning = nullptr;  // the innermost World::Use
+thread_local World* tLast = nullptr;     // the world that ran last
+
+}  // namespace
+
+size_t detail::nextTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+int Events::dispatch(size_t slot, void* e) {
+  if (slot >= lists_.size()) return 0;
+  std::vector<Listener>& v = lists_[slot];
+  std::erase_if(v, [](const Listener& l) { return !l.owner; });
+  // A snapshot: a listener may listen, or drop its owner, while the event goes round.
+  const std::vector<Listener> snapshot = v;
+  int heard = 0;
+  for (const Listener& l : snapshot)
+    if (l.owner) {
+      (*l.call)(e);
+      ++heard;
+    }
+  return heard;
+}
+
+World* World::current() { return tRunning ? tRunning : tLast; }
+
+World::Use::Use(World& w) : world_(&w), outer_(tRunning) {
+  tRunning = &w;
+  tLast = &w;
+}
+
+World::Use::~Use() {
+  tRunning = outer_;
+  tLast = outer_ ? outer_ : world_;
+}
+
 World::World(uint32_t seed) : random_(seed), store_(std::make_shared<MemoryStore>()) {}
 
 World::~World() {
+  if (tLast == this) tLast = tRunning;
   // Tear down without callbacks: drop routines first (their frames reference components).
   for (auto& r : routines_)
     if (r->h) r->h.destroy();
@@ -26,6 +67,7 @@ World::~World() {
 // ---------------------------------------------------------------- frame loop
 
 void World::step(double dt) {
+  Use use(*this);
   if (!(dt >= 0)) dt = 0;
   // a frame after a wait on purpose counts whole; any other long one is a stall
   dt = std::min(dt, std::max(kMaxDelta, longStep_));
@@ -177,6 +219,7 @@ void World::runFixed() {
 }
 
 void World::endFrame() {
+  Use use(*this);
   freeDestroyed();
   sweepRoutines();
   if (pendingScene_ >= 0) {
@@ -344,6 +387,7 @@ void World::loadScene(int buildIndex) {
 }
 
 void World::loadSceneNow(int buildIndex) {
+  Use use(*this);
   auto it = scenes_.find(buildIndex);
   if (it == scenes_.end()) {
     warn("Scene " + std::to_string(buildIndex) + " is not registered");
@@ -415,6 +459,7 @@ bool World::remoteConfigBool(const std::string& key) const {
 }
 
 void World::applicationPause(bool paused) {
+  Use use(*this);
   if (inputTap_) inputTap_({paused ? InputEvent::Kind::Pause : InputEvent::Kind::Resume, {}, {}, 0});
   std::shared_ptr<SettingsStore> s = store_;
   {
@@ -425,6 +470,7 @@ void World::applicationPause(bool paused) {
 }
 
 void World::applicationQuit() {
+  Use use(*this);
   std::shared_ptr<SettingsStore> s = store_;
   {
     StoreBatch batch(*s);

@@ -1,6 +1,7 @@
 // The world: one running game. It owns the scene tree, the clock, the random
-// generator, the pointer, the tweens, the routines and the store, so tests can make
-// as many worlds as they like.
+// generator, the pointer, the tweens, the routines, the store, and the services and
+// events that game code reaches by name (engine/service.h), so tests can make as many
+// worlds as they like.
 //
 // One frame, in this order (World::step, then the back end draws, then endFrame):
 //   1. input      pointer events collected since the last frame are latched; the UI
@@ -35,6 +36,7 @@
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/routine.h"
+#include "engine/service.h"
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
@@ -157,6 +159,10 @@ class World {
   // The collider that contains a world point (the nearest centre wins), or nullptr.
   CircleCollider2D* overlapPoint(Vec2 world) const;
 
+  // Text reads right to left: labels aligned to the left sit at the right instead
+  // (the layout itself stays as it is).
+  bool rightToLeft = false;
+
   SettingsStore& store() { return *store_; }
   void setStore(std::shared_ptr<SettingsStore> s) { store_ = std::move(s); }
   AudioOutput* audio() const { return audio_; }
@@ -173,6 +179,27 @@ class World {
   GameObject* instantiate(const Template& t, GameObject* parent = nullptr) {
     return t ? t(*this, parent) : nullptr;
   }
+
+  // --- services and events of this world (the rules: engine/service.h) ---
+  // The world that game code on this thread runs in: the innermost step, endFrame,
+  // loadSceneNow, lifecycle call or Use scope; else the world that ran last and is
+  // still alive; nullptr when there is none.
+  static World* current();
+  // Makes a world the current one for its lifetime (nests; restores the one before).
+  class Use {
+   public:
+    explicit Use(World& w);
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    World* world_;
+    World* outer_;
+  };
+  ServiceTable& services() { return services_; }
+  const ServiceTable& services() const { return services_; }
+  Events& events() { return events_; }
 
   // --- the application ---
   // Opens a web link through the platform; logs when there is none. Anything but an
@@ -320,6 +347,35 @@ class World {
   double longStep_ = 0;  // allowLongStep: the next step may count this much
   std::vector<CircleCollider2D*> colliders_;
   std::vector<Camera*> cameras_;
+  ServiceTable services_;
+  Events events_;
 };
+
+template <class X>
+X* Service<X>::get() const {
+  World* w = World::current();
+  return w ? in(*w) : nullptr;
+}
+
+template <class X>
+X* Service<X>::in(const World& w) const {
+  static_assert(std::is_base_of_v<Component, X>, "a service is a component");
+  return static_cast<X*>(w.services().get(slot()));
+}
+
+template <class X>
+Service<X>& Service<X>::operator=(X* p) {
+  if (!p) {
+    reset();
+    return *this;
+  }
+  p->world().services().set(slot(), p);
+  return *this;
+}
+
+template <class X>
+void Service<X>::reset() {
+  if (World* w = World::current()) w->services().set(slot(), nullptr);
+}
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/strings.h"
 #include "core/keys.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
@@ -41,14 +42,18 @@ void DailyRewardController::Claim() {
   int day = DayToClaim();
   int64_t today = SeeToday();
   eng::SettingsStore& s = world().store();
-  // The claim is stored before anything is paid or shown.
-  s.SetInt(keys::dailyLastClaimDay, static_cast<int>(today));
-  s.SetInt(keys::dailyStreak, day);
-  if (EconomyManager* e = EconomyManager::instance.get()) e->SetTotalGems(rewards[day - 1]);
+  {
+    // The day, the streak and the gems are one transaction: a kill anywhere in the
+    // claim leaves it either not made or made and paid.
+    eng::StoreBatch batch(s);
+    s.SetInt(keys::dailyLastClaimDay, static_cast<int>(today));
+    s.SetInt(keys::dailyStreak, day);
+    if (EconomyManager* e = EconomyManager::instance.get()) e->SetTotalGems(rewards[day - 1]);
+  }
   if (ScriptController* sc = ScriptController::instance.get())
     if (GameTextUpdater* t = sc->textUpdater.get()) t->UpdateGameEconomyText();
   Refresh();
-  if (statusText) statusText->text = "+" + std::to_string(rewards[day - 1]) + " gems! Come back tomorrow";
+  if (statusText) statusText->text = tr("daily.got", fmt::arg("gems", rewards[day - 1]));
 }
 
 void DailyRewardController::Refresh() {
@@ -64,6 +69,6 @@ void DailyRewardController::Refresh() {
     if (eng::GameObject* mark = tile->find("Today")) mark->setActive(can && i == day - 1);
   }
   if (claimButton) claimButton->interactable = can;
-  if (claimText) claimText->text = can ? "Claim " + std::to_string(rewards[day - 1]) : "Claimed";
-  if (statusText) statusText->text = can ? "Day " + std::to_string(day) + " reward is ready" : "Come back tomorrow";
+  if (claimText) claimText->text = can ? tr("daily.claimGems", fmt::arg("gems", rewards[day - 1])) : tr("daily.claimed");
+  if (statusText) statusText->text = can ? tr("daily.ready", fmt::arg("day", day)) : tr("daily.tomorrow");
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/strings.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
 
@@ -79,7 +80,7 @@ void LeaderBoardManager::FillPlayer(std::vector<eng::Ref<eng::GameObject>>& rows
   if (auto* avatar = Part<eng::Image>(you, "AvatarBG/Avatar")) avatar->sprite = avatarImg;
   if (auto* bg = you->getComponent<eng::Image>()) bg->sprite = selectedSprite;
   Badge(you, h - 1);
-  if (auto* name = Part<eng::Text>(you, "Name")) name->text = "YOU";
+  if (auto* name = Part<eng::Text>(you, "Name")) name->text = tr("leaderboard.you");
   you->transform().localScale = {1.03f, 1.03f, 1.03f};
   int r = world().random().range(lo, hi);
   if (rank) rank->text = std::to_string(r);

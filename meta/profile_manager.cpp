@@ -1,6 +1,7 @@
 #include "meta/profile_manager.h"
 
 #include "core/keys.h"
+#include "core/strings.h"
 #include "engine/unicode.h"
 #include "ui/ui_manager.h"
 
@@ -21,6 +22,12 @@ void ProfileManager::Start() {
   if (namePlaceHolder) namePlaceHolder->text = s.GetString(keys::currentUserName, "ooo");
   if (countryRank) countryRank->text = std::to_string(world().random().range(29200, 33000));
   if (globalRank) globalRank->text = std::to_string(world().random().range(8200, 13000));
+  if (nameInput) {
+    eng::Ref<ProfileManager> self(this);
+    nameInput->onEmojiRefused.push_back([self] {
+      if (self) self->ShowEmojiRefused();
+    });
+  }
   InitialiseAvatars();
   InitialiseBigItemNodes();
   ShowAvatar();
@@ -69,7 +76,21 @@ void ProfileManager::MarkAvatar(eng::GameObject* sel) {
   if (eng::GameObject* mark = sel->find("MainAvatar Selection")) mark->setActive(true);
 }
 
+void ProfileManager::ShowEmojiRefused() {
+  eng::Text* t = nameNotice.get();
+  if (!t) return;
+  t->text = tr("profile.emojiRefused");
+  t->gameObject().setActive(true);
+  world().cancelInvokes(*this);
+  Invoke(
+      [self = eng::Ref<ProfileManager>(this)] {
+        if (self && self->nameNotice) self->nameNotice->gameObject().setActive(false);
+      },
+      2.5f);
+}
+
 void ProfileManager::OpenNameEdit() {
+  if (nameNotice) nameNotice->gameObject().setActive(false);
   std::string name = world().store().GetString(keys::currentUserName, "ooo");
   if (eng::InputField* f = nameInput.get()) {
     f->setText(name);
@@ -81,6 +102,7 @@ void ProfileManager::OpenNameEdit() {
 
 void ProfileManager::SaveSettings() {
   eng::SettingsStore& s = world().store();
+  eng::StoreBatch batch(s);  // the avatar and the name are saved together
   // The marked avatar is the picked one (the stored one until another is pressed).
   for (size_t i = 0; i < allAvatars.size(); ++i) {
     eng::GameObject* a = allAvatars[i].get();

@@ -22,6 +22,7 @@ class ProfileManager : public eng::Component {
   eng::Ref<eng::Text> namePlaceHolder;                  // scene: the name field's placeholder
   eng::Ref<eng::Text> nameField;                        // scene: the name field's typed text
   eng::Ref<eng::InputField> nameInput;                  // scene: the name field itself
+  eng::Ref<eng::Text> nameNotice;                       // scene: says why typed text was refused
 
   // Fills the names, ranks, avatars and gallery.
   void Start() override;
@@ -35,6 +36,8 @@ class ProfileManager : public eng::Component {
   // Stores the picked avatar and the typed name, then closes the name edit. A name
   // left as it opened, or empty or blank, keeps the stored one.
   void SaveSettings();
+  // Shows for a moment why the typed text did not go into the name.
+  void ShowEmojiRefused();
 
  private:
   int StoredAvatar();

@@ -1,5 +1,6 @@
 #include "meta/shop_controller.h"
 
+#include "core/strings.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
 #include "engine/numtext.h"
@@ -14,12 +15,12 @@ void ShopController::InitializeUI() {
     if (!t) continue;
     if (int videos = VideosFor(i); videos > 0) {
       int seen = VideosWatched(static_cast<int>(i));
-      t->text = seen > 0 ? std::to_string(seen) + " OF " + std::to_string(videos) + " WATCHED"
-                         : std::to_string(videos) + (videos == 1 ? " VIDEO" : " VIDEOS");
+      t->text = seen > 0 ? tr("shop.watched", fmt::arg("seen", seen), fmt::arg("total", videos))
+                         : trn("shop.videos", videos);
       continue;
     }
     int price = i < itemPrices.size() ? itemPrices[i] : 0;
-    t->text = "Rs. " + eng::formatN(price, 2);
+    t->text = tr("shop.price", fmt::arg("price", eng::formatN(price, 2)));
   }
 }
 

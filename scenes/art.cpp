@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/strings.h"
+#include "engine/unicode.h"
 #include "scenes/layout.h"
 #include "scenes/palette.h"
 
@@ -211,32 +213,33 @@ Sprite boardCell() {
 
 Sprite praise(std::string_view word) {
   struct Style {
-    std::string_view word, label;
+    std::string_view word;  // its text is "praise.<word>" in the string table
     unsigned top, bottom, ink;
     float tilt;
   };
   static const Style styles[] = {
-      {"great", "GREAT!", 0xfff27a, 0xffa21f, 0x6b2200, 0},
-      {"awesome", "AWESOME!", 0xffd6f6, 0xff4fc3, 0x4e0a52, 0},
-      {"nice", "NICE!", 0xd2ffe0, 0x2fd16b, 0x0b4226, 0},
-      {"wow", "WOW!", 0xd4f4ff, 0x39a6ff, 0x0c2769, 0},
-      {"ready", "WELL DONE!", 0xfff27a, 0xff7a3d, 0x5a1a00, 0},
+      {"great", 0xfff27a, 0xffa21f, 0x6b2200, 0},
+      {"awesome", 0xffd6f6, 0xff4fc3, 0x4e0a52, 0},
+      {"nice", 0xd2ffe0, 0x2fd16b, 0x0b4226, 0},
+      {"wow", 0xd4f4ff, 0x39a6ff, 0x0c2769, 0},
+      {"ready", 0xfff27a, 0xff7a3d, 0x5a1a00, 0},
   };
   const Style* st = &styles[0];
   for (const Style& s : styles)
     if (s.word == word) st = &s;
+  const std::string label = tr("praise." + std::string(st->word));
   float font = 118;
-  float w = std::max(380.f, 0.78f * font * static_cast<float>(st->label.size()) + 120);
+  float w = std::max(380.f, 0.78f * font * static_cast<float>(eng::unicode::graphemeCount(label)) + 120);
   float h = 220;
   Color ink = Color::rgb(st->ink);
   std::vector<Shape> shapes{
-      text(std::string(st->label), {6, -10}, font, {0, 0, 0, 0.35f}, {0, 0, 0, 0}, {0, 0, 0, 0.35f}, 16),
-      text(std::string(st->label), {0, 0}, font, Color::rgb(st->top), Color::rgb(st->bottom), ink, 16),
+      text(label, {6, -10}, font, {0, 0, 0, 0.35f}, {0, 0, 0, 0}, {0, 0, 0, 0.35f}, 16),
+      text(label, {0, 0}, font, Color::rgb(st->top), Color::rgb(st->bottom), ink, 16),
       poly(sparkle({-w / 2 + 34, h / 2 - 40}, 30), {1, 1, 1, 0.95f}),
       poly(sparkle({w / 2 - 30, -h / 2 + 44}, 24), {1, 1, 1, 0.9f}),
       poly(sparkle({w / 2 - 60, h / 2 - 26}, 14), Color::rgb(st->top)),
   };
-  return make(std::string("praise.") + std::string(st->word), {w, h}, kPpu, std::move(shapes));
+  return make("praise." + std::string(st->word) + "." + label, {w, h}, kPpu, std::move(shapes));
 }
 
 Sprite gem(float size) {

@@ -4,10 +4,10 @@
 #include "chain/drag_feel.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "gameplay/scene_parts.h"
 #include "scenes/art.h"
 #include "scenes/layout.h"
 #include "scenes/palette.h"
-#include "scenes/scene_parts.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {

@@ -6,18 +6,20 @@
 #include "chain/pop_up_controller.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
-#include "meta/decorations.h"
+#include "core/language.h"
+#include "core/strings.h"
 #include "economy/audio_manager.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
 #include "economy/haptic_controller.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "gameplay/scene_parts.h"
+#include "meta/decorations.h"
 #include "scenes/art.h"
 #include "scenes/layout.h"
 #include "scenes/palette.h"
 #include "scenes/scene_builders.h"
-#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/screens.h"
 #include "scenes/ui_kit.h"
@@ -32,6 +34,24 @@
 namespace scenes {
 
 namespace {
+
+// The praise pop-ups' words, drawn again in the language in use when it changes.
+class PraiseWords : public eng::Component {
+ public:
+  eng::Ref<PopUpController> pops;
+  void Update() override {
+    PopUpController* p = pops.get();
+    if (!p || seen_ == strings::revision()) return;
+    seen_ = strings::revision();
+    p->great = art::praise("great");
+    p->awesome = art::praise("awesome");
+    p->nice = art::praise("nice");
+    p->wow = art::praise("wow");
+  }
+
+ private:
+  int seen_ = -1;
+};
 
 using eng::GameObject;
 
@@ -85,10 +105,9 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
 
   // The praise pop-up: a world sprite, hidden between pop-ups.
   auto* pops = managerOn<PopUpController>(root, "PopUpController");
-  pops->great = art::praise("great");
-  pops->awesome = art::praise("awesome");
-  pops->nice = art::praise("nice");
-  pops->wow = art::praise("wow");
+  auto* words = pops->gameObject().addComponent<PraiseWords>();
+  words->pops = pops;
+  words->Update();
   pops->lift = layout::kPopUpLift;
   eng::SpriteRenderer* popSprite = kit::sprite(root, "PopUp", pops->great, layout::kOrderPopUp);
   popSprite->gameObject().transform().localEulerAngles = {0, 0, layout::kPopUpTilt};
@@ -126,7 +145,10 @@ void buildAdverts(eng::World& w) {
   ads->adverts = adverts;
   ads->hasBanner = false;
   ads->onNoRewarded = [] {
-    if (UiManager* u = UiManager::instance.get()) u->ShowMessage("No video right now - try again soon");
+    if (UiManager* u = UiManager::instance.get()) u->ShowMessage(tr("advert.noVideo"));
+  };
+  ads->onRewardedClosedEarly = [] {
+    if (UiManager* u = UiManager::instance.get()) u->ShowMessage(tr("advert.closedEarly"));
   };
   g->setActive(true);
 }
@@ -140,6 +162,7 @@ eng::Template persistentTemplate(const Options& opt) {
 }
 
 void buildBoot(eng::World& w, const Options& opt) {
+  ApplyLanguage(w);
   GameObject* cam = w.create("Main Camera");
   auto* c = cam->addComponent<eng::Camera>();
   c->orthographicSize = layout::kCameraSize;

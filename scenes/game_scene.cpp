@@ -5,6 +5,7 @@
 
 #include "board/character_spawner.h"
 #include "board/game_controller.h"
+#include "board/level_manager.h"
 #include "board/node_controller.h"
 #include "board/player_controller.h"
 #include "board/toturiol_controller.h"
@@ -15,19 +16,18 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/ui.h"
+#include "gameplay/idle_hint.h"
+#include "gameplay/mascot_pose.h"
+#include "gameplay/out_of_moves.h"
+#include "gameplay/scene_parts.h"
 #include "scenes/art.h"
 #include "scenes/block_template.h"
 #include "scenes/layout.h"
-#include "scenes/idle_hint.h"
-#include "scenes/mascot_pose.h"
-#include "scenes/out_of_moves.h"
 #include "scenes/palette.h"
 #include "scenes/scene_builders.h"
-#include "scenes/scene_parts.h"
 #include "scenes/ui_kit.h"
 #include "services/adverts.h"
 #include "ui/level_controller.h"
-#include "ui/level_manager.h"
 #include "ui/ui_manager.h"
 
 namespace scenes {
@@ -41,13 +41,13 @@ const std::vector<TutorialBatch>& tutorialBatches() {
   // Exponent indices: 0 is 2, 1 is 4, 2 is 8, 3 is 16. No lesson makes more than 16,
   // so the tutorial never opens the new-block panel.
   static const std::vector<TutorialBatch> batches{
-      {"Drag across two\nequal blocks!",
+      {"tutorial.first",
        {{1, 1, 0}, {2, 1, 0}, {0, 0, 2}, {1, 0, 3}, {2, 0, 1}, {3, 0, 2}, {4, 0, 3}, {3, 1, 3}, {0, 1, 1}},
        {{1, 1}, {2, 1}}},
-      {"Then on to a double:\n2, 2, then 4",
+      {"tutorial.second",
        {{1, 1, 0}, {2, 1, 0}, {3, 1, 1}, {0, 0, 3}, {1, 0, 2}, {2, 0, 3}, {3, 0, 2}, {4, 0, 3}, {4, 1, 2}},
        {{1, 1}, {2, 1}, {3, 1}}},
-      {"Long chains make\nbig blocks!",
+      {"tutorial.third",
        {{0, 1, 0},
         {1, 1, 0},
         {2, 1, 0},
@@ -251,13 +251,19 @@ PlayerController* buildMascot(eng::World& w) {
   return pc;
 }
 
-// A calm moment for a full-screen advert: play runs, no finger is down, no merge
-// flies and nothing of the UI covers the board.
-bool boardCalm(eng::World& w) {
+// The board is in play: play runs and nothing of the UI (the menu, a panel) covers it.
+bool boardPlaying(eng::World& w) {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->gameState != GameStates::Running || w.pointer().held) return false;
-  if (NodeSelectionController* sel = NodeSelectionController::instance.get(); sel && sel->merging()) return false;
+  if (!gm || gm->gameState != GameStates::Running) return false;
   return GameController::instance && !NodeSelectionController::BoardCovered(w);
+}
+
+// A calm moment for a full-screen advert: the board in play, no finger down, no merge
+// in flight.
+bool boardCalm(eng::World& w) {
+  if (w.pointer().held || !boardPlaying(w)) return false;
+  NodeSelectionController* sel = NodeSelectionController::instance.get();
+  return !(sel && sel->merging());
 }
 
 }  // namespace
@@ -300,6 +306,7 @@ void buildGame(eng::World& w, const Options& opt) {
   auto* timer = timerObj->addComponent<TimerAd>();
   timer->delay = layout::kTimerAdDelay;
   timer->calm = [&w] { return boardCalm(w); };
+  timer->playing = [&w] { return boardPlaying(w); };
   timerObj->setActive(true);
 
   GameObject* flow = w.create("LevelController");

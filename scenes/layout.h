@@ -119,6 +119,7 @@ inline constexpr eng::Vec2 kDialogSize{900, 960};  // the new-block panel
 inline constexpr eng::Vec2 kPauseDialog{760, 900};
 inline constexpr eng::Vec2 kLevelDialog{800, 900};
 inline constexpr eng::Vec2 kSettingsDialog{780, 820};
+inline constexpr eng::Vec2 kSettingsRow{640, 130};  // sound, vibration, language
 inline constexpr eng::Vec2 kShopDialog{860, 1060};
 inline constexpr eng::Vec2 kDailyDialog{900, 1200};
 inline constexpr eng::Vec2 kLeaderBoardDialog{920, 1380};

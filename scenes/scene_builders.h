@@ -22,7 +22,7 @@ struct TutorialBlock {
   int column, row, baseId;
 };
 struct TutorialBatch {
-  const char* hint;
+  const char* hint;  // its id in the string table
   std::vector<TutorialBlock> blocks;
   std::vector<std::pair<int, int>> chain;  // the cells of the chain it teaches, in order
 };

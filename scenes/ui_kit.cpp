@@ -1,3 +1,4 @@
+#include "core/localized_text.h"
 #include "scenes/ui_kit.h"
 
 #include <algorithm>
@@ -53,6 +54,11 @@ eng::Text* text(eng::GameObject* obj, std::string value, float fontSize, eng::Co
   return t;
 }
 
+eng::Text* label(eng::GameObject* obj, std::string id, float fontSize, eng::Color color, float outline,
+                 eng::TextAlign align) {
+  return Localize(text(obj, "", fontSize, color, outline, align), std::move(id));
+}
+
 eng::Button* button(eng::GameObject* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string label,
                     eng::Color top, eng::Color bottom, eng::Color lip, std::function<void()> action) {
   eng::GameObject* g = uiObject(parent, std::move(name), pos, size);
@@ -61,7 +67,9 @@ eng::Button* button(eng::GameObject* parent, std::string name, eng::Vec2 pos, en
   if (action) b->addListener(std::move(action));
   eng::GameObject* t = uiFill(g, "Text");
   t->transform().setAnchoredPosition({0, size.y * 0.05f});
-  text(t, std::move(label), std::min(layout::kButtonFont, size.y * 0.45f), palette::kText, 6);
+  const float font = std::min(layout::kButtonFont, size.y * 0.45f);
+  if (label.empty()) text(t, "", font, palette::kText, 6);
+  else kit::label(t, std::move(label), font, palette::kText, 6);
   return b;
 }
 

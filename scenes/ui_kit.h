@@ -23,7 +23,11 @@ eng::Image* image(eng::GameObject* obj, eng::Sprite sprite, eng::Color color = {
 // A text on `obj`, white with a dark outline unless told otherwise.
 eng::Text* text(eng::GameObject* obj, std::string value, float fontSize, eng::Color color, float outline = 6,
                 eng::TextAlign align = eng::TextAlign::Center);
-// A labelled raised button; `action` runs on click.
+// A text from the string table (`id`), kept in the language in use.
+eng::Text* label(eng::GameObject* obj, std::string id, float fontSize, eng::Color color, float outline = 6,
+                 eng::TextAlign align = eng::TextAlign::Center);
+// A raised button labelled with the text of a string-table id ("" for none: its Text
+// child is then set by hand); `action` runs on click.
 eng::Button* button(eng::GameObject* parent, std::string name, eng::Vec2 pos, eng::Vec2 size, std::string label,
                     eng::Color top, eng::Color bottom, eng::Color lip, std::function<void()> action);
 // A round icon button (the icon drawn over a raised face).

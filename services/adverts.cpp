@@ -1,9 +1,7 @@
 #include "services/adverts.h"
 
-eng::Ref<_Ads> _Ads::instance;
 std::function<void()> _Ads::_onIntestitialAction;
 std::function<void(bool)> _Ads::_onResultAction;
-eng::Ref<TimerAd> TimerAd::instance;
 
 namespace {
 // The one empty continuation of the timed interstitial, made on first use.
@@ -94,6 +92,7 @@ void _Ads::ShowRewardedAd(const std::string&, std::function<void(bool)> onComple
 void _Ads::OnRewardedAdClosedEvent(bool rewardGiven) {
   auto callback = std::move(_onResultAction);
   _onResultAction = nullptr;
+  if (!rewardGiven && callback && onRewardedClosedEarly) onRewardedClosedEarly();
   if (callback) callback(rewardGiven);
 }
 
@@ -127,6 +126,11 @@ void TimerAd::Awake() {
 }
 
 void TimerAd::FixedUpdate() {
+  if (background_ || (playing && !playing())) {
+    played_ = 0;
+    return;
+  }
+  played_ += eng::World::kFixedStep;
   if (due_) return;  // the countdown starts again once the due advert was asked for
   timer -= static_cast<float>(eng::World::kFixedStep);
   if (timer > 0) return;
@@ -137,7 +141,7 @@ void TimerAd::FixedUpdate() {
 void TimerAd::Update() {
   if (!due_) world().wantFrameIn(timer);  // counted in fixed steps, which a long wait keeps
   // Never mid-drag, mid-merge or over a panel: the advert waits for a calm frame.
-  if (!due_ || (calm && !calm())) return;
+  if (!due_ || played_ + 1e-6 < settle || (calm && !calm())) return;
   due_ = false;
   timer = delay;
   if (_Ads* ads = _Ads::instance.get()) ads->ShowInterstitialAd("InterstitialAd", EmptyContinuation());

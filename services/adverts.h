@@ -47,7 +47,7 @@ class NoAdverts : public AdvertsComponent {
 
 class _Ads : public eng::Component {
  public:
-  static eng::Ref<_Ads> instance;
+  static inline eng::Service<_Ads> instance;
 
   BannerPosition bannerPosition = BannerPosition::BOTTOM;  // scene
   bool hasBanner = false;                                  // scene
@@ -56,6 +56,8 @@ class _Ads : public eng::Component {
   // Runs when a rewarded advert is asked for and none can be shown (the game says so
   // on screen); scene data.
   std::function<void()> onNoRewarded;
+  // Runs when a rewarded advert closes before its reward (a message on screen); scene data.
+  std::function<void()> onRewardedClosedEarly;
 
   eng::Ref<AdvertsComponent> adverts;  // scene: the component behind the facade
 
@@ -83,22 +85,36 @@ class _Ads : public eng::Component {
 
 class TimerAd : public eng::Component {
  public:
-  static eng::Ref<TimerAd> instance;
+  static inline eng::Service<TimerAd> instance;
 
   float delay = 2;  // scene
   float timer = 0;  // scene
   // Whether now is a calm moment for a full-screen advert (no finger on the board, no
   // merge, no panel over play); scene data. Without it every moment is calm.
   std::function<bool()> calm;
+  // Whether the board is in play (not paused, not under the menu or a panel): only
+  // that time counts down; scene data. Without it all time counts.
+  std::function<bool()> playing;
+  // Seconds of play in a row before an advert may show: none just after Play, a
+  // resume or a panel closing.
+  float settle = 3;
 
   void Awake() override;
-  // Counts down in fixed-step time; at 0 the interstitial falls due.
+  // Counts play time down in fixed steps; at 0 the interstitial falls due.
   void FixedUpdate() override;
-  // Asks for a due interstitial at the first calm frame, and starts the countdown again.
+  // Asks for a due interstitial at the first calm frame once play has run `settle`
+  // seconds in a row, and starts the countdown again.
   void Update() override;
+  // In the background no time counts; back from it, play settles again.
+  void OnApplicationPause(bool paused) override {
+    background_ = paused;
+    played_ = 0;
+  }
   // The countdown has run out and the interstitial waits for a calm moment.
   bool due() const { return due_; }
 
  private:
   bool due_ = false;
+  double played_ = 0;  // seconds of play since it last stopped
+  bool background_ = false;
 };

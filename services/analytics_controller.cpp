@@ -4,8 +4,6 @@
 
 #include "core/stored_values.h"
 
-eng::Ref<AnalyticsController> AnalyticsController::instance;
-
 void AnalyticsController::Awake() {
   instance = this;
   if (!client) {

@@ -7,7 +7,7 @@
 
 class AnalyticsController : public eng::Component {
  public:
-  static eng::Ref<AnalyticsController> instance;
+  static inline eng::Service<AnalyticsController> instance;
   // The client events go to; on creation a JsonlAnalyticsClient over the platform's
   // analytics folder.
   std::shared_ptr<AnalyticsClient> client;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "core/localized_text.h"
+#include "core/strings.h"
 #include "engine/audio.h"
 #include "engine/world.h"
 
@@ -60,10 +62,11 @@ void HouseAdverts::Build() {
   eng::GameObject* card = Child(shade, "Card", {0, 60}, {860, 1180});
   card->addComponent<eng::Image>()->sprite =
       Panel(860, 1180, 60, eng::Color::rgb(0x5b3fd6), eng::Color::rgb(0x2a1a78));
-  Label(card, "Sponsored", {0, 520}, {700, 60}, "ADVERTISEMENT", 34, {1, 1, 1, 0.6f});
+  Localize(Label(card, "Sponsored", {0, 520}, {700, 60}, "", 34, {1, 1, 1, 0.6f}), "advert.sponsored");
   Label(card, "Headline", {0, 300}, {760, 160}, headline, 110, eng::Color::rgb(0xffd84a))->outline =
       eng::Color::rgb(0x1b1040);
-  Label(card, "Tagline", {0, 140}, {760, 90}, tagline, 48, {1, 1, 1, 1});
+  eng::Text* tag = Label(card, "Tagline", {0, 140}, {760, 90}, tagline, 48, {1, 1, 1, 1});
+  if (tagline.empty()) Localize(tag, "advert.tagline");
   // a little stack of blocks as the advert's picture
   const unsigned colours[] = {0xff6b6b, 0x4ecdc4, 0xffd93d, 0x6bcB77};
   for (int i = 0; i < 4; ++i) {
@@ -85,13 +88,15 @@ void HouseAdverts::Build() {
   close_->addListener([self] {
     if (HouseAdverts* h = self.get()) h->CloseAdvert();
   });
+  shade->addComponent<eng::TapGuard>();  // a tap meant for the game does not close it
   shade->setActive(false);
   overlay_ = shade;
 
   eng::GameObject* strip = Child(root, "Banner", {0, 0}, {1080, 120});
   strip->addComponent<eng::Image>()->sprite = Panel(1080, 120, 0, eng::Color::rgb(0x2b2f5a), eng::Color::rgb(0x1b1e3d));
   strip->getComponent<eng::Image>()->raycastTarget = true;
-  Label(strip, "Text", {0, 0}, {1000, 100}, headline + "  -  " + tagline, 40, {1, 1, 1, 0.9f});
+  Label(strip, "Text", {0, 0}, {1000, 100}, headline + "  -  " + (tagline.empty() ? tr("advert.tagline") : tagline), 40,
+        {1, 1, 1, 0.9f});
   strip->setActive(false);
   banner_ = strip;
 }
@@ -152,8 +157,9 @@ void HouseAdverts::Update() {
   if (left > 0) world().wantFrameIn(left - std::floor(left - 1e-9));
   if (eng::Text* t = countdown_.get()) {
     int secs = static_cast<int>(std::ceil(std::max(0.0, left)));
-    if (rewarded_) t->text = secs > 0 ? "Reward in " + std::to_string(secs) + " s" : "Reward earned! Close to collect";
-    else t->text = secs > 0 ? "You can close this in " + std::to_string(secs) + " s" : "";
+    const auto seconds = fmt::arg("seconds", secs);
+    if (rewarded_) t->text = secs > 0 ? tr("advert.rewardIn", seconds) : tr("advert.rewardEarned");
+    else t->text = secs > 0 ? tr("advert.closeIn", seconds) : "";
   }
 }
 

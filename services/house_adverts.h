@@ -17,7 +17,7 @@ class HouseAdverts : public AdvertsComponent {
   float rewardedCountdown = 5;   // a rewarded advert pays only when this has run out
   float interstitialLock = 2;    // an interstitial can be closed after this
   std::string headline = "Chain Merge";
-  std::string tagline = "Merge bigger. Dream bigger.";
+  std::string tagline;  // empty: the table's, in the player's language
 
   void Initialise() override;
   bool InterstitialAvailable() override;

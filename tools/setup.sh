@@ -16,7 +16,8 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-m
           libsdl2-image-dev libasound2-dev libsqlite3-dev sqlite3 libtweeny-dev nlohmann-json3-dev
           libfmt-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
           xdotool xauth)
-packages+=(fonts-noto-core fonts-wqy-microhei)  # fallback fonts: Arabic, Hebrew, CJK
+packages+=(fonts-noto-core fonts-wqy-microhei)  # fallback fonts for the scripts DejaVu lacks
+packages+=(libfribidi-dev libharfbuzz-dev unicode-data)  # bidi, scripts, the Unicode reference tests
 # The web version needs these as well (./play --web: CM_WEB=1); the browser test
 # (./test --web: CM_WEB_TEST=1) needs a browser and npm on top. They come without
 # Debian's recommended extras, which serving and testing a page never use.

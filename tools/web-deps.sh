@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web version (SDL2, FreeType, HarfBuzz, SDL2_ttf,
-# SDL2_mixer, SQLite) with emscripten from Debian's own source packages, once, into a
+# SDL2_mixer, SQLite, FriBidi) with emscripten from Debian's own source packages, once, into a
 # cache folder outside the clone keyed by the package versions. Prints the folder
 # (an install prefix: include/, lib/, share/) as the last line of its output.
 #
@@ -15,7 +15,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 
 # Source package of each library, read from the installed binary package so that the
 # key is known without the network.
-libs=(libsdl2-2.0-0 libfreetype6 libharfbuzz0b libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0)
+libs=(libsdl2-2.0-0 libfreetype6 libharfbuzz0b libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libfribidi0)
 declare -A srcver
 order=()
 for b in "${libs[@]}"; do
@@ -167,6 +167,14 @@ mkdir -p "$work/b-sqlite"
    run emcc $flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -c sqlite3.c -o sqlite3.o &&
    run emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/") ||
   fail "building SQLite"
+
+progress "FriBidi ${srcver[fribidi]}"
+fb="$(srcdir fribidi)"
+# Its autotools scripts predate emscripten's own host name; any cross host does, as
+# the tables come generated in the source package.
+(cd "$fb" && quietly "$log" "configuring fribidi" emconfigure ./configure --host=wasm32-unknown-linux-gnu \
+   --disable-shared --enable-static --prefix="$prefix" CFLAGS="$flags" &&
+   quietly "$log" "building fribidi" emmake make -C lib -j "$jobs" install) || exit 1
 
 printf '%s\n' "$manifest" >"$prefix/versions.txt"
 touch "$prefix/.complete"

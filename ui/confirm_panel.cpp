@@ -1,8 +1,7 @@
 #include "ui/confirm_panel.h"
 
 #include "economy/audio_manager.h"
-
-eng::Ref<ConfirmPanel> ConfirmPanel::instance;
+#include "ui/ui_manager.h"
 
 void ConfirmPanel::Awake() { instance = this; }
 
@@ -11,14 +10,16 @@ void ConfirmPanel::Ask(std::string text, std::function<void()> onYes) {
   if (size_t q = text.find("? "); q != std::string::npos) text[q + 1] = '\n';
   if (eng::Text* q = question.get()) q->text = std::move(text);
   onYes_ = std::move(onYes);
-  if (eng::GameObject* p = panel.get()) p->setActive(true);
+  if (UiManager* ui = UiManager::instance.get()) ui->Open(panel, false);
+  else if (eng::GameObject* p = panel.get()) p->setActive(true);
   if (AudioManager* audio = AudioManager::instance.get()) audio->Play("uiclick");
 }
 
 void ConfirmPanel::Answer(bool yes) {
   auto action = std::move(onYes_);
   onYes_ = nullptr;
-  if (eng::GameObject* p = panel.get()) p->setActive(false);
+  if (UiManager* ui = UiManager::instance.get()) ui->Close(panel);
+  else if (eng::GameObject* p = panel.get()) p->setActive(false);
   if (AudioManager* audio = AudioManager::instance.get()) audio->Play("uiclick");
   if (yes && action) action();
 }

@@ -9,7 +9,7 @@
 
 class ConfirmPanel : public eng::Component {
  public:
-  static eng::Ref<ConfirmPanel> instance;
+  static inline eng::Service<ConfirmPanel> instance;
   eng::Ref<eng::GameObject> panel;  // scene: the overlay shown while asking
   eng::Ref<eng::Text> question;     // scene: the line asked
 

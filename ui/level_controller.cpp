@@ -2,42 +2,58 @@
 
 #include <string>
 
+#include "core/game_manager.h"
+#include "core/saved_board.h"
+#include "core/strings.h"
 #include "core/stored_values.h"
 #include "engine/numtext.h"
-
-eng::Ref<LevelController> LevelController::instance;
+#include "ui/ui_manager.h"
 
 void LevelController::Awake() { instance = this; }
 
 void LevelController::StartGame() {
   levelNo = stored::Get(world(), stored::levelno);
-  if (levelText) levelText->text = "Level " + std::to_string(levelNo + 1);
+  if (levelText) levelText->text = tr("game.level", fmt::arg("level", levelNo + 1));
   if (coinText) coinText->text = eng::formatN(stored::Get(world(), stored::coins), 0);
   if (loading) loading->setActive(false);
 }
 
 void LevelController::ResetAll() {}
 
-void LevelController::Restart() { world().loadScene(0); }
+void LevelController::Restart() {
+  saved_board::Clear(world().store());  // a restart deals a fresh board
+  world().loadScene(0);
+}
 
 void LevelController::Continue() { Restart(); }
 
 void LevelController::LevelComplete() {
   stored::Add(world(), stored::levelno, 1);
+  // The board is over: play stops and the next board starts fresh.
+  if (GameManager* gm = GameManager::instance.get()) gm->LevelComplete(0);
+  saved_board::Clear(world().store());
   Invoke([this] { LevelCompleteDelay(); }, 3.0f);
 }
 
-void LevelController::LevelCompleteDelay() {
-  if (panel_LC) panel_LC->setActive(true);
+namespace {
+void Show(const eng::Ref<eng::GameObject>& panel, bool on) {
+  UiManager* ui = UiManager::instance.get();
+  if (ui && on) ui->Open(panel, false);
+  else if (ui) ui->Close(panel);
+  else if (panel) panel->setActive(on);
 }
+}  // namespace
+
+void LevelController::LevelCompleteDelay() { Show(panel_LC, true); }
 
 void LevelController::LevelFailed() {
+  saved_board::Clear(world().store());  // the board is over: the next one starts fresh
   Invoke([this] { LevelFailedDelay(); }, 2.0f);
 }
 
 void LevelController::LevelFailedDelay() {
-  if (panel_LC) panel_LC->setActive(false);
-  if (panel_LF) panel_LF->setActive(true);
+  Show(panel_LC, false);
+  Show(panel_LF, true);
 }
 
 void LevelController::LoadSceneAfterWait() {

@@ -8,7 +8,7 @@
 
 class LevelController : public eng::Component {
  public:
-  static eng::Ref<LevelController> instance;
+  static inline eng::Service<LevelController> instance;
   int levelNo = 0;
   std::vector<int> levelSequence;  // scene: build indices of the levels in play order
   eng::Ref<eng::GameObject> panel_LC;

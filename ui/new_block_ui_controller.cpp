@@ -1,5 +1,6 @@
 #include "ui/new_block_ui_controller.h"
 
+#include "core/strings.h"
 #include "core/game_manager.h"
 #include "core/stored_values.h"
 
@@ -44,7 +45,7 @@ void NewBlockUiController::CalculateRvReward() {
   if (reading < 0 || reading > 3) return;
   shown_ = 5 - reading;  // 0 reads 5x ... 3 reads 2x
   claimBtnTxtMultiplier->text = std::to_string(shown_) + "x";
-  if (claimBtnTxtAmount) claimBtnTxtAmount->text = "CLAIM " + std::to_string(claimBaseGems * shown_);
+  if (claimBtnTxtAmount) claimBtnTxtAmount->text = tr("newBlock.claimGems", fmt::arg("gems", claimBaseGems * shown_));
 }
 
 int NewBlockUiController::FreezeMeter() {

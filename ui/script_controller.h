@@ -8,7 +8,7 @@ class NewBlockUiController;
 
 class ScriptController : public eng::Component {
  public:
-  static eng::Ref<ScriptController> instance;
+  static inline eng::Service<ScriptController> instance;
   eng::Ref<PopUpController> popUpController;   // scene
   eng::Ref<GameTextUpdater> textUpdater;       // scene
   eng::Ref<NewBlockUiController> newBlockUiController;  // scene

@@ -1,9 +1,15 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+
+#include "board/events.h"
+#include "board/game_controller.h"
+#include "core/strings.h"
 #include "board/node_controller.h"
-#include "chain/node_selection_controller.h"
 #include "core/game_manager.h"
+#include "core/saved_board.h"
 #include "economy/audio_manager.h"
+#include "economy/events.h"
 #include "economy/economy_manager.h"
 #include "economy/game_text_updater.h"
 #include "economy/haptic_controller.h"
@@ -11,10 +17,9 @@
 #include "services/adverts.h"
 #include "services/analytics_controller.h"
 #include "ui/confirm_panel.h"
+#include "ui/events.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/script_controller.h"
-
-eng::Ref<UiManager> UiManager::instance;
 
 namespace {
 
@@ -30,6 +35,14 @@ void UiManager::Awake() {
   world().onBack = [self] {
     if (UiManager* u = self.get()) u->OnBack();
   };
+  eng::Events& events = world().events();
+  events.listen<NewBestBlock>(*this, [this](NewBestBlock& e) { e.board.StartCoroutine(ToggleNewBlockUnlocked(true, 1.0f)); });
+  events.listen<LevelSequenceDone>(*this, [this](LevelSequenceDone& e) { e.board.StartCoroutine(LevelComplete()); });
+  events.listen<MenuBestBlockShown>(*this, [this](MenuBestBlockShown&) { UpdateHighestBlock(); });
+  events.listen<BlockBusted>(*this, [this](BlockBusted&) { ToggleBustBlockPanel(false); });
+  events.listen<ScoreShown>(*this, [this](ScoreShown& e) {
+    if (scoreText) scoreText->text = e.text;
+  });
 }
 
 void UiManager::OnDestroy() {
@@ -47,34 +60,83 @@ GameTextUpdater* TextUpdater() {
 
 }  // namespace
 
-void UiManager::HoldPlay(const eng::Ref<eng::GameObject>& panel) {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) return;
-  std::erase_if(holds_, [](const Hold& h) { return !h.panel; });
-  for (const Hold& h : holds_)
-    if (h.panel == panel) {
-      gm->gameState = GameStates::Loading;
+void UiManager::RegisterPanel(const eng::Ref<eng::GameObject>& panel, std::function<void()> back) {
+  for (Registered& r : registered_)
+    if (r.panel == panel) {
+      r.back = std::move(back);
       return;
     }
-  holds_.push_back({panel, gm->gameState, gm->powerUps});
-  gm->gameState = GameStates::Loading;
+  registered_.push_back({panel, std::move(back)});
 }
 
-void UiManager::ReleasePlay(const eng::Ref<eng::GameObject>& panel) {
+std::vector<eng::Ref<eng::GameObject>> UiManager::Panels() const {
+  std::vector<eng::Ref<eng::GameObject>> out;
+  for (const Registered& r : registered_)
+    if (r.panel) out.push_back(r.panel);
+  return out;
+}
+
+void UiManager::Open(const eng::Ref<eng::GameObject>& panel, bool holdsPlay) {
+  if (!panel) return;
+  Prune();
   GameManager* gm = GameManager::instance.get();
-  for (size_t i = 0; i < holds_.size(); ++i) {
-    if (holds_[i].panel != panel) continue;
-    if (i + 1 < holds_.size()) {
-      // a panel above still holds the board: it gives back what this one took
-      holds_[i + 1].state = holds_[i].state;
-      holds_[i + 1].mode = holds_[i].mode;
-    } else if (gm) {
-      gm->gameState = holds_[i].state;
-      gm->powerUps = holds_[i].mode;
-    }
-    holds_.erase(holds_.begin() + static_cast<long>(i));
-    return;
+  auto at = std::find_if(stack_.begin(), stack_.end(), [&](const Opened& o) { return o.panel == panel; });
+  if (at == stack_.end()) {
+    stack_.push_back({panel, holdsPlay, gm ? gm->gameState : GameStates::Loading,
+                      gm ? gm->powerUps : PowerUps::none});
+    at = stack_.end() - 1;
+  } else if (holdsPlay && !at->holdsPlay) {
+    at->holdsPlay = true;
+    if (gm) at->state = gm->gameState, at->mode = gm->powerUps;
   }
+  if (at->holdsPlay && gm) gm->gameState = GameStates::Loading;
+  // A panel ignores taps for a moment after it opens: they were meant for what was there.
+  if (!panel->getComponent<eng::TapGuard>()) panel->addComponent<eng::TapGuard>();
+  panel->setActive(true);
+}
+
+void UiManager::Close(const eng::Ref<eng::GameObject>& panel) {
+  SetActive(panel, false);
+  for (size_t i = 0; i < stack_.size(); ++i)
+    if (stack_[i].panel == panel) return Remove(i);
+}
+
+bool UiManager::IsOpen(const eng::Ref<eng::GameObject>& panel) const {
+  return std::any_of(stack_.begin(), stack_.end(), [&](const Opened& o) { return o.panel == panel; });
+}
+
+const std::vector<UiManager::Opened>& UiManager::Stack() {
+  Prune();
+  return stack_;
+}
+
+void UiManager::Remove(size_t i) {
+  Opened gone = stack_[i];
+  stack_.erase(stack_.begin() + static_cast<long>(i));
+  if (!gone.holdsPlay) return;
+  for (size_t j = i; j < stack_.size(); ++j)
+    if (stack_[j].holdsPlay) {
+      // a hold above still has the board: it gives back what this one took
+      stack_[j].state = gone.state;
+      stack_[j].mode = gone.mode;
+      return;
+    }
+  if (GameManager* gm = GameManager::instance.get()) {
+    gm->gameState = gone.state;
+    gm->powerUps = gone.mode;
+  }
+}
+
+void UiManager::Prune() {
+  for (size_t i = stack_.size(); i-- > 0;)
+    if (!stack_[i].panel || !stack_[i].panel->activeSelf()) Remove(i);
+}
+
+void UiManager::Switch(const eng::Ref<eng::GameObject>& panel, bool status) {
+  Haptic();
+  Click();
+  if (status) Open(panel, false);
+  else Close(panel);
 }
 
 bool UiManager::NewBlockPending() const { return *newBlockWaiting_ > 0 || On(newBlockUnlockedPanel); }
@@ -96,38 +158,40 @@ void UiManager::Update() {
 }
 
 void UiManager::OnBack() {
-  // Topmost first: the panels opened over others close before the ones below.
-  if (ConfirmPanel* c = ConfirmPanel::instance.get(); c && c->asking()) return c->Answer(false);
-  if (On(profileEditPanel)) return ToggleProfileEditPanel(false);
-  if (On(mainprofilePanel)) return ToggleMainProfilePanel(false);
-  if (On(leaderBoardPanel)) return ToggleLeaderBoard(false);
-  if (On(dailyRewardPanel)) return ToggleDailyReward(false);
-  if (On(settingsPanel)) return ToggleSettings(false);
-  if (On(shopPanel)) return ToggleShopPanel(false);
-  if (On(newBlockUnlockedPanel)) {
-    // Back on the reward panel is its no-thanks, once that button is offered.
-    ScriptController* sc = ScriptController::instance.get();
-    NewBlockUiController* nb = sc ? sc->newBlockUiController.get() : nullptr;
-    eng::GameObject* noThanks = nb ? nb->noThanksButton.get() : nullptr;
-    eng::Button* b = noThanks ? noThanks->getComponent<eng::Button>() : nullptr;
-    if (b && noThanks->activeInHierarchy() && b->interactable) b->click();
-    return;
+  Prune();
+  if (!stack_.empty()) {
+    eng::Ref<eng::GameObject> top = stack_.back().panel;
+    for (const Registered& r : registered_)
+      if (r.panel == top && r.back) return r.back();
+    return Switch(top, false);
   }
-  if (On(pausePanel)) return TogglePausePanel(false);
   GameManager* gm = GameManager::instance.get();
-  // In a power-up mode back cancels it, and the gems come back.
+  // A power-up mode without its banner: back still cancels it, and the gems come back.
   if (gm && gm->gameState == GameStates::powerUpState) {
-    if (NodeSelectionController* sel = NodeSelectionController::instance.get()) sel->CancelPowerUp();
+    CancelPowerUpMode();
     return;
   }
   if (On(gameplayPanel) && gm && gm->gameState == GameStates::Running) TogglePausePanel(true);
   if (On(menuPanel)) AskToQuit();
 }
 
+void UiManager::NewBlockBack() {
+  // Back on the reward panel is its no-thanks, once that button is offered.
+  ScriptController* sc = ScriptController::instance.get();
+  NewBlockUiController* nb = sc ? sc->newBlockUiController.get() : nullptr;
+  eng::GameObject* noThanks = nb ? nb->noThanksButton.get() : nullptr;
+  eng::Button* b = noThanks ? noThanks->getComponent<eng::Button>() : nullptr;
+  if (b && noThanks->activeInHierarchy() && b->interactable) b->click();
+}
+
+void UiManager::CancelPowerUpMode() {
+  world().events().send(PowerUpCancelAsked{});
+}
+
 void UiManager::AskToQuit() {
   eng::Ref<UiManager> self(this);
   if (ConfirmPanel* c = ConfirmPanel::instance.get())
-    c->Ask("Quit the game? Your best block stays saved", [self] {
+    c->Ask(tr("quit.ask"), [self] {
       if (UiManager* u = self.get()) u->world().requestQuit();
     });
 }
@@ -189,7 +253,7 @@ void UiManager::StartReward(bool isRVCalim, int opening) {
   rewardStarted_ = true;
   ScriptController* sc = ScriptController::instance.get();
   if (NewBlockUiController* nb = sc ? sc->newBlockUiController.get() : nullptr) nb->DisableButton(false);
-  StartCoroutine(WaitBeforeClearScreen(20, 2.0f, isRVCalim));
+  StartCoroutine(WaitBeforeClearScreen(newBlockGems, 2.0f, isRVCalim));
 }
 
 void UiManager::CalculateRvReward() {
@@ -230,8 +294,7 @@ eng::Routine UiManager::WaitBeforeClearScreen(int noOfCoins, float duration, boo
     t->gemsText->text = std::to_string(EconomyManager::instance ? EconomyManager::instance->GetCurrentGems() : after);
   co_await eng::Wait{0.3};
   if (CollectAnim* coins = collectAnim.get()) coins->DestroyItems();
-  SetActive(newBlockUnlockedPanel, false);
-  ReleasePlay(newBlockUnlockedPanel);
+  Close(newBlockUnlockedPanel);
   rewardStarted_ = false;
   multiplierTaken_ = false;
   if (GameTextUpdater* t = TextUpdater()) t->UpdateGameEconomyText();
@@ -262,7 +325,21 @@ void UiManager::OnPlay() {
   world().loadScene(1);
 }
 
-void UiManager::RestartScene() { world().loadScene(0); }
+void UiManager::RestartScene() {
+  saved_board::Clear(world().store());  // a restart deals a fresh board
+  world().loadScene(0);
+}
+
+void UiManager::GoHome() {
+  Click();
+  Haptic();
+  if (GameController* board = GameController::instance.get()) {
+    eng::StoreBatch batch(world().store());
+    for (auto& column : board->characterSpawners)
+      if (CharacterSpawner* c = column.get()) c->SaveBoard();
+  }
+  world().loadScene(0);  // the boot scene brings the menu up over the saved board
+}
 
 void UiManager::UpdateHighestBlock() {
   NodeController* block = highestBlockRef ? highestBlockRef->getComponent<NodeController>() : nullptr;
@@ -293,9 +370,8 @@ eng::Routine UiManager::ToggleNewBlockUnlocked(bool status, float waitTime) {
   co_await eng::Wait{waitTime};
   if (!self) co_return;
   if (!status) {
-    self->ReleasePlay(self->newBlockUnlockedPanel);
     self->Haptic();
-    SetActive(self->newBlockUnlockedPanel, false);
+    self->Close(self->newBlockUnlockedPanel);
     co_return;
   }
   // Never over pause or any other hold: the panel waits until play resumes. A panel
@@ -311,75 +387,56 @@ eng::Routine UiManager::ToggleNewBlockUnlocked(bool status, float waitTime) {
   self->rewardStarted_ = false;
   self->advertPending_ = false;
   self->multiplierTaken_ = false;
-  self->HoldPlay(self->newBlockUnlockedPanel);
   self->Haptic();
-  SetActive(self->newBlockUnlockedPanel, true);
+  self->Open(self->newBlockUnlockedPanel, true);
 }
 
-void UiManager::ToggleBustBlockPanel(bool status) {
-  Click();
-  SetActive(mainUiPanel, !status);
-  SetActive(bustBlockPanel, status);
-}
+void UiManager::ToggleBustBlockPanel(bool status) { TogglePowerUpPanel(bustBlockPanel, status); }
 
-void UiManager::ToggleSwappingPanel(bool status) {
+void UiManager::ToggleSwappingPanel(bool status) { TogglePowerUpPanel(swappingPanel, status); }
+
+void UiManager::TogglePowerUpPanel(const eng::Ref<eng::GameObject>& panel, bool status) {
   Click();
   SetActive(mainUiPanel, !status);
-  SetActive(swappingPanel, status);
+  if (status) Open(panel, false);
+  else Close(panel);
 }
 
 void UiManager::TogglePausePanel(bool status) {
   // Pause gives back what it found: play, or whatever it was opened over.
-  if (status) HoldPlay(pausePanel);
-  else ReleasePlay(pausePanel);
+  if (status) {
+    Open(pausePanel, true);
+  } else {
+    Close(pausePanel);
+  }
   Click();
   Haptic();
-  SetActive(pausePanel, status);
 }
 
-void UiManager::ToggleSettings(bool status) {
-  Haptic();
-  Click();
-  SetActive(settingsPanel, status);
-}
+void UiManager::ToggleSettings(bool status) { Switch(settingsPanel, status); }
 
 void UiManager::ToggleShopPanel(bool status) {
   Haptic();
   Click();
   if (AnalyticsController* analytics = AnalyticsController::instance.get()) analytics->OnShopOpened();
-  SetActive(shopPanel, status);
+  if (status) Open(shopPanel, false);
+  else Close(shopPanel);
 }
 
-void UiManager::ToggleLeaderBoard(bool status) {
-  Haptic();
-  Click();
-  SetActive(leaderBoardPanel, status);
-}
+void UiManager::ToggleLeaderBoard(bool status) { Switch(leaderBoardPanel, status); }
 
-void UiManager::ToggleMainProfilePanel(bool status) {
-  Haptic();
-  Click();
-  SetActive(mainprofilePanel, status);
-}
+void UiManager::ToggleMainProfilePanel(bool status) { Switch(mainprofilePanel, status); }
 
-void UiManager::ToggleProfileEditPanel(bool status) {
-  Haptic();
-  Click();
-  SetActive(profileEditPanel, status);
-}
+void UiManager::ToggleProfileEditPanel(bool status) { Switch(profileEditPanel, status); }
 
-void UiManager::ToggleDailyReward(bool status) {
-  Haptic();
-  Click();
-  SetActive(dailyRewardPanel, status);
-}
+void UiManager::ToggleDailyReward(bool status) { Switch(dailyRewardPanel, status); }
 
 eng::Routine UiManager::LevelComplete() {
   // The routine runs on the board controller; this manager may be gone when it wakes.
   eng::Ref<UiManager> self(this);
   co_await eng::Wait{4.0};
   if (!self) co_return;
-  SetActive(self->levelCOmpletePanel, true);
+  self->Open(self->levelCOmpletePanel, false);
 }
 
 void UiManager::OpenPrivacyPolicy() { world().openUrl(privacyPolicyUrl); }

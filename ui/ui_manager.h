@@ -1,6 +1,7 @@
 // The screen manager: switches every panel, pauses, opens the new-block panel and
 // the level-complete panel, the play button, the restart and the two web links.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,12 +11,12 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "meta/collect_anim.h"
+#include "ui/collect_anim.h"
 #include "ui/ping_pong_movement.h"
 
 class UiManager : public eng::Component {
  public:
-  static eng::Ref<UiManager> instance;
+  static inline eng::Service<UiManager> instance;
 
   eng::Ref<eng::GameObject> pausePanel;
   eng::Ref<eng::GameObject> menuPanel;
@@ -42,7 +43,8 @@ class UiManager : public eng::Component {
   std::string privacyPolicyUrl;
   std::string rateUsUrl;
 
-  // Registers the instance and takes the back action.
+  // Registers the instance, takes the back action and listens to the board and the
+  // score (board/events.h, economy/events.h).
   void Awake() override;
   void OnDestroy() override;
   // Hides the message line once its time is over.
@@ -50,8 +52,10 @@ class UiManager : public eng::Component {
 
   // Play button: menu off, gameplay on, feedback, start event, then the game scene.
   void OnPlay();
-  // Goes back through the boot scene.
+  // Goes back through the boot scene with a fresh board.
   void RestartScene();
+  // The pause panel's HOME: saves the board and goes to the menu, where Play resumes it.
+  void GoHome();
   // Copies the colour and label of the menu's best block into the badge.
   void UpdateHighestBlock();
   // Writes `score` into scoreText.
@@ -93,8 +97,36 @@ class UiManager : public eng::Component {
   void OnNextLevel();
   // Box to bomb: a rewarded advert with nothing after it.
   void ChangeBoxToBomb();
-  // The back action: closes the topmost panel, pauses during play, asks to quit on the menu.
+  // The back action: runs the back of the panel on top of the stack (a power-up banner
+  // cancels its mode), else pauses during play, else asks to quit on the menu. An
+  // advert over everything takes back before this hears it.
   void OnBack();
+
+  // The panel stack. A panel made known here is listed by the dump and, while on top,
+  // does `back` on the back action (none given: it closes with the usual feedback).
+  void RegisterPanel(const eng::Ref<eng::GameObject>& panel, std::function<void()> back = {});
+  // Shows `panel` on top of the stack (where it is, when already open). With
+  // `holdsPlay` the board is held in Loading until it closes, and what it replaced (the
+  // game state and power-up mode) comes back then.
+  void Open(const eng::Ref<eng::GameObject>& panel, bool holdsPlay);
+  // Hides `panel` and takes it off the stack, giving back what it held.
+  void Close(const eng::Ref<eng::GameObject>& panel);
+  // Whether `panel` is on the stack.
+  bool IsOpen(const eng::Ref<eng::GameObject>& panel) const;
+  struct Opened {
+    eng::Ref<eng::GameObject> panel;
+    bool holdsPlay;
+    GameStates state;  // what a holding panel gives back
+    PowerUps mode;
+  };
+  // The open panels, bottom first (a panel switched off by other means is gone).
+  const std::vector<Opened>& Stack();
+  // Every registered panel, in registration order.
+  std::vector<eng::Ref<eng::GameObject>> Panels() const;
+  // Back on the new-block panel: its no-thanks, once that button is offered.
+  void NewBlockBack();
+  // Back on a power-up banner, and its cancel button: ends the mode and refunds.
+  void CancelPowerUpMode();
   // The menu's back: asks whether to leave the game, and quits on yes.
   void AskToQuit();
   // Opens the privacy-policy page.
@@ -110,6 +142,7 @@ class UiManager : public eng::Component {
   eng::Ref<eng::GameObject> messagePanel;  // scene: shown with a message, hidden between them
   eng::Ref<eng::Text> messageText;         // scene: the line ShowMessage writes
   float messageSeconds = 2.5f;      // how long a message stays
+  int newBlockGems = 20;            // scene: the new-block reward before its multiplier
 
  private:
   // One light haptic pulse.
@@ -119,21 +152,24 @@ class UiManager : public eng::Component {
   // Starts the gem reward of opening `opening` once its advert has ended (or none was
   // ready); at most once per opening.
   void StartReward(bool isRVCalim, int opening);
-  // A panel that stops play: remembers the state and power-up mode it replaces and
-  // holds the board in Loading.
-  void HoldPlay(const eng::Ref<eng::GameObject>& panel);
-  // Gives back what the panel took: to play when it is the topmost hold, else to the
-  // hold above it (which then gives it back in its turn).
-  void ReleasePlay(const eng::Ref<eng::GameObject>& panel);
+  // The swap and bomb banners: the in-game bar hides while one shows.
+  void TogglePowerUpPanel(const eng::Ref<eng::GameObject>& panel, bool status);
+  // A plain panel's switch: haptic, click, then open or close it.
+  void Switch(const eng::Ref<eng::GameObject>& panel, bool status);
+  // Takes `i` off the stack: a holding panel gives back what it took, to play when no
+  // hold lies above it, else to the hold above (which gives it back in its turn).
+  void Remove(size_t i);
+  // Drops the entries whose panel is gone or was switched off by other means.
+  void Prune();
   // The new-block panel's buttons: none answers while an advert it asked for runs or
   // once the reward has started.
   bool NewBlockBusy() const { return advertPending_ || rewardStarted_; }
-  struct Hold {
+  struct Registered {
     eng::Ref<eng::GameObject> panel;
-    GameStates state;
-    PowerUps mode;
+    std::function<void()> back;
   };
-  std::vector<Hold> holds_;
+  std::vector<Registered> registered_;
+  std::vector<Opened> stack_;
   std::shared_ptr<int> newBlockWaiting_ = std::make_shared<int>(0);  // opening routines still waiting
   bool advertPending_ = false;    // the new-block panel asked for an advert that has not ended
   bool rewardStarted_ = false;    // the gem reward of this opening has started

@@ -2,6 +2,7 @@
 // nothing that reaches outside the process.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -26,6 +27,10 @@ class Platform : public eng::Platform {
   // A device plugged in or gone.
   void setVibrates(bool on) { config_.vibrates = on; }
   std::string adverts() const override { return config_.adverts; }
+  // The system's languages, best first (none: English).
+  void setLocales(std::vector<std::string> l) { locales_ = std::move(l); }
+  std::string locale() const override { return locales_.empty() ? "en" : locales_.front(); }
+  std::vector<std::string> locales() const override { return locales_; }
   void setTextEntry(bool on) override { textEntry_ = on; }
 
   int pulses() const { return pulses_; }
@@ -35,6 +40,7 @@ class Platform : public eng::Platform {
   Config config_;
   int pulses_ = 0;
   bool textEntry_ = false;
+  std::vector<std::string> locales_;
 };
 
 }  // namespace headless

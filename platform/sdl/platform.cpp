@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/locale.h"
+
 namespace sdl {
 
 namespace {
@@ -15,16 +17,11 @@ bool Platform::openUrl(const std::string& url) { return SDL_OpenURL(url.c_str())
 void Platform::setTextEntry(bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); }
 
 std::string Platform::locale() const {
-  std::string tag = "en";
-  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
-    if (list[0].language) {
-      tag = list[0].language;
-      if (list[0].country) tag += std::string("-") + list[0].country;
-    }
-    SDL_free(list);
-  }
-  return tag;
+  const std::vector<std::string> all = preferredLocales();
+  return all.empty() ? "en" : all.front();
 }
+
+std::vector<std::string> Platform::locales() const { return preferredLocales(); }
 
 DesktopPlatform::~DesktopPlatform() { closeHaptics(); }
 

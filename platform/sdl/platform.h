@@ -18,6 +18,7 @@ class Platform : public eng::Platform {
   void setTextEntry(bool on) override;
   // The first of SDL's preferred locales ("de-CH"), "en" when SDL knows none.
   std::string locale() const override;
+  std::vector<std::string> locales() const override;
 
  private:
   std::string adverts_;

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/unicode.h"
 #include "engine/camera.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -212,7 +213,16 @@ struct Renderer::Impl {
     std::string clean, cut;
     std::tuple<int, int, bool, int> cutFor{};  // the pixel size, outline, weight and width it was cut for
     bool cutValid = false;
+    // the line set on two lines when it is too wide for one, and what it was set for
+    std::string wrapped;
+    int wrapPx = 0;
+    std::tuple<int, int, bool, int, int, float> wrapFor{};
+    bool wrapValid = false;
   };
+  // this frame's text settings: the first textCount, the rest kept for their strings
+  // buffers (a frame at rest allocates nothing)
+  std::vector<Renderer::TextSetting> texts;
+  size_t textCount = 0;
   std::unordered_map<std::string, CleanText> cleanText;
 
   // this frame
@@ -680,6 +690,44 @@ struct Renderer::Impl {
     if (cut) resetClip();
   }
 
+  // The line on two lines, broken where the halves come out most even (after a space,
+  // or between two ideographs or kana), when the box is tall enough for two lines and
+  // that sets it larger than one line shrunk to the box; "" when one line does better.
+  // px: the size the two lines are set at.
+  std::string twoLines(const std::string& line, const detail::TextStyle& st, int boxW, int boxH, int& px) {
+    if (boxW <= 0 || boxH <= 0) return {};
+    const int onePx = text.fit(line, st, boxW, boxH, false);
+    int w = 0, h = 0;
+    if (onePx >= st.px || !text.measure(line, st, w, h)) return {};  // it fits as it is
+    if (boxH < 2 * h * st.minShrink) return {};  // not two lines tall even at the smallest size
+    std::vector<size_t> breaks;
+    auto wide = [](char32_t c) {
+      return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef);
+    };
+    char32_t prev = 0;
+    for (size_t i : eng::unicode::graphemeStarts(line)) {
+      char32_t c = 0;
+      eng::unicode::decode(line, i, c);
+      if (i > 0 && ((prev == ' ' && c != ' ') || (wide(prev) && wide(c)))) breaks.push_back(i);
+      prev = c;
+    }
+    if (breaks.empty()) return {};
+    size_t best = breaks[0];
+    for (size_t b : breaks)
+      if (std::abs(static_cast<long>(2 * b) - static_cast<long>(line.size())) <
+          std::abs(static_cast<long>(2 * best) - static_cast<long>(line.size())))
+        best = b;
+    std::string first = line.substr(0, best), second = line.substr(best);
+    while (!first.empty() && first.back() == ' ') first.pop_back();
+    std::string two = first + "\n" + second;
+    px = text.fit(two, st, boxW, boxH, true);
+    detail::TextStyle at = st;
+    at.px = px;
+    at.outlinePx = detail::scaledOutline(st.outlinePx, px, st.px);
+    if (px <= onePx || !text.measure(two, at, w, h) || w > boxW + 1 || h > boxH + 1) return {};
+    return two;
+  }
+
   void drawText(eng::Text& t, const Rect& rect, float unitPx, bool caret, bool selected) {
     float pxF = t.fontSize * unitPx;
     Color col = t.color;
@@ -691,6 +739,7 @@ struct Renderer::Impl {
       st.outlinePx = static_cast<int>(std::round(std::clamp(t.outlineWidth * unitPx, 1.f, 64.f)));
     float ax = 0.5f, ay = 0.5f;
     alignOf(t.alignment, ax, ay);
+    if (world->rightToLeft) ax = 1 - ax;  // left and right swap; centred stays
     st.halign = ax;
     st.minShrink = t.minShrink;
     auto clean = cleanText.find(t.text);
@@ -704,11 +753,26 @@ struct Renderer::Impl {
 
     int tw = 0, th = 0;
     Rect box{rect.x + rect.w * ax, rect.y + rect.h * ay, 0, static_cast<float>(st.px)};
+    bool ellipsis = false;
     if (!sp->empty()) {
+      const int boxW = static_cast<int>(std::floor(rect.w + 0.5f)), boxH = static_cast<int>(std::floor(rect.h + 0.5f));
+      bool multi = sp->find('\n') != std::string::npos;
+      // A line too wide for its box goes onto two lines when the box is tall enough
+      // for them, and that sets it larger than shrinking it onto one would.
+      if (!multi) {
+        const std::tuple<int, int, bool, int, int, float> wrapFor{st.px, st.outlinePx, st.bold, boxW, boxH, st.minShrink};
+        if (!ct.wrapValid || ct.wrapFor != wrapFor) {
+          ct.wrapValid = true;
+          ct.wrapFor = wrapFor;
+          ct.wrapped = twoLines(ct.clean, st, boxW, boxH, ct.wrapPx);
+        }
+        if (!ct.wrapped.empty()) {
+          sp = &ct.wrapped;
+          multi = true;
+        }
+      }
       const std::string& whole = *sp;
-      bool multi = whole.find('\n') != std::string::npos;
-      int px = text.fit(whole, st, static_cast<int>(std::floor(rect.w + 0.5f)), static_cast<int>(std::floor(rect.h + 0.5f)),
-                        multi);
+      int px = multi && sp == &ct.wrapped ? ct.wrapPx : text.fit(whole, st, boxW, boxH, multi);
       if (px != st.px) {
         st.outlinePx = detail::scaledOutline(st.outlinePx, px, st.px);
         st.px = px;
@@ -723,6 +787,7 @@ struct Renderer::Impl {
           ct.cutValid = true;
         }
         sp = &ct.cut;
+        ellipsis = ct.cut != ct.clean;
       }
       const std::string& s = *sp;
       SDL_Color fill = sdlColor(col), edge = sdlColor(t.outline);
@@ -741,6 +806,13 @@ struct Renderer::Impl {
         pic.add(rgbOf(fill)), pic.add(rgbOf(edge)), pic.add(edge.a);
         copy(tt->tex, pic.h | 1ull << 63, tw, th, box, {255, 255, 255, channel(col.a)});
         if (overflow) resetClip();
+        if (textCount == texts.size()) texts.emplace_back();
+        Renderer::TextSetting& ts = texts[textCount++];
+        ts.shown.assign(s);
+        ts.text = &t;
+        ts.x = rect.x, ts.y = rect.y, ts.w = rect.w, ts.h = rect.h, ts.drawnX = x;
+        ts.drawnW = tw, ts.drawnH = th;
+        ts.ellipsis = ellipsis, ts.clipped = overflow;
       }
     }
     if (caret && std::fmod(world->time(), 1.0) < 0.5) {
@@ -769,6 +841,7 @@ struct Renderer::Impl {
   bool draw(eng::World& w, bool force) {
     ++frame;
     world = &w;
+    textCount = 0;
     cmds.clear();
     cmdTex.clear();
     const int textsBefore = text.rasterCount();
@@ -1081,6 +1154,10 @@ void Renderer::setOptions(const Options& o) {
   impl_->opt = o;
   impl_->lastCmds.clear();
   impl_->stillPicture = 0;
+}
+
+std::vector<Renderer::TextSetting> Renderer::lastTexts() const {
+  return {impl_->texts.begin(), impl_->texts.begin() + static_cast<long>(impl_->textCount)};
 }
 
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }

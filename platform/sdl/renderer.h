@@ -4,11 +4,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct SDL_Renderer;
 
 namespace eng {
 class World;
+class Text;
 }
 
 namespace sdl {
@@ -45,6 +48,19 @@ class Renderer {
   bool draw(eng::World& w, bool force = false);
   // How many strings were rasterised so far (an unchanged label costs none).
   int textRasterCount() const;
+  // How each text of the last frame was set, in output pixels: the text shown (maybe
+  // on two lines, maybe ending in an ellipsis), its box, the drawn extent, and whether
+  // it was still too wide for the box (then cut at the box's sides).
+  struct TextSetting {
+    const eng::Text* text = nullptr;
+    std::string shown;
+    float x = 0, y = 0, w = 0, h = 0;  // the box
+    float drawnX = 0;  // where the drawn text starts
+    int drawnW = 0, drawnH = 0;
+    bool ellipsis = false;
+    bool clipped = false;
+  };
+  std::vector<TextSetting> lastTexts() const;
   // How many sprite textures were made so far.
   int spriteRasterCount() const;
   // How many frames were drawn (frames found unchanged are not).

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <fribidi.h>
+#include <hb.h>
+
+#include <numeric>
+
 #include "engine/unicode.h"
 #include "platform/sdl/font_files.h"
 
@@ -23,30 +28,31 @@ std::vector<std::string> splitLines(const std::string& s) {
 constexpr int kMaxSide = 8192;
 constexpr long kMaxArea = 16L * 1024 * 1024;
 
-#ifndef CM_FONT_ARABIC_PATH
-#define CM_FONT_ARABIC_PATH ""
-#define CM_FONT_ARABIC_BOLD_PATH ""
-#endif
-#ifndef CM_FONT_HEBREW_PATH
-#define CM_FONT_HEBREW_PATH ""
-#define CM_FONT_HEBREW_BOLD_PATH ""
-#endif
-#ifndef CM_FONT_CJK_PATH
-#define CM_FONT_CJK_PATH ""
+#ifndef CM_FONT_PATH
+#define CM_FONT_PATH ""
+#define CM_FONT_BOLD_PATH ""
 #endif
 
-// The font file of a face (0 the game's font, then Arabic, Hebrew, CJK); paths found
-// at build time from Debian's font packages.
+// A fallback face: the scripts it draws (ISO 15924 tags joined by '+') and its files;
+// one without a bold cut has its regular file emboldened.
+struct FaceFile {
+  const char* scripts;
+  const char* regular;
+  const char* bold;
+};
+// Face 0 is the game's font; the fallbacks follow, found at build time in Debian's
+// font packages (platform/sdl/fonts.cmake).
+const FaceFile kFaces[] = {
+    {"", CM_FONT_PATH, CM_FONT_BOLD_PATH},
+#include "cm_faces.inc"
+};
+constexpr int kMain = 0;
+
 const char* facePath(int face, bool bold) {
-  switch (face) {
-    case 0: return bold ? CM_FONT_BOLD_PATH : CM_FONT_PATH;
-    case 1: return bold ? CM_FONT_ARABIC_BOLD_PATH : CM_FONT_ARABIC_PATH;
-    case 2: return bold ? CM_FONT_HEBREW_BOLD_PATH : CM_FONT_HEBREW_PATH;
-    default: return CM_FONT_CJK_PATH;
-  }
+  const FaceFile& f = kFaces[face];
+  return bold && *f.bold ? f.bold : f.regular;
 }
-// The CJK font has no bold cut: its regular file is emboldened.
-bool emboldened(int face) { return face == 3; }
+bool emboldened(int face) { return !*kFaces[face].bold; }
 
 const char* const kEllipsis = "\xe2\x80\xa6";
 
@@ -111,7 +117,10 @@ std::string sanitizeUtf8(std::string_view s, size_t maxBytes) {
   return out;
 }
 
-TextCache::TextCache(SDL_Renderer* r, size_t capacity) : r_(r), capacity_(std::max<size_t>(capacity, 1)) {}
+const int TextCache::kFaceCount = static_cast<int>(std::size(kFaces));
+
+TextCache::TextCache(SDL_Renderer* r, size_t capacity)
+    : r_(r), capacity_(std::max<size_t>(capacity, 1)), missing_(kFaceCount), asked_(kFaceCount), fontData_(kFaceCount) {}
 
 TextCache::~TextCache() {
   for (auto& e : lru_)
@@ -125,8 +134,8 @@ void TextCache::takeArrivals() {
   // a fetched file came: what waited for it is looked for again, and the texts set
   // without it are set again
   arrivals_ = fontArrivals;
-  std::fill(&asked_[0][0], &asked_[0][0] + kFaceCount * 2, false);
-  std::fill(&missing_[0][0], &missing_[0][0] + kFaceCount * 2, false);
+  asked_.assign(kFaceCount, {});
+  missing_.assign(kFaceCount, {});
   for (auto& e : lru_)
     if (e.t.tex) SDL_DestroyTexture(e.t.tex);
   lru_.clear();
@@ -144,7 +153,7 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
     it->second.used = ++fontClock_;
     return it->second.f;
   }
-  const int cut = emboldened(face) ? 0 : bold;
+  const bool cut = bold && !emboldened(face);
   takeArrivals();
   if (missing_[face][cut]) return nullptr;
   // The file is read once; every size opens from memory.
@@ -165,6 +174,7 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
   if (!f) {
     missing_[face][cut] = true;
     if (face == 0) SDL_Log("Text: cannot open the font: %s", TTF_GetError());
+    else if (path.empty()) SDL_Log("Text: no fallback font for %s; its script draws with the game's font", kFaces[face].scripts);
     else SDL_Log("Text: no fallback font at \"%s\"; its script draws with the game's font", path.c_str());
     return nullptr;
   }
@@ -192,102 +202,50 @@ namespace {
 // Direction and script for the shaper, per run (the fonts are shared by every run).
 void shapeAs(TTF_Font* f, const TextRun& r) {
   TTF_SetFontDirection(f, r.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(f, r.script ? r.script : "Zyyy");
+  TTF_SetFontScriptName(f, r.script[0] ? r.script : "Zyyy");
 }
 
-// Where a character's direction comes from, after the Unicode bidirectional classes
-// that matter for one line without embeddings: strong left (L), strong right (R),
-// European and Arabic digits (EN, AN), marks that follow their base (NSM), neutral (N).
-enum class Bidi : uint8_t { L, R, EN, AN, NSM, N };
-
-// The fonts, in fallback order: the game's own, then one per script it lacks.
-enum Face : int { kMain = 0, kArabic, kHebrew, kCjk };
-
-bool in(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
-
-bool isArabic(char32_t c) {
-  return in(c, 0x600, 0x6ff) || in(c, 0x750, 0x77f) || in(c, 0x8a0, 0x8ff) || in(c, 0xfb50, 0xfdff) ||
-         in(c, 0xfe70, 0xfeff);
-}
-bool isHebrew(char32_t c) { return in(c, 0x590, 0x5ff) || in(c, 0xfb1d, 0xfb4f); }
-bool isCjk(char32_t c) {
-  return in(c, 0x1100, 0x11ff) || in(c, 0x2e80, 0x2fff) || in(c, 0x3000, 0x9fff) || in(c, 0xa960, 0xa97f) ||
-         in(c, 0xac00, 0xd7ff) || in(c, 0xf900, 0xfaff) || in(c, 0xfe30, 0xfe4f) || in(c, 0xff00, 0xffef) ||
-         in(c, 0x20000, 0x3ffff);
+// The ISO 15924 tag of a character's script (HarfBuzz's Unicode data), or "" for the
+// characters every script shares (spaces, digits, punctuation) and for marks, which
+// take the script of what they follow.
+void scriptOf(char32_t c, char (&tag)[5]) {
+  hb_script_t sc = hb_unicode_script(hb_unicode_funcs_get_default(), c);
+  if (sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED || sc == HB_SCRIPT_UNKNOWN) {
+    tag[0] = 0;
+    return;
+  }
+  hb_tag_t t = hb_script_to_iso15924_tag(sc);
+  hb_tag_to_string(t, tag);
+  tag[4] = 0;
 }
 
 bool isMark(char32_t c) {
-  return in(c, 0x300, 0x36f) || in(c, 0x483, 0x489) || in(c, 0x591, 0x5bd) || c == 0x5bf || in(c, 0x5c1, 0x5c2) ||
-         in(c, 0x5c4, 0x5c5) || c == 0x5c7 || in(c, 0x610, 0x61a) || in(c, 0x64b, 0x65f) || c == 0x670 ||
-         in(c, 0x6d6, 0x6dc) || in(c, 0x6df, 0x6e4) || in(c, 0x6e7, 0x6e8) || in(c, 0x6ea, 0x6ed) ||
-         in(c, 0x8d3, 0x8ff) || in(c, 0x1ab0, 0x1aff) || in(c, 0x1dc0, 0x1dff) || in(c, 0x200c, 0x200d) ||
-         in(c, 0x20d0, 0x20ff) || in(c, 0x3099, 0x309a) || in(c, 0xfe00, 0xfe0f) || in(c, 0xfe20, 0xfe2f);
-}
-
-Bidi bidiOf(char32_t c) {
-  if (isMark(c)) return Bidi::NSM;
-  if (in(c, '0', '9') || c == 0xb2 || c == 0xb3 || c == 0xb9 || in(c, 0x6f0, 0x6f9)) return Bidi::EN;
-  if (in(c, 0x660, 0x669) || in(c, 0x66b, 0x66c)) return Bidi::AN;
-  if (c == 0x200f || c == 0x61c || isHebrew(c) || isArabic(c) || in(c, 0x7c0, 0x89f)) return Bidi::R;
-  if (c == 0x200e) return Bidi::L;
-  if (c < 0x80) return (in(c, 'A', 'Z') || in(c, 'a', 'z')) ? Bidi::L : Bidi::N;
-  if (in(c, 0x80, 0xbf) || c == 0xd7 || c == 0xf7 || in(c, 0x2000, 0x2bff) || in(c, 0x2e00, 0x2e7f) ||
-      in(c, 0x3000, 0x3004) || in(c, 0x3008, 0x3020) || c == 0x3030 || in(c, 0xfe50, 0xfe6f) ||
-      in(c, 0xff01, 0xff0f) || in(c, 0xff1a, 0xff20) || in(c, 0xff3b, 0xff40) || in(c, 0xff5b, 0xff65) ||
-      in(c, 0xfff0, 0xffff))
-    return Bidi::N;
-  return Bidi::L;
-}
-
-// The OpenType script tag a character asks for, or nullptr for common characters.
-const char* scriptOf(char32_t c) {
-  if (isArabic(c)) return "Arab";
-  if (isHebrew(c)) return "Hebr";
-  if (in(c, 0x3040, 0x309f)) return "Hira";
-  if (in(c, 0x30a0, 0x30ff) || in(c, 0x31f0, 0x31ff) || in(c, 0xff66, 0xff9f)) return "Kana";
-  if (in(c, 0x1100, 0x11ff) || in(c, 0x3130, 0x318f) || in(c, 0xa960, 0xa97f) || in(c, 0xac00, 0xd7ff))
-    return "Hang";
-  if (in(c, 0x2e80, 0x2fdf) || in(c, 0x3400, 0x4dbf) || in(c, 0x4e00, 0x9fff) || in(c, 0xf900, 0xfaff) ||
-      in(c, 0x20000, 0x3ffff))
-    return "Hani";
-  if (in(c, 0x370, 0x3ff) || in(c, 0x1f00, 0x1fff)) return "Grek";
-  if (in(c, 0x400, 0x52f)) return "Cyrl";
-  if (in(c, 0x530, 0x58f)) return "Armn";
-  if (bidiOf(c) == Bidi::L && (in(c, 'A', 'Z') || in(c, 'a', 'z') || in(c, 0xc0, 0x24f) || in(c, 0x1e00, 0x1eff)))
-    return "Latn";
-  return nullptr;
-}
-
-int scriptFace(char32_t c) {
-  if (isArabic(c)) return kArabic;
-  if (isHebrew(c)) return kHebrew;
-  if (isCjk(c)) return kCjk;
-  return kMain;
-}
-
-}  // namespace
-
-bool TextCache::readsRightToLeft(const std::string& line) {
-  for (size_t i = 0; i < line.size();) {
-    char32_t cp;
-    size_t n = eng::unicode::decode(line, i, cp);
-    Bidi b = n ? bidiOf(cp) : Bidi::N;
-    if (b == Bidi::L || b == Bidi::R) return b == Bidi::R;
-    i += n ? n : 1;
+  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+    default: return c == 0x200c || c == 0x200d;  // joiners stay with their neighbours
   }
-  return false;
 }
 
-std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold) {
-  struct Char {
-    size_t at, len;
-    char32_t cp;
-    Bidi cls;
-    int face;
-    const char* script;
-    int level = 0;
-  };
-  std::vector<Char> cs;
+// The fallback face made for a script, or -1.
+int faceForScript(const char* tag) {
+  if (!*tag) return -1;
+  for (int f = 1; f < TextCache::kFaceCount; ++f) {
+    const char* list = kFaces[f].scripts;
+    for (const char* p = list; *p; p += p[4] == '+' ? 5 : 4)
+      if (!std::strncmp(p, tag, 4)) return f;
+  }
+  return -1;
+}
+
+// A line as code points with the byte span of each.
+struct Decoded {
+  std::vector<FriBidiChar> cps;
+  std::vector<size_t> at, len;
+};
+Decoded decodeLine(const std::string& line) {
+  Decoded d;
   for (size_t i = 0; i < line.size();) {
     char32_t cp;
     size_t n = eng::unicode::decode(line, i, cp);
@@ -295,109 +253,130 @@ std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold)
       ++i;
       continue;
     }
-    cs.push_back({i, n, cp, bidiOf(cp), kMain, scriptOf(cp)});
+    d.cps.push_back(cp);
+    d.at.push_back(i);
+    d.len.push_back(n);
     i += n;
   }
+  return d;
+}
+
+// The Unicode bidirectional algorithm (FriBidi) over one line, the paragraph
+// direction taken from its first strong character outside isolates: the resolved
+// levels after the line rules (trailing spaces at the paragraph's level), the
+// paragraph's direction, and the visual order (visual position to character).
+struct Bidi {
+  std::vector<FriBidiLevel> levels;
+  std::vector<FriBidiStrIndex> order;
+  bool rtl = false;
+};
+Bidi resolveBidi(const std::vector<FriBidiChar>& cps) {
+  Bidi b;
+  const auto n = static_cast<FriBidiStrIndex>(cps.size());
+  b.levels.assign(cps.size(), 0);
+  b.order.resize(cps.size());
+  std::iota(b.order.begin(), b.order.end(), 0);
+  if (n == 0) return b;
+  std::vector<FriBidiCharType> types(cps.size());
+  std::vector<FriBidiBracketType> brackets(cps.size());
+  fribidi_get_bidi_types(cps.data(), n, types.data());
+  fribidi_get_bracket_types(cps.data(), n, types.data(), brackets.data());
+  FriBidiParType dir = FRIBIDI_PAR_ON;
+  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &dir, b.levels.data())) {
+    b.levels.assign(cps.size(), 0);
+    return b;
+  }
+  b.rtl = FRIBIDI_IS_RTL(dir);
+  // No mark reordering: the shaper keeps marks on their bases.
+  if (!fribidi_reorder_line(0, types.data(), n, 0, dir, b.levels.data(), nullptr, b.order.data())) {
+    std::iota(b.order.begin(), b.order.end(), 0);
+  }
+  return b;
+}
+
+}  // namespace
+
+bool TextCache::readsRightToLeft(const std::string& line) { return resolveBidi(decodeLine(line).cps).rtl; }
+
+int TextCache::faceOf(const char* script) { return std::max(0, faceForScript(script)); }
+
+std::vector<TextRun> TextCache::runs(const std::string& line, int px, bool bold) {
+  const Decoded d = decodeLine(line);
   std::vector<TextRun> out;
-  if (cs.empty()) return out;
+  const size_t n = d.cps.size();
+  if (n == 0) return out;
+  const Bidi bidi = resolveBidi(d.cps);
 
-  // Paragraph direction: the first strong character's.
-  const Bidi para = readsRightToLeft(line) ? Bidi::R : Bidi::L;
-  // Marks take their base's class; digits after left-to-right text read as it.
-  Bidi prev = para, strong = para;
-  for (Char& c : cs) {
-    if (c.cls == Bidi::NSM) c.cls = prev;
-    if (c.cls == Bidi::EN && strong == Bidi::L) c.cls = Bidi::L;
-    if (c.cls == Bidi::L || c.cls == Bidi::R) strong = c.cls;
-    prev = c.cls;
-  }
-  // Neutrals between two sides of one direction take it, others the paragraph's;
-  // digits count as right-to-left here.
-  auto side = [](Bidi b) { return b == Bidi::L ? Bidi::L : Bidi::R; };
-  for (size_t i = 0; i < cs.size();) {
-    if (cs[i].cls != Bidi::N) {
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j < cs.size() && cs[j].cls == Bidi::N) ++j;
-    Bidi before = i == 0 ? para : side(cs[i - 1].cls);
-    Bidi after = j == cs.size() ? para : side(cs[j].cls);
-    Bidi d = before == after ? before : para;
-    for (size_t k = i; k < j; ++k) cs[k].cls = d;
-    i = j;
-  }
-  const int base = para == Bidi::R ? 1 : 0;
-  for (Char& c : cs) {
-    if (base == 0) c.level = c.cls == Bidi::L ? 0 : c.cls == Bidi::R ? 1 : 2;
-    else c.level = c.cls == Bidi::R ? 1 : 2;
-  }
+  struct Char {
+    char script[5];
+    int face = kMain;
+  };
+  std::vector<Char> cs(n);
+  for (size_t i = 0; i < n; ++i) scriptOf(d.cps[i], cs[i].script);
 
-  // Fonts: the script's own, else the game's font, else the first fallback that has
-  // the glyph; common characters and marks stay in the font before them.
+  // Fonts: the script's own, else the game's font; common characters and marks stay
+  // in the font before them when it has them, else the game's font, else the broad
+  // CJK face (symbols and full-width forms).
   auto has = [&](int face, char32_t cp) {
     TTF_Font* f = font(face, px, bold, 0);
     return f && TTF_GlyphIsProvided32(f, cp);
   };
-  for (size_t i = 0; i < cs.size(); ++i) {
+  const int broad = faceForScript("Hani");
+  for (size_t i = 0; i < n; ++i) {
+    const char32_t cp = d.cps[i];
     Char& c = cs[i];
-    bool common = !c.script || isMark(c.cp);
-    if (common && i > 0 && (isMark(c.cp) || has(cs[i - 1].face, c.cp))) {
-      c.face = cs[i - 1].face;
+    if (!c.script[0]) {
+      if (i > 0 && (isMark(cp) || has(cs[i - 1].face, cp))) c.face = cs[i - 1].face;
+      else if (!has(kMain, cp) && broad > 0 && has(broad, cp)) c.face = broad;
       continue;
     }
-    int want = scriptFace(c.cp);
-    if (has(want, c.cp)) {
-      c.face = want;
-      continue;
-    }
-    c.face = kMain;
-    for (int f = 0; f < kFaceCount; ++f)
-      if (f != want && has(f, c.cp)) {
-        c.face = f;
-        break;
-      }
+    int want = faceForScript(c.script);
+    if (want > 0 && has(want, cp)) c.face = want;
+    else if (!has(kMain, cp) && broad > 0 && want != broad && has(broad, cp)) c.face = broad;
   }
-  // Common characters at the start take the script of what follows them.
-  const char* script = nullptr;
-  for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
-    if (it->script) script = it->script;
-    else it->script = script;
+  // Common characters take the script of what they follow, or at the start of what
+  // follows them.
+  static const char kCommon[5] = {};
+  const char* script = kCommon;
+  for (size_t i = n; i-- > 0;) {
+    if (cs[i].script[0]) script = cs[i].script;
+    else std::memcpy(cs[i].script, script, 5);
   }
   for (Char& c : cs) {
-    if (c.script) script = c.script;
-    else c.script = script;
+    if (c.script[0]) script = c.script;
+    else std::memcpy(c.script, script, 5);
   }
 
-  // Runs of one level, font and script, then in the order they are seen: from the
-  // highest level down to the lowest odd one, every stretch at that level or above
-  // is reversed.
-  for (const Char& c : cs) {
-    bool rtl = c.level % 2 == 1;
-    const TextRun* last = out.empty() ? nullptr : &out.back();
-    if (last && last->level == c.level && last->face == c.face &&
-        (last->script == c.script || (last->script && c.script && !std::strcmp(last->script, c.script)))) {
-      out.back().text.append(line, c.at, c.len);
-      continue;
-    }
-    out.push_back({line.substr(c.at, c.len), c.face, c.level, rtl, c.script, 0});
-  }
-  int top = 0, lowOdd = 99;
-  for (const TextRun& r : out) {
-    top = std::max(top, r.level);
-    if (r.level % 2) lowOdd = std::min(lowOdd, r.level);
-  }
-  for (int lv = top; lv >= lowOdd && lv >= 1; --lv)
-    for (size_t i = 0; i < out.size();) {
-      if (out[i].level < lv) {
-        ++i;
+  // Runs in visual order: neighbours on screen of one level, font and script whose
+  // characters follow each other in the text (backwards for a right-to-left run).
+  size_t lo = 0, hi = 0;  // the characters of the run under way
+  auto finish = [&] {
+    TextRun& r = out.back();
+    r.at = d.at[lo];
+    r.text = line.substr(r.at, d.at[hi] + d.len[hi] - r.at);
+  };
+  for (size_t v = 0; v < n; ++v) {
+    const auto k = static_cast<size_t>(bidi.order[v]);
+    const int level = bidi.levels[k];
+    const bool rtl = level % 2 == 1;
+    if (!out.empty()) {
+      const TextRun& last = out.back();
+      bool next = rtl ? k + 1 == lo : k == hi + 1;
+      if (last.level == level && last.face == cs[k].face && !std::strcmp(last.script, cs[k].script) && next) {
+        (rtl ? lo : hi) = k;
         continue;
       }
-      size_t j = i;
-      while (j < out.size() && out[j].level >= lv) ++j;
-      std::reverse(out.begin() + static_cast<long>(i), out.begin() + static_cast<long>(j));
-      i = j;
+      finish();
     }
+    TextRun r;
+    r.face = cs[k].face;
+    r.level = level;
+    r.rtl = rtl;
+    std::memcpy(r.script, cs[k].script, 5);
+    out.push_back(std::move(r));
+    lo = hi = k;
+  }
+  finish();
   for (TextRun& r : out) {
     TTF_Font* f = font(r.face, px, bold, 0);
     if (!f) continue;
@@ -465,15 +444,9 @@ std::string TextCache::ellipsize(const std::string& s, const TextStyle& st, int 
   int w = 0, h = 0;
   if (!measure(s, st, w, h) || w <= maxW) return cuts_[key] = s;
 
-  // Character starts where a cut may fall: never between a mark and its base.
-  std::vector<size_t> cuts;
-  for (size_t i = 0; i < s.size();) {
-    char32_t cp;
-    size_t n = eng::unicode::decode(s, i, cp);
-    if (n == 0) n = 1;
-    if (i > 0 && !isMark(cp)) cuts.push_back(i);
-    i += n;
-  }
+  // Where a cut may fall: between grapheme clusters, never inside one.
+  std::vector<size_t> cuts = eng::unicode::graphemeStarts(s);
+  if (!cuts.empty()) cuts.erase(cuts.begin());
   auto cutAt = [&](size_t k) {
     std::string t = s.substr(0, cuts[k]);
     while (!t.empty() && t.back() == ' ') t.pop_back();

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -56,10 +57,11 @@ struct TextTexture {
 // and the shaper lays a right-to-left run out from the right.
 struct TextRun {
   std::string text;
-  int face = 0;  // 0 the game's font, then the fallbacks: Arabic, Hebrew, CJK
+  size_t at = 0;  // where text starts in the line, in bytes
+  int face = 0;  // 0 the game's font, then the fallbacks (TextCache::faceOf)
   int level = 0;  // embedding level: odd reads right to left
   bool rtl = false;
-  const char* script = nullptr;  // OpenType script tag, nullptr for common text
+  char script[5] = {};  // ISO 15924 script tag, "" for common text
   int w = 0;  // advance width in pixels
 };
 
@@ -73,7 +75,7 @@ void fontArrived();
 
 class TextCache {
  public:
-  static constexpr int kFaceCount = 4;
+  static const int kFaceCount;
   static constexpr int kMaxPx = 640;
   explicit TextCache(SDL_Renderer* r, size_t capacity = 256);
   ~TextCache();
@@ -87,8 +89,12 @@ class TextCache {
   int fit(const std::string& s, const TextStyle& st, int maxW, int maxH, bool fitHeight);
   // Rasterises a block into coverage masks (one rasterisation).
   bool mask(const std::string& s, const TextStyle& st, TextMask& out);
-  // Whether a line reads right to left (its first letter with a direction does).
+  // Whether a line reads right to left (its first strong character outside isolates
+  // does).
   static bool readsRightToLeft(const std::string& line);
+  // The face that draws a script (an ISO 15924 tag); 0, the game's font, for those
+  // without a fallback face.
+  static int faceOf(const char* script);
   // One line (no '\n') split into runs, in drawing order, measured at px.
   std::vector<TextRun> runs(const std::string& line, int px, bool bold);
   // A line as it fits maxW: itself, or its longest start followed by an ellipsis
@@ -121,10 +127,10 @@ class TextCache {
   SDL_Renderer* r_;
   size_t capacity_;
   int rasters_ = 0;
-  bool missing_[kFaceCount][2] = {};
-  bool asked_[kFaceCount][2] = {};  // the font source is fetching the file
-  unsigned arrivals_ = 0;           // fontArrived() calls seen
-  std::vector<uint8_t> fontData_[kFaceCount][2];  // regular, bold
+  std::vector<std::array<bool, 2>> missing_;
+  std::vector<std::array<bool, 2>> asked_;  // the font source is fetching the file
+  unsigned arrivals_ = 0;                   // fontArrived() calls seen
+  std::vector<std::array<std::vector<uint8_t>, 2>> fontData_;  // regular, bold
   struct FontRec {
     TTF_Font* f = nullptr;
     uint64_t used = 0;

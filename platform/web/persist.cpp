@@ -2,11 +2,20 @@
 
 namespace web {
 
+double Persist::interval() const { return failed_ ? kRetryInterval : urgent_ ? 0 : kMinInterval; }
+
 void Persist::tick(double now) {
-  if (dirty_ && !running_ && now - last_ >= (failed_ ? kRetryInterval : kMinInterval)) begin(now);
+  clock_ = now;
+  if (dirty_ && !running_ && now - last_ >= interval()) begin(now);
+}
+
+void Persist::markUrgent() {
+  dirty_ = urgent_ = true;
+  if (!running_ && !failed_) begin(clock_);
 }
 
 void Persist::flush(double now) {
+  clock_ = now;
   if (!dirty_) return;
   if (running_) again_ = true;  // the copy in flight may predate the change
   else begin(now);
@@ -16,20 +25,22 @@ void Persist::finished(bool ok) {
   running_ = false;
   failed_ = !ok;
   if (!ok) dirty_ = true;
-  if (again_) {
+  // A flush, or a batch committed while the copy was in flight, follows it at once.
+  if (again_ || (ok && urgent_ && dirty_)) {
+    const double at = again_ ? last_ : clock_;
     again_ = false;
-    begin(last_);
+    begin(at);
   }
 }
 
 double Persist::dueIn(double now) const {
   if (!dirty_) return -1;
-  double wait = last_ + (failed_ ? kRetryInterval : kMinInterval) - now;
+  double wait = last_ + interval() - now;
   return wait > 0 ? wait : 0;
 }
 
 void Persist::begin(double now) {
-  dirty_ = false;
+  dirty_ = urgent_ = false;
   running_ = true;
   last_ = now;
   ++writeBacks_;

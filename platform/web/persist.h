@@ -1,7 +1,8 @@
 // The data folder of the browser build: an in-memory folder that the page copies to
 // and from IndexedDB. Loaded before main() (see pre.js); written back after the store
 // commits a change, at most every kMinInterval seconds, and at once when the page is
-// hidden or closed.
+// hidden or closed, or when a batch of writes (a merge's score and best block, a
+// claim, a payment) has been committed, so that a page killed right after it keeps it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -24,6 +25,11 @@ class Persist {
 
   // Something in the folder changed (a committed store write, an analytics line).
   void markDirty() { dirty_ = true; }
+  // A change that must not wait for the interval: the write-back starts now, in the
+  // middle of the frame, so that the browser's storage works while the frame ends
+  // (when one is in flight it starts as that one ends; after a failure it waits for the
+  // retry).
+  void markUrgent();
   // Called every frame and from timers with the page's clock in seconds.
   void tick(double now);
   // Writes back now if anything changed (page hidden or closing), even if one ran lately.
@@ -40,8 +46,11 @@ class Persist {
  private:
   void begin(double now);
   std::function<void()> start_;
-  bool dirty_ = false, running_ = false, again_ = false, failed_ = false;
+  // The wait before the next write-back may start.
+  double interval() const;
+  bool dirty_ = false, running_ = false, again_ = false, failed_ = false, urgent_ = false;
   double last_ = -1e9;
+  double clock_ = 0;  // the page's clock at the latest tick or flush
   int writeBacks_ = 0;
 };
 
@@ -59,29 +68,42 @@ class NotifyingStore : public eng::SettingsStore {
   }
   void SetInt(std::string_view key, int v) override {
     inner_->SetInt(key, v);
-    persist_.markDirty();
+    wrote();
   }
   void SetFloat(std::string_view key, float v) override {
     inner_->SetFloat(key, v);
-    persist_.markDirty();
+    wrote();
   }
   void SetString(std::string_view key, std::string_view v) override {
     inner_->SetString(key, v);
-    persist_.markDirty();
+    wrote();
   }
   bool HasKey(std::string_view key) override { return inner_->HasKey(key); }
   void DeleteKey(std::string_view key) override {
     inner_->DeleteKey(key);
-    persist_.markDirty();
+    wrote();
   }
   std::vector<std::pair<std::string, eng::StoreValue>> Entries() override { return inner_->Entries(); }
-  void BeginBatch() override { inner_->BeginBatch(); }
-  void EndBatch() override { inner_->EndBatch(); }
+  void BeginBatch() override {
+    if (depth_++ == 0) batchWrote_ = false;
+    inner_->BeginBatch();
+  }
+  // A batch that wrote anything is written back at the next tick.
+  void EndBatch() override {
+    inner_->EndBatch();
+    if (depth_ > 0 && --depth_ == 0 && batchWrote_) persist_.markUrgent();
+  }
   void Checkpoint() override { inner_->Checkpoint(); }
 
  private:
+  void wrote() {
+    persist_.markDirty();
+    batchWrote_ = true;
+  }
   std::shared_ptr<eng::SettingsStore> inner_;
   Persist& persist_;
+  int depth_ = 0;
+  bool batchWrote_ = false;
 };
 
 }  // namespace web

@@ -8,30 +8,10 @@ if(NOT CM_WEB_DEPS OR NOT EXISTS "${CM_WEB_DEPS}/lib/libSDL2.a")
 endif()
 
 # The same fonts as the desktop build, at the same paths: DejaVu, the game's own,
-# comes with the game's data; the fallbacks for other scripts (web_fallback_fonts:
-# Arabic, Hebrew, CJK, ...) are files of the page under fonts/, which the game fetches
-# when a text first needs one (and the service worker keeps).
-set(noto /usr/share/fonts/truetype/noto)
-set(web_fonts)
-set(web_fallback_fonts)
-foreach(font "CM_FONT_PATH;DejaVuSans.ttf;/usr/share/fonts/truetype/dejavu;main"
-             "CM_FONT_BOLD_PATH;DejaVuSans-Bold.ttf;/usr/share/fonts/truetype/dejavu;main"
-             "CM_FONT_ARABIC_PATH;NotoSansArabic-Regular.ttf;${noto};fallback"
-             "CM_FONT_ARABIC_BOLD_PATH;NotoSansArabic-Bold.ttf;${noto};fallback"
-             "CM_FONT_HEBREW_PATH;NotoSansHebrew-Regular.ttf;${noto};fallback"
-             "CM_FONT_HEBREW_BOLD_PATH;NotoSansHebrew-Bold.ttf;${noto};fallback"
-             "CM_FONT_CJK_PATH;wqy-microhei.ttc;/usr/share/fonts/truetype/wqy;fallback")
-  list(GET font 0 var)
-  list(GET font 1 file)
-  list(GET font 2 dir)
-  list(GET font 3 kind)
-  find_file(${var} ${file} PATHS ${dir} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  if(kind STREQUAL "main")
-    list(APPEND web_fonts ${var})
-  else()
-    list(APPEND web_fallback_fonts ${var})
-  endif()
-endforeach()
+# comes with the game's data; the fallbacks for other scripts (cm_fallback_font_files:
+# Arabic, Hebrew, Devanagari, Thai, CJK, ...) are files of the page under fonts/, which
+# the game fetches when a text first needs one (and the service worker keeps).
+include(${CMAKE_SOURCE_DIR}/platform/sdl/fonts.cmake)
 
 # Header-only libraries come from Debian's -dev packages of the machine, copied so that
 # no host include folder is on the browser build's path.
@@ -43,14 +23,17 @@ foreach(dir fmt tweeny nlohmann)
   file(COPY /usr/include/${dir} DESTINATION ${web_headers})
 endforeach()
 
-set(web_src_dirs engine core board economy services chain ui meta scenes platform/sdl platform/store platform/web)
+set(web_src_dirs engine core board economy services chain ui meta gameplay scenes platform/sdl platform/store platform/web)
 set(web_srcs)
 foreach(dir IN LISTS web_src_dirs)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND web_srcs ${srcs})
 endforeach()
-# From app/: the dump, the screen rectangles it reports and the option parser.
-foreach(f dump.cpp game_dump.cpp screen.cpp options.cpp)
+include(${CMAKE_SOURCE_DIR}/scenes/strings/strings.cmake)
+list(APPEND web_srcs ${CM_STRINGS_SOURCE})
+# From app/: the dump, the screen rectangles it reports, the option parser, and the
+# checked file writes and escaped messages they use.
+foreach(f dump.cpp game_dump.cpp screen.cpp options.cpp output_file.cpp script.cpp)
   list(APPEND web_srcs ${CMAKE_SOURCE_DIR}/app/${f})
 endforeach()
 
@@ -60,15 +43,12 @@ set_target_properties(chainmerge PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
 target_include_directories(chainmerge PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/include ${CMAKE_SOURCE_DIR}
                            ${web_headers} ${CM_WEB_DEPS}/include ${CM_WEB_DEPS}/include/SDL2)
 target_compile_definitions(chainmerge PRIVATE FMT_HEADER_ONLY)
-foreach(var IN LISTS web_fonts)
-  target_compile_definitions(chainmerge PRIVATE ${var}="${${var}}")
-  target_link_options(chainmerge PRIVATE "SHELL:--preload-file ${${var}}@${${var}}")
+target_compile_definitions(chainmerge PRIVATE CM_FONT_PATH="${CM_FONT_PATH}" CM_FONT_BOLD_PATH="${CM_FONT_BOLD_PATH}")
+target_include_directories(chainmerge PRIVATE ${CM_FACES_DIR} ${CM_WEB_DEPS}/include/harfbuzz ${CM_WEB_DEPS}/include/fribidi)
+foreach(file IN LISTS cm_main_font_files)
+  target_link_options(chainmerge PRIVATE "SHELL:--preload-file ${file}@${file}")
 endforeach()
-set(web_fallback_files)
-foreach(var IN LISTS web_fallback_fonts)
-  target_compile_definitions(chainmerge PRIVATE ${var}="${${var}}")
-  list(APPEND web_fallback_files ${${var}})
-endforeach()
+set(web_fallback_files ${cm_fallback_font_files})
 # clang 14 warns about the std::experimental coroutine types that libc++ 13 offers
 # (see include/coroutine), and it takes a loop in a coroutine for endless recursion.
 target_compile_options(chainmerge PRIVATE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
@@ -76,7 +56,7 @@ set(web_exports _main _cm_dump _cm_persisted _cm_page_hidden _cm_page_closing _c
     _cm_write_backs _cm_saved _cm_type _cm_backspace _cm_safe_area _cm_font_arrived _cm_end_typing _cm_on_menu _cm_wake)
 string(REPLACE ";" "," web_exports "${web_exports}")
 target_link_libraries(chainmerge PRIVATE
-  ${CM_WEB_DEPS}/lib/libSDL2_ttf.a ${CM_WEB_DEPS}/lib/libharfbuzz.a ${CM_WEB_DEPS}/lib/libfreetype.a
+  ${CM_WEB_DEPS}/lib/libSDL2_ttf.a ${CM_WEB_DEPS}/lib/libharfbuzz.a ${CM_WEB_DEPS}/lib/libfribidi.a ${CM_WEB_DEPS}/lib/libfreetype.a
   ${CM_WEB_DEPS}/lib/libSDL2_mixer.a ${CM_WEB_DEPS}/lib/libSDL2.a ${CM_WEB_DEPS}/lib/libsqlite3.a)
 target_link_options(chainmerge PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -lidbfs.js

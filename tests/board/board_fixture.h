@@ -8,6 +8,7 @@
 #include "board/character_spawner.h"
 #include "board/color_container.h"
 #include "board/game_controller.h"
+#include "board/level_manager.h"
 #include "board/node_controller.h"
 #include "board/object_die.h"
 #include "core/game_manager.h"
@@ -15,7 +16,6 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "ui/level_manager.h"
 #include "ui/ui_manager.h"
 
 namespace testboard {

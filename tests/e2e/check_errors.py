@@ -24,6 +24,7 @@ BAD_OPTIONS = [
     (["--headless", "--scene", "7"], "--scene"),
     (["--headless", "--set", "totalGems=many"], "totalGems"),
     (["--headless", "--set", "extraBigNumberAddition=s:1"], "extraBigNumberAddition"),
+    (["--headless", "--set", "language=xx"], "language"),
     (["--headless", "--record"], "--record"),
     # no --headless and no display: one line saying how to run without one, before anything is read or written
     (["--frames", "5", "--dump", "/nonexistent/d.json"], "--headless"),

@@ -331,26 +331,65 @@ TEST(InputFieldText, TypingAndBackspacesInOneFrameKeepTheirOrder) {
 TEST(InputFieldText, ControlCharactersAndEmojiAreRefusedScriptsAreKept) {
   World w;
   auto* f = w.create("field")->addComponent<InputField>();
-  int changes = 0;
+  int changes = 0, refused = 0;
   f->onValueChanged.push_back([&](const std::string&) { ++changes; });
-  struct Case { const char* typed; const char* kept; } cases[] = {
-      {"\t\r\n\x1b\x7f", ""},                                 // C0 controls and DEL
-      {"\xc2\x85\xc2\x9f", ""},                                 // C1 controls
-      {"\xf0\x9f\x98\x80", ""},                                 // an emoji
-      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", ""},  // a joined emoji sequence
-      {"\xe2\x9d\xa4\xef\xb8\x8f", "\xe2\x9d\xa4"},              // a heart keeps its text form
-      {"A\x7f" "b", "Ab"},
-      {"\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85", "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"},  // Arabic
-      {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"},  // Hebrew
-      {"\xe7\x8e\x8b\xe8\x8a\xb3", "\xe7\x8e\x8b\xe8\x8a\xb3"},                  // CJK
+  f->onEmojiRefused.push_back([&] { ++refused; });
+  struct Case { const char* typed; const char* kept; bool emoji; } cases[] = {
+      {"\t\r\n\x1b\x7f", "", false},                                 // C0 controls and DEL
+      {"\xc2\x85\xc2\x9f", "", false},                               // C1 controls
+      {"\xf0\x9f\x98\x80", "", true},                                // an emoji
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", "", true},    // a joined emoji sequence
+      {"Bo \xf0\x9f\x98\x80 b", "", true},                           // refused whole, not with a gap
+      {"\xe2\x9d\xa4\xef\xb8\x8f", "", true},                        // a heart asked to show as emoji
+      {"\xe2\x9d\xa4", "\xe2\x9d\xa4", false},                       // ... and in its text form
+      {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa", "", true},                // a flag
+      {"A\x7f" "b", "Ab", false},
+      {"\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85", "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85", false},  // Arabic
+      {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", false},  // Hebrew
+      {"\xe7\x8e\x8b\xe8\x8a\xb3", "\xe7\x8e\x8b\xe8\x8a\xb3", false},                  // CJK
   };
   for (const Case& c : cases) {
     f->setText("Mia");
-    changes = 0;
+    changes = refused = 0;
     f->insert(c.typed);
     EXPECT_EQ(f->text, std::string("Mia") + c.kept) << c.typed;
     EXPECT_EQ(changes, *c.kept ? 1 : 0) << c.typed;  // a refused input changes nothing
+    EXPECT_EQ(refused, c.emoji ? 1 : 0) << c.typed;
   }
+}
+
+// The limit and backspace count what a reader sees as one character: a letter with
+// its vowel marks, a conjunct, a Hangul syllable of jamo, a letter with an accent.
+TEST(InputFieldText, TheLimitAndBackspaceWorkOnWholeCharacters) {
+  World w;
+  auto* f = w.create("field")->addComponent<InputField>();
+  f->characterLimit = 20;
+  struct Case {
+    const char* name;
+    std::string one;  // one character as seen
+  } cases[] = {
+      {"Arabic with vowel marks", "\xd9\x85\xd9\x8f\xd9\x91"},             // meem, damma, shadda
+      {"Devanagari conjunct", "\xe0\xa4\x95\xe0\xa5\x8d\xe0\xa4\xb7"},      // ksha
+      {"Devanagari with a vowel sign", "\xe0\xa4\xa8\xe0\xa4\xbf"},         // ni
+      {"Thai with a tone mark", "\xe0\xb8\x81\xe0\xb9\x89"},
+      {"Hangul jamo", "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8"},              // g a k
+      {"Latin with a combining accent", "e\xcc\x81"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += c.one;
+    f->setText(many);
+    EXPECT_EQ(f->text.size(), 20 * c.one.size());
+    f->backspace();
+    EXPECT_EQ(f->text.size(), 19 * c.one.size());
+  }
+  // a mark typed after the last letter of a full field joins it
+  f->setText(std::string(20, 'e'));
+  f->insert("\xcc\x81");
+  EXPECT_EQ(f->text, std::string(19, 'e') + "e\xcc\x81");
+  f->insert("x");
+  EXPECT_EQ(f->text.size(), 22u);
 }
 
 }  // namespace

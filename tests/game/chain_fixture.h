@@ -10,6 +10,7 @@
 
 #include "board/character_spawner.h"
 #include "board/game_controller.h"
+#include "board/level_manager.h"
 #include "board/node_controller.h"
 #include "board/toturiol_controller.h"
 #include "chain/node_selection_controller.h"
@@ -22,7 +23,6 @@
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "platform/headless/platform.h"
-#include "ui/level_manager.h"
 #include "ui/script_controller.h"
 
 namespace chaintest {

@@ -6,9 +6,9 @@
 
 #include "board/number_labels.h"
 #include "chain_fixture.h"
-#include "scenes/board_moves.h"
-#include "scenes/idle_hint.h"
 #include "engine/numtext.h"
+#include "gameplay/board_moves.h"
+#include "gameplay/idle_hint.h"
 
 namespace chaintest {
 namespace {

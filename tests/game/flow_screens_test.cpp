@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/level_manager.h"
 #include "board/node_controller.h"
 #include "core/game_manager.h"
 #include "core/keys.h"
@@ -19,7 +20,6 @@
 #include "tests/store/temp_dir.h"
 #include "ui/dont_reload.h"
 #include "ui/level_controller.h"
-#include "ui/level_manager.h"
 #include "ui/scene_loader.h"
 #include "ui/ui_manager.h"
 

@@ -1,7 +1,9 @@
 // Every screen at a small phone, the default window, a tall large phone and a
 // landscape window: no two active buttons overlap, no button covers a title, every
 // button stays inside its dialog card (or the play area), and at 540 x 960 every
-// touch target is at least 48 px each way.
+// touch target is at least 48 px each way. Every screen in every language at the
+// small phone: each text fits its box (on two lines, shrunk, or ending in an
+// ellipsis, never cut at its sides) and every text comes from the language's table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "core/strings.h"
 #include "engine/ui.h"
 #include "meta/leader_board_manager.h"
 #include "tests/game/scene_fixture.h"
@@ -165,6 +168,49 @@ TEST(Layout, EveryScreenAtEverySizeKeepsItsButtonsApartAndInside) {
       if (size.w == 540 && size.h == 960) g.save(std::string("layout_") + screen.name + ".png");
     }
   }
+}
+
+TEST(Layout, EveryScreenInEveryLanguageFitsItsTexts) {
+  const size_t missingBefore = strings::missing().size();
+  // every screen, and the tutorial's first lesson
+  std::vector<Screen> screens = Screens();
+  screens.push_back({"tutorial", "Canvas/gameplayPanel", [](Game& g) { g.tap("Canvas/menuPanel/PlayButton"); }});
+  for (const strings::Language& lang : strings::languages()) {
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(lang.tag + " " + screen.name);
+      auto store = std::make_shared<eng::MemoryStore>();
+      store->SetInt(keys::totalGems, 500);
+      store->SetString(keys::language, lang.tag);
+      Game g(store, screen.name != std::string("tutorial"));
+      g.driver->resize(360, 640);
+      g.driver->setDrawInterval(1 << 20);  // only the frame looked at is drawn
+      g.driver->wait(0.5);
+      screen.open(g);
+      g.driver->wait(0.6);
+      g.driver->setDrawInterval(1);
+      g.driver->frame();
+      ASSERT_EQ(strings::current().tag, lang.tag);
+      ASSERT_NE(g.driver->renderer(), nullptr);
+      int texts = 0;
+      for (const sdl::Renderer::TextSetting& t : g.driver->renderer()->lastTexts()) {
+        ++texts;
+        EXPECT_FALSE(t.clipped) << "cut at its sides: \"" << t.shown << "\" (" << t.drawnW << " px in " << t.w << ")";
+        // a label set on two lines stays inside its box's height (one line may reach past
+        // it, as the English titles do)
+        if (t.shown.find('\n') != std::string::npos) {
+          EXPECT_LE(t.drawnH, t.h + 2) << "taller than its box: \"" << t.shown << "\"";
+        }
+      }
+      EXPECT_GT(texts, 0);
+      if (lang.tag != "en" && (screen.name == std::string("menu") || screen.name == std::string("newBlock") ||
+                               screen.name == std::string("shop") || screen.name == std::string("settings")))
+        g.save("language_" + lang.tag + "_" + screen.name + ".png");
+    }
+  }
+  strings::use("en");
+  // no text asked for is missing from a table
+  const auto& missing = strings::missing();
+  for (size_t i = missingBefore; i < missing.size(); ++i) ADD_FAILURE() << "no text for " << missing[i];
 }
 
 }  // namespace

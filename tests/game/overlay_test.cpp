@@ -4,6 +4,7 @@
 // once what they showed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 
 #include "core/keys.h"
 #include "economy/score_manager.h"
-#include "scenes/board_moves.h"
+#include "gameplay/board_moves.h"
 #include "services/adverts.h"
 #include "services/house_adverts.h"
 #include "tests/game/scene_fixture.h"
@@ -146,6 +147,146 @@ TEST_F(Overlay, NothingUnderAnOverlayIsPlayedAndAChainUnderWayIsDropped) {
   }
 }
 
+// Every panel the stack knows, opened one over the other: back closes exactly the one
+// on top, and the board is held while any holding panel is open.
+TEST_F(Overlay, BackClosesOnlyTheTopPanelAndHoldingPanelsHoldPlay) {
+  Start();
+  auto stack = [this] {
+    std::vector<std::string> names;
+    for (const UiManager::Opened& o : Ui().Stack()) names.push_back(o.panel->name);
+    return names;
+  };
+  auto holds = [](const std::string& name) { return name == "pausePanel" || name == "newBlockUnlockedPanel"; };
+  auto held = [&](const std::vector<std::string>& names) { return std::any_of(names.begin(), names.end(), holds); };
+  std::vector<std::string> open;
+  // Opened on their own below: the end-of-board panels, which take back and stay, and
+  // the bomb banner, whose mode excludes the swap's.
+  std::vector<std::pair<eng::Ref<eng::GameObject>, bool>> alone;
+  for (const eng::Ref<eng::GameObject>& p : Ui().Panels()) {
+    if (p->name == "levelFailedPanel" || p->name == "levelCOmpletePanel" || p->name == "bustBlockPanel") {
+      alone.push_back({p, p->name == "bustBlockPanel"});
+      continue;
+    }
+    Ui().Open(p, holds(p->name));
+    open.push_back(p->name);
+    g->driver->frame();
+    EXPECT_EQ(stack(), open);
+    EXPECT_EQ(State() == GameStates::Loading, held(open)) << p->name;
+  }
+  ASSERT_EQ(open.size(), 11u);  // with the settings' language list
+  ASSERT_EQ(alone.size(), 3u);
+  while (!open.empty()) {
+    std::string top = open.back();
+    SCOPED_TRACE(top);
+    if (top == "newBlockUnlockedPanel") g->driver->wait(1.6);  // back is its no-thanks, once offered
+    Back();
+    if (top == "newBlockUnlockedPanel") g->driver->wait(2.5);  // the 20 gems count up, then it closes
+    open.pop_back();
+    EXPECT_EQ(stack(), open);
+    EXPECT_FALSE(Active(("Canvas/" + top).c_str()));
+    EXPECT_EQ(State(), held(open) ? GameStates::Loading : GameStates::Running);
+  }
+  Back();  // nothing open during play: pause
+  EXPECT_EQ(stack(), std::vector<std::string>{"pausePanel"});
+  Back();
+  EXPECT_TRUE(stack().empty());
+  for (const auto& [p, closes] : alone) {
+    Ui().Open(p, false);
+    Back();
+    EXPECT_EQ(stack(), closes ? std::vector<std::string>{} : std::vector<std::string>{p->name});
+    Ui().Close(p);
+  }
+  EXPECT_EQ(State(), GameStates::Running);
+}
+
+// A panel or an advert that has just opened ignores taps for a moment: a tap 0.2 s
+// after it opens does nothing, one at 0.5 s works.
+TEST_F(Overlay, ANewPanelIgnoresTapsForItsFirstMoment) {
+  struct Case {
+    const char* name;
+    std::function<void(Overlay&)> open;
+    const char* button;
+    std::function<bool(Overlay&)> worked;
+  };
+  const Case cases[] = {
+      {"pause", [](Overlay& t) { t.Ui().TogglePausePanel(true); }, "Canvas/pausePanel/Dialog/ResumeButton",
+       [](Overlay& t) { return !t.Active("Canvas/pausePanel"); }},
+      {"out of moves", [](Overlay& t) { t.Ui().Open(t.g->world.findPath("Canvas/levelFailedPanel"), false); },
+       "Canvas/levelFailedPanel/Dialog/TryAgainButton", [](Overlay& t) { return t.g->world.sceneLoadPending(); }},
+      {"shop", [](Overlay& t) { t.Ui().ToggleShopPanel(true); }, "Canvas/shopPanel/Dialog/CloseButton",
+       [](Overlay& t) { return !t.Active("Canvas/shopPanel"); }},
+      {"rewarded advert", [](Overlay&) { _Ads::instance->ShowRewardedAd("rewardedVideo", [](bool) {}); },
+       "HouseAdvert/Shade/Card/CloseButton",
+       [](Overlay&) { return _Ads::instance->Showing() == AdvertShowing::none; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("house");
+    auto tapNow = [&] {
+      eng::GameObject* b = g->world.findPath(c.button);
+      ASSERT_TRUE(b && b->activeInHierarchy()) << c.button;
+      g->driver->press(eng::UiGeometry::screenRect(*b, g->world.viewport().playArea).center());
+      g->driver->frame();
+      g->driver->release();
+      g->driver->frame();
+    };
+    c.open(*this);
+    g->driver->wait(0.2);
+    tapNow();
+    EXPECT_FALSE(c.worked(*this)) << "a tap 0.2 s after it opened";
+    g->driver->wait(0.27);
+    tapNow();
+    EXPECT_TRUE(c.worked(*this)) << "a tap 0.5 s after it opened";
+    g.reset();
+  }
+}
+
+// The timed interstitial counts play time only, and never comes in the first 3 s of
+// play after Play, a resume or a panel closing.
+TEST_F(Overlay, TheTimedAdvertWaitsForThreeSecondsOfPlay) {
+  auto advert = [] { return _Ads::instance->Showing() != AdvertShowing::none; };
+  struct Case {
+    const char* name;
+    std::function<void(Overlay&)> open, close;
+  };
+  const Case cases[] = {
+      {"pause panel", [](Overlay& t) { t.Ui().TogglePausePanel(true); },
+       [](Overlay& t) { t.Ui().TogglePausePanel(false); }},
+      {"shop", [](Overlay& t) { t.Ui().ToggleShopPanel(true); }, [](Overlay& t) { t.Ui().ToggleShopPanel(false); }},
+      {"the app in the background", [](Overlay& t) { t.g->world.applicationPause(true); },
+       [](Overlay& t) { t.g->world.applicationPause(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("house");
+    ASSERT_FLOAT_EQ(TimerAd::instance->delay, 120);
+    TimerAd::instance->timer = 2;  // due in two seconds of play
+    c.open(*this);
+    g->driver->wait(10);  // through its due time
+    EXPECT_FALSE(advert());
+    EXPECT_FALSE(TimerAd::instance->due()) << "time under a panel is no play time";
+    c.close(*this);
+    g->driver->wait(2.9);
+    EXPECT_FALSE(advert()) << "within 3 s of the resume";
+    g->driver->wait(0.3);
+    EXPECT_TRUE(advert()) << "after 3 s of play";
+    g.reset();
+  }
+
+  // Play: nothing in its first 3 s, however due the advert is.
+  g = std::make_unique<scenetest::Game>(store, true, 7, "", "house");
+  g->driver->wait(0.5);
+  g->tap("Canvas/menuPanel/PlayButton");
+  g->driver->frames(2);
+  if (auto* house = dynamic_cast<HouseAdverts*>(_Ads::instance->adverts.get())) house->firstAdvertAfter = 0;
+  ASSERT_TRUE(TimerAd::instance);
+  TimerAd::instance->timer = 0.01f;
+  g->driver->wait(2.8);
+  EXPECT_FALSE(advert()) << "within 3 s of Play";
+  g->driver->wait(0.4);
+  EXPECT_TRUE(advert());
+}
+
 TEST_F(Overlay, AFingerStrayingOntoTheBarKeepsItsChainAndPressesNothing) {
   Start();
   double score = Score();
@@ -233,15 +374,22 @@ TEST_F(Overlay, PowerUpsKeepTheirGemsAndTheBar) {
   EXPECT_GT(Score(), score);
   for (auto& col : g->columns()) EXPECT_EQ(col.size(), 5u);
 
-  // Bought, then cancelled with back: the gems come back and the bar shows again.
-  for (const char* button : {"Canvas/gameplayPanel/mainUiPanel/SwapButton",
-                             "Canvas/gameplayPanel/mainUiPanel/BombButton"}) {
-    SCOPED_TRACE(button);
+  // Bought, then cancelled with back or the banner's cancel: the gems come back and
+  // the bar shows again.
+  for (auto [button, banner] : {std::pair{"Canvas/gameplayPanel/mainUiPanel/SwapButton", ""},
+                                std::pair{"Canvas/gameplayPanel/mainUiPanel/BombButton", ""},
+                                std::pair{"Canvas/gameplayPanel/mainUiPanel/SwapButton", "swappingPanel"},
+                                std::pair{"Canvas/gameplayPanel/mainUiPanel/BombButton", "bustBlockPanel"}}) {
+    SCOPED_TRACE(std::string(button) + " " + banner);
     g->tap(button);
     EXPECT_EQ(State(), GameStates::powerUpState);
     EXPECT_EQ(Gems(), 920);
-    // a tap on the mode's banner picks nothing under it
-    Back();
+    if (*banner) {
+      g->driver->wait(0.5);
+      g->tap(std::string("Canvas/gameplayPanel/") + banner + "/CancelButton");
+    } else {
+      Back();
+    }
     EXPECT_EQ(State(), GameStates::Running);
     EXPECT_EQ(GameManager::instance->powerUps, PowerUps::none);
     EXPECT_EQ(Gems(), 1020);
@@ -295,6 +443,11 @@ TEST_F(Overlay, BackDuringTheRewardAdvertsPaysExactlyOnce) {
   Back();
   g->driver->wait(0.5);
   EXPECT_EQ(Gems(), 1020);
+  // closed early: the game says why nothing came
+  EXPECT_TRUE(Active("Canvas/messagePanel"));
+  EXPECT_EQ(UiManager::instance->messageText->text, "Watch to the end to get the reward");
+  g->driver->wait(2.5);
+  EXPECT_FALSE(Active("Canvas/messagePanel"));
   EXPECT_TRUE(Active("Canvas/newBlockUnlockedPanel"));
   EXPECT_TRUE(Panel().meterValue->enabled()) << "the meter swings on";
   EXPECT_EQ(Panel().claimBtnTxtMultiplier->text, std::to_string(5 - Panel().meterValue->GetMeterValue()) + "x");
@@ -311,6 +464,7 @@ TEST_F(Overlay, BackDuringTheRewardAdvertsPaysExactlyOnce) {
   Back();
   g->driver->wait(2.5);
   EXPECT_EQ(Gems(), 1020 + 20 * std::stoi(shown));
+  EXPECT_FALSE(Active("Canvas/messagePanel")) << "watched through: nothing to explain";
   EXPECT_FALSE(Active("Canvas/newBlockUnlockedPanel"));
   EXPECT_EQ(State(), GameStates::Running);
 }

@@ -23,8 +23,9 @@ namespace scenetest {
 
 struct Game {
   explicit Game(std::shared_ptr<eng::SettingsStore> store, bool noTutorial, uint32_t seed = 7,
-                std::string dataFolder = "", std::string ads = "none")
+                std::string dataFolder = "", std::string ads = "none", std::vector<std::string> locales = {})
       : platform({std::move(dataFolder), std::move(ads)}), world(seed) {
+    platform.setLocales(std::move(locales));
     world.setPlatform(&platform);
     world.setStore(std::move(store));
     scenes::Options opt;
@@ -38,6 +39,8 @@ struct Game {
   void tap(const std::string& path) {
     eng::GameObject* g = world.findPath(path);
     ASSERT_NE(g, nullptr) << path;
+    // as a person does: not in the moment a panel that has just opened ignores taps
+    for (int i = 0; i < 60 && eng::TapGuard::covers(g); ++i) driver->frame();
     eng::Vec2 c = eng::UiGeometry::screenRect(*g, world.viewport().playArea).center();
     driver->press(c);
     driver->frame();
@@ -62,8 +65,9 @@ struct Game {
   // The blocks of each column, bottom first.
   std::vector<std::vector<NodeController*>> columns() const {
     std::vector<std::vector<NodeController*>> out;
-    if (!GameController::instance) return out;
-    for (auto& col : GameController::instance->characterSpawners) {
+    GameController* board = GameController::instance.in(world);
+    if (!board) return out;
+    for (auto& col : board->characterSpawners) {
       out.emplace_back();
       if (!col) continue;
       eng::GameObject& g = col->gameObject();

@@ -6,7 +6,7 @@
 #include "board/player_controller.h"
 #include "core/keys.h"
 #include "economy/game_text_updater.h"
-#include "scenes/mascot_pose.h"
+#include "gameplay/mascot_pose.h"
 #include "tests/game/scene_fixture.h"
 #include "ui/new_block_ui_controller.h"
 #include "ui/script_controller.h"

@@ -24,6 +24,34 @@ int ActiveBatch(const ToturiolController& tc) {
   return count == 1 ? found : -1 - count;
 }
 
+TEST(SceneTutorial, TapsAndLoneBlocksLeaveTheLessonWhereItIs) {
+  auto store = std::make_shared<eng::MemoryStore>();
+  Game g(store, /*noTutorial=*/false);
+  g.driver->wait(0.5);
+  g.tap("Canvas/menuPanel/PlayButton");
+  g.driver->wait(1.0);
+  ToturiolController* tc = GameController::instance->toturialSpawners.get();
+  ASSERT_NE(tc, nullptr);
+  const auto& lesson = scenes::tutorialBatches()[0];
+  for (int tap = 0; tap < 4; ++tap) {
+    auto [c, r] = lesson.chain[static_cast<size_t>(tap) % lesson.chain.size()];
+    eng::Vec3 at{layout::columnWorldX(c), layout::slotWorldY(r), 0};
+    if (tap % 2) {
+      g.drag({at});  // pressed, held, released on one block
+    } else {
+      g.driver->pressWorld(at);
+      g.driver->frame();
+      g.driver->release();
+      g.driver->frame();
+    }
+    g.driver->wait(0.6);
+  }
+  EXPECT_EQ(ActiveBatch(*tc), 0);
+  EXPECT_EQ(tc->totalTutorialSteps, 0);
+  EXPECT_EQ(store->GetInt(keys::tutorialDone, 0), 0);
+  EXPECT_TRUE(GameManager::instance->isToturial);
+}
+
 TEST(SceneTutorial, StepsThroughTheBatchesThenPlaysNormally) {
   auto store = std::make_shared<eng::MemoryStore>();
   Game g(store, /*noTutorial=*/false);

@@ -162,6 +162,7 @@ struct ProfileFixture {
     pm->nameField = p->createChild("typed")->addComponent<eng::Text>();
     pm->nameInput = p->createChild("field")->addComponent<eng::InputField>();
     pm->nameInput->characterLimit = 12;
+    pm->nameNotice = p->createChild("notice")->addComponent<eng::Text>();
     pm->currentAvatar = p->createChild("shownAvatar");
     pm->currentAvatar->addComponent<eng::Image>();
     pm->countryRank = p->createChild("cr")->addComponent<eng::Text>();
@@ -208,6 +209,27 @@ TEST(Profile, NamesRanksAndAvatars) {
   EXPECT_FLOAT_EQ(pm->allAvatars[1]->transform().localScale.x, 1);
   EXPECT_FLOAT_EQ(pm->allAvatars[2]->transform().localScale.x, 1.3f);
   EXPECT_EQ(f.marked(), 2);
+}
+
+// An emoji typed into the name changes nothing and says why for a moment.
+TEST(Profile, AnEmojiInTheNameIsRefusedWithANotice) {
+  eng::World w(4);
+  ProfileFixture f(w);
+  ProfileManager* pm = f.pm;
+  pm->OpenNameEdit();
+  eng::GameObject* notice = &pm->nameNotice->gameObject();
+  EXPECT_FALSE(notice->activeSelf());
+  const std::string before = pm->nameInput->text;
+  pm->nameInput->insert("Bo\xf0\x9f\x98\x80");
+  EXPECT_EQ(pm->nameInput->text, before);
+  EXPECT_TRUE(notice->activeSelf());
+  EXPECT_EQ(pm->nameNotice->text, "Emoji can't go in a name");
+  for (int i = 0; i < 100; ++i) w.frame(1.0 / 60);
+  EXPECT_TRUE(notice->activeSelf());
+  for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
+  EXPECT_FALSE(notice->activeSelf());  // gone after a moment
+  pm->nameInput->insert("x");
+  EXPECT_EQ(pm->nameInput->text, before + "x");
 }
 
 TEST(Profile, SaveKeepsWhatThePlayerMeant) {

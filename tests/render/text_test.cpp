@@ -67,23 +67,30 @@ const std::string kCohen = "\xd7\x9b\xd7\x94\xd7\x9f";
 TEST_F(Ttf, EachScriptGetsAFontThatDrawsIt) {
   struct Case {
     std::string a, b;  // two different letters of the script
-    int face;
+    bool ownFace;      // drawn by a fallback face, not the game's font
     bool rtl;
     const char* script;
   } cases[] = {
-      {"\xc3\xa9", "\xc3\xb8", 0, false, "Latn"},
-      {"\xd0\x96", "\xd0\xaf", 0, false, "Cyrl"},
-      {"\xd8\xb3", "\xd9\x85", 1, true, "Arab"},
-      {"\xd7\xa9", "\xd7\x9c", 2, true, "Hebr"},
-      {"\xe7\x8e\x8b", "\xe8\x8a\xb3", 3, false, "Hani"},
-      {"\xe3\x81\x95", "\xe3\x81\x8f", 3, false, "Hira"},
-      {"\xea\xb9\x80", "\xeb\xaf\xbc", 3, false, "Hang"},
+      {"\xc3\xa9", "\xc3\xb8", false, false, "Latn"},
+      {"\xd0\x96", "\xd0\xaf", false, false, "Cyrl"},
+      {"\xd8\xb3", "\xd9\x85", true, true, "Arab"},
+      {"\xd7\xa9", "\xd7\x9c", true, true, "Hebr"},
+      {"\xe0\xa4\x95", "\xe0\xa4\xae", true, false, "Deva"},
+      {"\xe0\xa6\x95", "\xe0\xa6\xae", true, false, "Beng"},
+      {"\xe0\xae\x95", "\xe0\xae\xae", true, false, "Taml"},
+      {"\xe0\xb8\x81", "\xe0\xb8\xa1", true, false, "Thai"},
+      {"\xe0\xb0\x95", "\xe0\xb0\xae", true, false, "Telu"},
+      {"\xe1\x9e\x80", "\xe1\x9e\x98", true, false, "Khmr"},
+      {"\xe7\x8e\x8b", "\xe8\x8a\xb3", true, false, "Hani"},
+      {"\xe3\x81\x95", "\xe3\x81\x8f", true, false, "Hira"},
+      {"\xea\xb9\x80", "\xeb\xaf\xbc", true, false, "Hang"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     auto runs = text.runs(c.a + c.b, 40, true);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].face, c.face);
+    EXPECT_EQ(runs[0].face, TextCache::faceOf(c.script));
+    EXPECT_EQ(runs[0].face > 0, c.ownFace);
     EXPECT_EQ(runs[0].rtl, c.rtl);
     EXPECT_STREQ(runs[0].script, c.script);
     // real glyphs: a missing one would be the same empty box for both letters

@@ -71,6 +71,7 @@ TEST_F(Facade, TimerFallsDueAtExactlyZeroAndWaitsForACalmFrame) {
   t->setActive(false);
   auto* timer = t->addComponent<TimerAd>();
   timer->delay = 0.04f;
+  timer->settle = 0;  // the scene test covers the settling after play starts
   bool calm = false;
   timer->calm = [&calm] { return calm; };
   t->setActive(true);

@@ -14,9 +14,9 @@
 #include "core/game_manager.h"
 #include "core/keys.h"
 #include "engine/world.h"
+#include "gameplay/autoplay.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/platform.h"
-#include "scenes/autoplay.h"
 #include "scenes/scenes.h"
 #include "services/adverts.h"
 

@@ -292,27 +292,36 @@ TEST(SqliteStore, NumbersReadBackWhateverTheValueColumnsAffinity) {
                             "('volume', 'float', 0.75), ('ratio', 'float', '0.5'), ('name', 'string', '007'),"
                             "('whole', 'int', 3.0), ('big', 'int', '99999999999'), ('word', 'int', 'twelve')";
     makeTable(db, sql.c_str());
+    const bool textColumn = std::string(type) == "TEXT" || std::string(type) == "VARCHAR(20)";
     Log log;
     auto s = SqliteStore::open(dir.path(), log.sink());
     ASSERT_TRUE(isDatabase(s));
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     EXPECT_EQ(s->GetInt("coins", 0), 12);
     EXPECT_EQ(s->GetInt("debt", 0), INT_MIN);
     EXPECT_EQ(s->GetFloat("volume", 0), 0.75f);
     EXPECT_EQ(s->GetFloat("ratio", 0), 0.5f);
     EXPECT_EQ(s->GetString("name", ""), "007");
-    EXPECT_EQ(s->GetInt("big", 5), 5) << "past 32 bits reads as absent";
+    EXPECT_EQ(s->GetInt("whole", 0), 3);
+    // Past 32 bits heals to the nearest end; a word is no number and reads as absent.
+    EXPECT_EQ(s->GetInt("big", 5), INT_MAX);
     EXPECT_EQ(s->GetInt("word", 5), 5);
-    if (std::string(type) != "TEXT" && std::string(type) != "VARCHAR(20)") {
-      EXPECT_EQ(s->GetInt("whole", 0), 3);
-    }
+    // Each of them is said (the text "3.0" of a TEXT column is healed to 3 as well).
+    std::vector<std::string> said;
+    for (const std::string& line : log.lines) said.push_back(line.substr(0, line.find(" (")));
+    std::vector<std::string> want{"settings: the stored big", "settings: the stored word"};
+    if (textColumn) want.insert(want.begin(), "settings: the stored whole");  // in the order of the rows
+    EXPECT_EQ(said, want);
     s->SetInt("coins", 13);
     s->SetFloat("volume", 0.1f);
     s.reset();
+    log.lines.clear();
     s = SqliteStore::open(dir.path(), log.sink());
     EXPECT_EQ(s->GetInt("coins", 0), 13);
     EXPECT_EQ(s->GetFloat("volume", 0), 0.1f);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(s->GetInt("big", 5), INT_MAX);
+    // The healed values were written back; only the word is said again.
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(contains(log.lines[0], "stored word (twelve)")) << log.lines[0];
   }
 }
 

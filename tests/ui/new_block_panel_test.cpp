@@ -4,8 +4,8 @@
 #include "board/color_container.h"
 #include "board/node_controller.h"
 #include "core/keys.h"
-#include "meta/collect_anim.h"
 #include "tests/support/ref_block.h"
+#include "ui/collect_anim.h"
 #include "ui/new_block_ui_controller.h"
 
 namespace {

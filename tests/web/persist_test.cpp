@@ -13,7 +13,7 @@ namespace {
 // the page hiding (flush), the write-back in flight ending well or failing.
 struct Step {
   double at;
-  enum What { Change, Tick, Flush, Done, Failed } what;
+  enum What { Change, Urgent, Tick, Flush, Done, Failed } what;
 };
 
 struct Case {
@@ -31,6 +31,7 @@ TEST_P(PersistTiming, WritesBackAsOftenAsItShould) {
   for (const Step& s : GetParam().steps) {
     switch (s.what) {
       case Step::Change: p.markDirty(); break;
+      case Step::Urgent: p.markUrgent(); break;
       case Step::Tick: p.tick(s.at); break;
       case Step::Flush: p.flush(s.at); break;
       case Step::Done: p.finished(true); break;
@@ -65,6 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
         // a write-back that failed is tried again, after a longer wait
         Case{"FailureIsRetried", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.25, S::Tick},
                                   {4.9, S::Tick}, {5, S::Tick}, {5.1, S::Done}}, 2, false},
+        // a committed batch (a merge) goes at once, inside the interval, but never
+        // beside a copy in flight (it starts as that one ends) nor before a failed
+        // one's retry is due
+        Case{"ABatchGoesAtOnce", {{0, S::Change}, {0, S::Tick}, {0.02, S::Done}, {0.03, S::Urgent},
+                                  {0.04, S::Urgent}, {0.04, S::Tick}, {0.05, S::Done}, {0.06, S::Done},
+                                  {0.07, S::Tick}},
+             3, false},
+        Case{"ABatchWaitsForAFailedRetry", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {0.2, S::Urgent},
+                                            {0.2, S::Tick}, {5, S::Tick}},
+             2, false},
         // and once one succeeds, the short interval is back
         Case{"SuccessEndsTheLongWait", {{0, S::Change}, {0, S::Tick}, {0.1, S::Failed}, {5, S::Tick},
                                         {5.1, S::Done}, {5.2, S::Change}, {5.25, S::Tick}}, 3, false}),
@@ -126,7 +137,18 @@ TEST(NotifyingStore, BatchesAndCheckpointsReachTheStoreInside) {
   EXPECT_EQ(inner->begins, 1);
   EXPECT_EQ(inner->ends, 1);
   EXPECT_EQ(inner->checkpoints, 1);
-  EXPECT_TRUE(p.dirty());
+  // The batch wrote: its write-back began at its end, before any tick, not after the
+  // interval; a batch that wrote nothing asks for none.
+  EXPECT_TRUE(p.running());
+  p.finished(true);
+  s.SetInt("b", 2);  // a write on its own waits for the tick
+  EXPECT_FALSE(p.running());
+  p.tick(1);
+  p.finished(true);
+  { eng::StoreBatch batch(s); }
+  EXPECT_FALSE(p.dirty());
+  EXPECT_FALSE(p.running());
+  EXPECT_EQ(p.writeBacks(), 2);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 //      the tutorial's lessons (each merges), a new best block's panel, Claim through
 //      the house advert;
 //   4. hidden and shown is pause and resume; the browser's back is the game's back;
-//   5. once saved, a reload keeps the score, the gems and the best block;
+//   5. once saved, a reload keeps the score, the gems, the best block and the board;
 //   6. with the network cut, a reload still starts the game from the offline copy;
 //   7. the phone's keyboard types into the profile's name field;
 //   8. a second tab waits until the first is closed, then starts with its progress;
-//   9. back on the menu asks to quit, and yes closes the game in the page.
+//   9. back on the menu asks to quit, and yes closes the game in the page;
+//  10. in a profile of its own, the browser killed 50 ms after a merge, ten times,
+//      loses none of them.
 // Before that, in fresh profiles, the page at each shape of phone and tablet (and a
 // phone held sideways) with emulated safe-area insets: the picture reaches every edge,
 // the buttons keep inside the safe area, and the board keeps its size. And in between,
@@ -40,6 +42,8 @@ const NO_ADVERTS_BEFORE = 61;  // seconds of game clock without full-screen adve
 const NAME_ABOVE_SAVE = 510;   // canvas units from the Save button up to the name field
 const TYPED_NAME = 'Ana Łódź';
 const REST_FRAMES = 120;       // animation frames watched on the menu at rest
+const KILLS = 10;              // browser kills right after a merge
+const KILL_AFTER_MS = 50;      // how long after the merge's commit
 const FIRST_VISIT_MOST = 3e6;  // bytes over the network before the menu shows
 const CHINESE_NAME = '安娜';
 const CJK_FONT = 'wqy-microhei.ttc';
@@ -202,6 +206,141 @@ async function checkShape(browser, url, shape, out) {
   }
 }
 
+// The blocks of the tutorial's lesson, and all the blocks on the board.
+const lessonBlocks = (x) => [].concat(...x.tutorial.batches.filter((b) => b.active).map((b) => b.blocks));
+const boardBlocks = (x) => [].concat(...x.columns.map((c) => c.blocks)).filter((b) => b.active);
+
+function launch(o, profile) {
+  return puppeteer.launch({
+    executablePath: o.chromium, headless: true, userDataDir: profile,
+    // as root chromium needs --no-sandbox; WebGL runs on the software rasteriser
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
+           '--disable-background-networking'],
+  });
+}
+
+// 10. The browser killed (SIGKILL) 50 ms after a merge, ten times: each start has the
+// score that the merge before the kill stored.
+async function killsAfterMerges(o, url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chainmerge-kill-'));
+  let stored = null;
+  try {
+    for (let round = 0; round <= KILLS; ++round) {
+      const browser = await launch(o, profile);
+      const page = await browser.newPage();
+      await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+      const { dump, until, tapButton, drag, settled, load } = controls(page);
+      await page.goto(url + '?seed=' + (SEED + round), { waitUntil: 'load' });
+      await load('start ' + round + ' after a kill');
+      let d = await dump();
+      check(stored === null || d.store.score === stored,
+            'killed 50 ms after a merge: the score is ' + d.store.score + ', the merge stored ' + stored);
+      if (round === KILLS) {
+        await browser.close();
+        break;
+      }
+      await tapButton(PLAY);
+      await until(() => window.chainmerge.dump().gameState === 'Running', null, 'play ' + round);
+      d = await settled((x) => (x.isToturial ? lessonBlocks(x) : boardBlocks(x)));
+      const chain = bestChain(d.isToturial ? lessonBlocks(d) : boardBlocks(d));
+      check(chain, 'no chain on the board: ' + JSON.stringify(d.columns));
+      const before = d.store.score;
+      await drag(chain);
+      await until((x) => window.chainmerge.dump().store.score !== x, before, 'the merge of round ' + round);
+      const merged = Date.now();
+      stored = (await dump()).store.score;
+      await new Promise((done) => setTimeout(done, Math.max(0, KILL_AFTER_MS - (Date.now() - merged))));
+      browser.process().kill('SIGKILL');
+      await new Promise((done) => browser.process().once('exit', done));
+    }
+    log('killed ' + KILLS + ' times ' + KILL_AFTER_MS + ' ms after a merge: every merge was kept');
+  } finally {
+    // the killed browsers' helper processes may still be ending
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  }
+}
+
+// The ways the test works a page: its dump, waits on it, taps, drags and frames.
+function controls(page) {
+  const dump = () => page.evaluate(() => window.chainmerge.dump());
+  const until = (fn, arg, what) =>
+    page.waitForFunction(fn, { timeout: STEP_TIMEOUT, polling: 'raf' }, arg).catch(() => fail('timed out: ' + what));
+  // CSS pixels of a point in the game's window pixels (the drawing buffer).
+  const ratio = () => page.evaluate(() => canvas.width / canvas.clientWidth);
+  async function tap(screen) {
+    const r = await ratio();
+    await page.touchscreen.tap(screen[0] / r, screen[1] / r);
+  }
+  // Taps the centre of the live button whose path has every one of `parts`.
+  async function tapButton(...parts) {
+    // as a person taps: not in the moment a panel that has just opened ignores taps
+    const find = (d) => d.buttons.find((x) => x.active && x.interactable && parts.every((p) => x.path.includes(p)));
+    await page.waitForFunction((ps) => {
+      const b = window.chainmerge.dump().buttons.find((x) => x.active && x.interactable &&
+                                                            ps.every((p) => x.path.includes(p)));
+      return !b || !b.guarded;
+    }, { timeout: STEP_TIMEOUT, polling: 'raf' }, parts).catch(() => fail('timed out: ' + parts + ' to take taps'));
+    const d = await dump();
+    const b = find(d);
+    check(b, 'no button ' + parts + ' among ' + d.buttons.filter((x) => x.active).map((x) => x.path));
+    await tap([b.screen[0] + b.screen[2] / 2, b.screen[1] + b.screen[3] / 2]);
+  }
+  async function frames(n) {
+    await page.evaluate((k) => new Promise((done) => {
+      const next = () => (k-- <= 0 ? done() : requestAnimationFrame(next));
+      next();
+    }), n);
+  }
+  // One finger across the blocks' centres, a few frames per step, then lifted.
+  async function drag(chain) {
+    const r = await ratio();
+    const pts = chain.map((b) => [b.screen[0] / r, b.screen[1] / r]);
+    await page.touchscreen.touchStart(pts[0][0], pts[0][1]);
+    await frames(3);
+    for (let i = 1; i < pts.length; ++i) {
+      for (const t of [0.5, 1]) {
+        await page.touchscreen.touchMove(pts[i - 1][0] + (pts[i][0] - pts[i - 1][0]) * t,
+                                         pts[i - 1][1] + (pts[i][1] - pts[i - 1][1]) * t);
+        await frames(3);
+      }
+    }
+    await page.touchscreen.touchEnd();
+  }
+  // The same finger across the blocks, then taken away by the system (a touchcancel).
+  async function cancelledDrag(chain) {
+    const r = await ratio();
+    const cdp = await page.target().createCDPSession();
+    const touch = (type, b) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: b ? [{ x: b.screen[0] / r, y: b.screen[1] / r, id: 1 }] : [] });
+    await touch('touchStart', chain[0]);
+    await frames(3);
+    for (const b of chain.slice(1)) {
+      await touch('touchMove', b);
+      await frames(3);
+    }
+    const live = (await dump()).chain.length;
+    await touch('touchCancel');
+    await cdp.detach();
+    return live;
+  }
+  // The board's blocks once they stop moving (new ones drop into their slots).
+  async function settled(pick) {
+    let last = '';
+    for (let i = 0; i < 200; ++i) {
+      const now = JSON.stringify(pick(await dump()).map((b) => b.screen));
+      if (now === last) return dump();
+      last = now;
+      await frames(8);
+    }
+    fail('the blocks do not come to rest');
+  }
+  async function load(what) {
+    await until(() => window.chainmerge && window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
+                null, what);
+  }
+  return { dump, until, ratio, tap, tapButton, frames, drag, cancelledDrag, settled, load };
+}
+
 async function main() {
   const o = options();
   fs.mkdirSync(o.out, { recursive: true });
@@ -211,12 +350,7 @@ async function main() {
   fs.cpSync(o.site, site, { recursive: true });
   const { server, url } = await serve(site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chainmerge-web-'));
-  const browser = await puppeteer.launch({
-    executablePath: o.chromium, headless: true, userDataDir: profile,
-    // as root chromium needs --no-sandbox; WebGL runs on the software rasteriser
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
-           '--disable-background-networking'],
-  });
+  const browser = await launch(o, profile);
   const pageLog = [];
   const problems = [];
   try {
@@ -236,75 +370,7 @@ async function main() {
     const vibrations = () => page.evaluate(() => window.vibrations.length);
     page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
 
-    const dump = () => page.evaluate(() => window.chainmerge.dump());
-    const until = (fn, arg, what) =>
-      page.waitForFunction(fn, { timeout: STEP_TIMEOUT, polling: 'raf' }, arg).catch(() => fail('timed out: ' + what));
-    // CSS pixels of a point in the game's window pixels (the drawing buffer).
-    const ratio = () => page.evaluate(() => canvas.width / canvas.clientWidth);
-    async function tap(screen) {
-      const r = await ratio();
-      await page.touchscreen.tap(screen[0] / r, screen[1] / r);
-    }
-    // Taps the centre of the live button whose path has every one of `parts`.
-    async function tapButton(...parts) {
-      const d = await dump();
-      const b = d.buttons.find((x) => x.active && x.interactable && parts.every((p) => x.path.includes(p)));
-      check(b, 'no button ' + parts + ' among ' + d.buttons.filter((x) => x.active).map((x) => x.path));
-      await tap([b.screen[0] + b.screen[2] / 2, b.screen[1] + b.screen[3] / 2]);
-    }
-    async function frames(n) {
-      await page.evaluate((k) => new Promise((done) => {
-        const next = () => (k-- <= 0 ? done() : requestAnimationFrame(next));
-        next();
-      }), n);
-    }
-    // One finger across the blocks' centres, a few frames per step, then lifted.
-    async function drag(chain) {
-      const r = await ratio();
-      const pts = chain.map((b) => [b.screen[0] / r, b.screen[1] / r]);
-      await page.touchscreen.touchStart(pts[0][0], pts[0][1]);
-      await frames(3);
-      for (let i = 1; i < pts.length; ++i) {
-        for (const t of [0.5, 1]) {
-          await page.touchscreen.touchMove(pts[i - 1][0] + (pts[i][0] - pts[i - 1][0]) * t,
-                                           pts[i - 1][1] + (pts[i][1] - pts[i - 1][1]) * t);
-          await frames(3);
-        }
-      }
-      await page.touchscreen.touchEnd();
-    }
-    // The same finger across the blocks, then taken away by the system (a touchcancel).
-    async function cancelledDrag(chain) {
-      const r = await ratio();
-      const cdp = await page.target().createCDPSession();
-      const touch = (type, b) => cdp.send('Input.dispatchTouchEvent', {
-        type, touchPoints: b ? [{ x: b.screen[0] / r, y: b.screen[1] / r, id: 1 }] : [] });
-      await touch('touchStart', chain[0]);
-      await frames(3);
-      for (const b of chain.slice(1)) {
-        await touch('touchMove', b);
-        await frames(3);
-      }
-      const live = (await dump()).chain.length;
-      await touch('touchCancel');
-      await cdp.detach();
-      return live;
-    }
-    // The board's blocks once they stop moving (new ones drop into their slots).
-    async function settled(pick) {
-      let last = '';
-      for (let i = 0; i < 200; ++i) {
-        const now = JSON.stringify(pick(await dump()).map((b) => b.screen));
-        if (now === last) return dump();
-        last = now;
-        await frames(8);
-      }
-      fail('the blocks do not come to rest');
-    }
-    async function load(what) {
-      await until(() => window.chainmerge && window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
-                  null, what);
-    }
+    const { dump, until, ratio, tap, tapButton, frames, drag, cancelledDrag, settled, load } = controls(page);
 
     // 0. Every shape, each in a profile of its own.
     for (const shape of SHAPES) log('shape ' + shape.name + ': ' + await checkShape(browser, url, shape, o.out));
@@ -352,8 +418,6 @@ async function main() {
     check(steps < REST_FRAMES * 0.75, 'the game steps ' + steps + ' of ' + REST_FRAMES + ' frames at rest on the menu');
 
     // 3. Play by a tap, then the first minute.
-    const lessonBlocks = (x) => [].concat(...x.tutorial.batches.filter((b) => b.active).map((b) => b.blocks));
-    const boardBlocks = (x) => [].concat(...x.columns.map((c) => c.blocks)).filter((b) => b.active);
     const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state
                                                                                   : 'none'));
     check(await audio() === 'none', 'sound started before any touch: ' + await audio());
@@ -467,15 +531,22 @@ async function main() {
     await until(() => window.chainmerge.saved(), null, 'the write-back to IndexedDB');
     const kept = d.store;
     check(Number(kept.score) > 0, 'nothing stored: ' + JSON.stringify(kept));
+    const blocks = (x) => JSON.stringify(x.columns.map((c) => c.blocks.map((b) => b.baseId)));
+    const left = await dump();
     await page.reload({ waitUntil: 'load' });
     await load('the reload');
     d = await dump();
+    // past the tutorial, the board itself comes back (under the menu, as Play will show it)
+    if (left.store.savedBoard === 1) {
+      check(blocks(d) === blocks(left), 'after the reload the board is ' + blocks(d) + ', was ' + blocks(left));
+    }
     for (const key of ['score', 'highestBaseID', 'tutorialDone']) {
       check(JSON.stringify(d.store[key]) === JSON.stringify(kept[key]),
             'after the reload ' + key + ' is ' + JSON.stringify(d.store[key]) + ', was ' + JSON.stringify(kept[key]));
     }
     check(d.gems === (await dump()).gems && d.gems > 0, 'gems lost: ' + d.gems);
-    log('reload: score ' + d.store.score + ', gems ' + d.gems + ' kept');
+    log('reload: score ' + d.store.score + ', gems ' + d.gems + (left.store.savedBoard === 1 ? ', the board' : '') +
+        ' kept');
 
     // 5b. A new build put over the installed one, while a board is in play: no notice
     // and no reload under the board; on the menu the notice, and a tap restarts into it.
@@ -632,7 +703,7 @@ async function main() {
     await second.touchscreen.tap(5, 5);  // a first touch, on nothing
     await second.evaluate(() => history.back());
     const yes = await second.waitForFunction(() => window.chainmerge.dump().buttons.find(
-      (b) => b.active && b.interactable && b.path.includes('confirmPanel') && b.path.endsWith('YesButton')),
+      (b) => b.active && b.interactable && !b.guarded && b.path.includes('confirmPanel') && b.path.endsWith('YesButton')),
                                              { timeout: STEP_TIMEOUT, polling: 100 })
       .then((h) => h.jsonValue()).catch(() => fail('back on the menu does not ask to quit'));
     await second.touchscreen.tap((yes.screen[0] + yes.screen[2] / 2) / r2, (yes.screen[1] + yes.screen[3] / 2) / r2);
@@ -640,6 +711,7 @@ async function main() {
                                  { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the page does not close'));
     log('quit: back on the menu, yes, and the page says the game is closed');
 
+    await killsAfterMerges(o, url);
     check(problems.length === 0, problems.join('\n'));
     log('ok');
   } finally {
@@ -651,7 +723,10 @@ async function main() {
   }
 }
 
-main().catch((e) => {
-  process.stderr.write('web test: ' + e.message + '\n');
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch((e) => {
+    process.stderr.write('web test: ' + e.message + '\n');
+    process.exit(1);
+  });
+}
+module.exports = { killsAfterMerges, controls, launch, serve, bestChain, lessonBlocks, boardBlocks, PHONE, PLAY, SEED };

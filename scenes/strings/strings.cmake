@@ -1,0 +1,17 @@
+# Builds the language files of this folder into the game: a source file that holds
+# each one as a string (CM_STRINGS_SOURCE names it), remade when a file changes.
+file(GLOB cm_string_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.json)
+set(CM_STRINGS_SOURCE ${CMAKE_BINARY_DIR}/generated/strings_data.cpp)
+set(body "// Generated from scenes/strings/*.json by scenes/strings/strings.cmake.\n")
+string(APPEND body "struct EmbeddedStrings {\n  const char* tag;\n  const char* json;\n};\n")
+string(APPEND body "extern const EmbeddedStrings kEmbeddedStrings[] = {\n")
+set(count 0)
+foreach(f IN LISTS cm_string_files)
+  get_filename_component(tag ${f} NAME_WE)
+  file(READ ${f} json)
+  string(APPEND body "    {\"${tag}\", R\"cmjson(${json})cmjson\"},\n")
+  math(EXPR count "${count} + 1")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
+endforeach()
+string(APPEND body "};\nextern const int kEmbeddedStringCount = ${count};\n")
+file(CONFIGURE OUTPUT ${CM_STRINGS_SOURCE} CONTENT "${body}" @ONLY)
