@@ -8,8 +8,8 @@
 //   node bench/web_page.js --site build-web/site [--seconds 5]
 'use strict';
 
-const { spawn } = require('child_process');
 const path = require('path');
+const serve = require('./serve');
 const puppeteer = require(path.join(__dirname, '../tests/web/node_modules/puppeteer-core'));
 
 const a = process.argv.slice(2);
@@ -21,20 +21,6 @@ const BARE = 'data:text/html,<canvas id=c style="width:100vw;height:100vh"></can
   'const g=c.getContext("webgl");(function f(){g.clearColor(0.1,0.1,0.2,1);g.clear(g.COLOR_BUFFER_BIT);' +
   'requestAnimationFrame(f)})()</script>';
 const DRAWN_MS = 0.25;  // an animation frame shorter than this drew nothing
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const s = spawn('python3', [path.join(__dirname, '../tools/serve-web.py'), site, '--port', '0'],
-                    { stdio: ['ignore', 'pipe', 'inherit'] });
-    let text = '';
-    s.stdout.on('data', (c) => {
-      text += c;
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
-      if (m) resolve({ s, url: m[0] });
-    });
-    s.on('exit', (code) => reject(new Error('server stopped ' + code)));
-  });
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -125,7 +111,7 @@ async function dragFrames(page) {
 }
 
 (async () => {
-  const { s, url } = await serve();
+  const { s, url } = await serve(site);
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'] });
   try {

@@ -5,29 +5,15 @@
 //   node bench/lighthouse/run.js --site build-web/site [--runs 3] [--json out.json]
 'use strict';
 
-const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const serve = require('../serve');
 
 const a = process.argv.slice(2);
 const arg = (name, def) => { const i = a.indexOf('--' + name); return i >= 0 ? a[i + 1] : def; };
 const site = path.resolve(arg('site', 'build-web/site'));
 const runs = Number(arg('runs', '1'));
 const jsonOut = arg('json', '');
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const s = spawn('python3', [path.join(__dirname, '../../tools/serve-web.py'), site, '--port', '0'],
-                    { stdio: ['ignore', 'pipe', 'inherit'] });
-    let text = '';
-    s.stdout.on('data', (c) => {
-      text += c;
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
-      if (m) resolve({ s, url: m[0] });
-    });
-    s.on('exit', (code) => reject(new Error('server stopped ' + code)));
-  });
-}
 
 // The flags a closed network and a machine without a GPU need; --no-sandbox only for
 // root, where chromium will not start without it.
@@ -58,7 +44,7 @@ async function once(lighthouse, chromeLauncher, url) {
 (async () => {
   const lighthouse = (await import('lighthouse')).default;
   const chromeLauncher = await import('chrome-launcher');
-  const { s, url } = await serve();
+  const { s, url } = await serve(site);
   try {
     for (let i = 0; i < runs; ++i) {
       const lhr = await once(lighthouse, chromeLauncher, url);
