@@ -57,12 +57,12 @@ inline const eng::Color kGold = eng::Color::rgb(0xffd84a);
 inline const eng::Color kGoldDark = eng::Color::rgb(0xe79a12);
 inline const eng::Color kRuby = eng::Color::rgb(0xff4d6d);
 inline const eng::Color kSelection = eng::Color::rgb(0xfff066);
-// The flash over a block the chain refuses; its alpha is the flash's peak.
 inline const eng::Color kBlastHot = eng::Color::rgb(0xffd34d);
 inline const eng::Color kBlastOuter = eng::Color::rgb(0xff7a2e);
 inline const eng::Color kHintFinger = eng::Color::rgb(0xfff4e6);
 inline const eng::Color kHintFingerEdge = eng::Color::rgb(0x3a2040);
 inline const eng::Color kIdleTrail = eng::Color::rgb(0xffffff, 0.6f);
+// The flash over a block the chain refuses; its alpha is the flash's peak.
 inline const eng::Color kRefuseTint = eng::Color::rgb(0xff2436, 0.72f);
 
 inline const eng::Color kMascotBody = eng::Color::rgb(0xffb3c7);
