@@ -8,8 +8,8 @@
 //   node bench/web_page.js --site build-web/site [--seconds 5]
 'use strict';
 
-const { spawn } = require('child_process');
 const path = require('path');
+const serve = require('./serve');
 const puppeteer = require(path.join(__dirname, '../tests/web/node_modules/puppeteer-core'));
 
 const a = process.argv.slice(2);
@@ -21,20 +21,6 @@ const BARE = 'data:text/html,<canvas id=c style="width:100vw;height:100vh"></can
   'const g=c.getContext("webgl");(function f(){g.clearColor(0.1,0.1,0.2,1);g.clear(g.COLOR_BUFFER_BIT);' +
   'requestAnimationFrame(f)})()</script>';
 const DRAWN_MS = 0.25;  // an animation frame shorter than this drew nothing
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const s = spawn('python3', [path.join(__dirname, '../tools/serve-web.py'), site, '--port', '0'],
-                    { stdio: ['ignore', 'pipe', 'inherit'] });
-    let text = '';
-    s.stdout.on('data', (c) => {
-      text += c;
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
-      if (m) resolve({ s, url: m[0] });
-    });
-    s.on('exit', (code) => reject(new Error('server stopped ' + code)));
-  });
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -51,15 +37,37 @@ async function busy(page) {
   return (t1.TaskDuration - t0.TaskDuration) / (t1.Timestamp - t0.Timestamp);
 }
 
-// Times every animation-frame callback of the page (installed before its scripts).
+// Times every animation-frame callback of the page and counts those that drew
+// (called WebGL's draw) (installed before its scripts).
 function timeFrames() {
   const raf = window.requestAnimationFrame.bind(window);
   window.frameTimes = [];
+  window.framesRun = 0;
+  window.framesDrawn = 0;
+  let drew = false;
+  for (const name of ['drawArrays', 'drawElements']) {
+    const draw = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...args) { drew = true; return draw.apply(this, args); };
+  }
   window.requestAnimationFrame = (cb) => raf((t) => {
     const t0 = performance.now();
+    drew = false;
     cb(t);
     window.frameTimes.push(performance.now() - t0);
+    ++window.framesRun;
+    if (drew) ++window.framesDrawn;
   });
+}
+
+// Over `seconds`: animation frames, frames that drew and world steps, per second.
+async function frameRates(page) {
+  const read = () => page.evaluate(() => [performance.now(), window.framesRun, window.framesDrawn,
+                                          window.chainmerge.dump().frame]);
+  const a = await read();
+  await sleep(seconds * 1000);
+  const b = await read();
+  const per = (i) => ((b[i] - a[i]) * 1000 / (b[0] - a[0])).toFixed(1);
+  return { frames: per(1), drawn: per(2), steps: per(3) };
 }
 
 function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))]; }
@@ -103,7 +111,7 @@ async function dragFrames(page) {
 }
 
 (async () => {
-  const { s, url } = await serve();
+  const { s, url } = await serve(site);
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'] });
   try {
@@ -121,6 +129,7 @@ async function dragFrames(page) {
     await tapButton(page, 'menuPanel/PlayButton');
     await sleep(3000);  // the blocks drop in, the mascot waves
     const board = await busy(page);
+    const hinted = await frameRates(page);  // the idle hint has begun, the mascot bobs
     const times = (await dragFrames(page)).filter((t) => t >= DRAWN_MS).sort((x, y) => x - y);
 
     const pct = (x) => (x * 100).toFixed(2) + '%';
@@ -128,6 +137,8 @@ async function dragFrames(page) {
     console.log('main thread busy over ' + seconds + ' s: empty page ' + pct(empty) + ', bare animation-frame page ' +
                 pct(bare) + ', game menu at rest ' + pct(menu) + ' (' + vs(menu) + '), board at rest ' + pct(board) +
                 ' (' + vs(board) + ')');
+    console.log('board at rest with the idle hint over ' + seconds + ' s, per second: ' + hinted.frames +
+                ' animation frames, ' + hinted.steps + ' world steps, ' + hinted.drawn + ' drawn');
     if (times.length) {
       console.log('drawn frames in a ten-block drag and its merge: ' + times.length + ', main thread p50 ' +
                   percentile(times, 0.5).toFixed(2) + ' ms, p90 ' + percentile(times, 0.9).toFixed(2) + ' ms, p99 ' +

@@ -198,8 +198,8 @@ GameObject* GameObject::root() {
   return r;
 }
 
-int64_t GameObject::sizeChangedFrame() const {
-  int64_t f = 0;
+double GameObject::sizeChangedAt() const {
+  double f = -1;
   for (const GameObject* p = this; p; p = p->parent_) f = std::max(f, p->sizeChanged_);
   return f;
 }

@@ -188,9 +188,10 @@ class GameObject : public Lifetime {
   std::string path() const;
   GameObject* root();
 
-  // The last frame in which the size this object is drawn at may have changed: its own
-  // or an ancestor's scale, turn or rectangle size (tracked by World::step).
-  int64_t sizeChangedFrame() const;
+  // The world time of the last frame in which the size this object is drawn at may
+  // have changed: its own or an ancestor's scale, turn or rectangle size (tracked by
+  // World::step); -1 if it never changed since it was first drawn.
+  double sizeChangedAt() const;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -254,7 +255,7 @@ class GameObject : public Lifetime {
   bool pendingDestroy_ = false;
   bool persistent_ = false;  // root kept across scene loads
   mutable uint64_t sizeHash_ = 0;  // kept by World::step
-  mutable int64_t sizeChanged_ = 0;
+  mutable double sizeChanged_ = -1;
 };
 
 }  // namespace eng

@@ -140,7 +140,9 @@ void World::step(double dt) {
   // what the frame shows, against the last frame
   uint64_t h = visibleHash();
   // a size that has just stopped changing is drawn afresh from its own texture
-  const bool settled = lastSizeChange_ > 0 && frame_ - lastSizeChange_ == kSizeSettleFrames;
+  const bool settled = lastSizeChange_ >= 0 && lastSizeChange_ != settleShownFor_ &&
+                       time_ - lastSizeChange_ >= kSizeSettleSeconds;
+  if (settled) settleShownFor_ = lastSizeChange_;
   changed_ = h != lastHash_ || forceChange_ || frame_ == 1 || settled;
   lastHash_ = h;
   forceChange_ = false;
@@ -172,7 +174,7 @@ void World::hashObject(const GameObject& o, VisibleHash& h) const {
   size.add(t.localScale), size.add(t.localEulerAngles.x), size.add(t.localEulerAngles.y), size.add(o.rect.sizeDelta);
   size.add(o.rect.anchorMin), size.add(o.rect.anchorMax);
   if (size.h != o.sizeHash_) {
-    if (o.sizeHash_) o.sizeChanged_ = frame_;  // not when first seen
+    if (o.sizeHash_) o.sizeChanged_ = time_;  // not when first seen
     o.sizeHash_ = size.h;
   }
   lastSizeChange_ = std::max(lastSizeChange_, o.sizeChanged_);
@@ -187,8 +189,9 @@ void World::hashObject(const GameObject& o, VisibleHash& h) const {
 
 double World::nextDue() const {
   if (pendingScene_ >= 0 || backPending_ || tweens_.count() > 0) return 0;
-  if (lastSizeChange_ > 0 && frame_ - lastSizeChange_ < kSizeSettleFrames) return 0;
   double due = kMaxIdle;
+  if (lastSizeChange_ >= 0 && lastSizeChange_ != settleShownFor_)
+    due = std::min(due, lastSizeChange_ + kSizeSettleSeconds - time_);
   for (const auto& r : routines_) {
     if (!r->h || r->cancelled) continue;
     switch (r->h.promise().waitKind) {

@@ -60,10 +60,11 @@ class World {
   static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this (but see nextDue)
   static constexpr double kMaxIdle = 60;    // the longest wait nextDue reports
   static constexpr int kMaxFixedSteps = 5;
-  // Frames after the last change of an object's drawn size (GameObject::sizeChangedFrame)
-  // until it counts as settled; that frame is a visible change (drawing may use cheaper
-  // pictures for sizes on the move).
-  static constexpr int64_t kSizeSettleFrames = 6;
+  // Seconds after the last change of an object's drawn size (GameObject::sizeChangedAt)
+  // until it counts as settled (the sixth frame at 60 Hz); the first frame after that
+  // is a visible change (drawing may use cheaper pictures for sizes on the move). Time,
+  // not frames: a loop that sleeps between the steps of an animation wakes for it.
+  static constexpr double kSizeSettleSeconds = 5.5 / 60;
 
   explicit World(uint32_t seed = 1);
   ~World();
@@ -339,7 +340,8 @@ class World {
   std::deque<std::vector<Ref<Component>>> livePool_;  // deque: nested passes keep their buffer
   size_t liveDepth_ = 0;
   uint64_t lastHash_ = 0;
-  mutable int64_t lastSizeChange_ = 0;
+  mutable double lastSizeChange_ = -1;  // world time of the last change of a drawn size
+  double settleShownFor_ = -1;          // the change whose settling was reported
   bool changed_ = true, forceChange_ = false;
   double wantAt_ = 1e300;  // game time a component asked for a frame by (wantFrameIn)
   double longStep_ = 0;  // allowLongStep: the next step may count this much

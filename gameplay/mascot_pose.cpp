@@ -14,6 +14,21 @@ constexpr float kBobHeight = 0.006f;
 constexpr float kBobSteps = 4;
 constexpr float kBlinkPeriod = 3.2f;
 constexpr float kBlinkLength = 0.14f;
+
+// The bob's height in steps at `inCycle` seconds into its cycle (0 once it is over).
+float bobStep(float inCycle) {
+  return inCycle < kBobPeriod ? std::round(kBobSteps * std::sin(kTwoPi * inCycle / kBobPeriod)) : 0;
+}
+
+// Seconds from `inCycle` until the bob takes its next step (looked for 1/120 s at a
+// time), so that only the frames of its steps run.
+float untilNextBobStep(float inCycle) {
+  constexpr float kLook = 1.f / 120;
+  const float now = bobStep(inCycle);
+  for (float d = kLook; inCycle + d < kBobPeriod; d += kLook)
+    if (bobStep(inCycle + d) != now) return d;
+  return kBobPeriod - inCycle;
+}
 constexpr float kKissPeriod = 2.0f;
 constexpr float kWavePeriod = 0.7f;
 
@@ -61,7 +76,7 @@ void MascotPose::Update() {
   // usual sizes). While she stands still nothing is drawn.
   const float inCycle = std::fmod(t_, kBobEvery);
   const bool bobbing = inCycle < kBobPeriod;
-  float bob = bobbing ? kBobHeight * std::round(kBobSteps * std::sin(kTwoPi * inCycle / kBobPeriod)) / kBobSteps : 0;
+  float bob = kBobHeight * bobStep(inCycle) / kBobSteps;
   eng::Vec3 up{0, bob, 0};
   place(body, bodyRest_ + up);
   if (body) body->transform().localScale = {1 - bob * 2.5f, 1 + bob * 2.5f, 1};
@@ -74,10 +89,15 @@ void MascotPose::Update() {
   bool blinkLayer = animator && animator->GetLayerWeight(1) > 0.5f;
   const float inBlink = std::fmod(t_, kBlinkPeriod);
   bool blink = blinkLayer && inBlink < kBlinkLength;
-  // When she next moves: every frame through a bob, a blink or a gesture, else at the
-  // next bob or blink.
-  if (bobbing || blink || p != Pose::Idle) world().wantFrameIn(0);
-  else world().wantFrameIn(std::min(kBobEvery - inCycle, blinkLayer ? kBlinkPeriod - inBlink : kBobEvery));
+  // When she next moves: every frame through a gesture, else at the bob's next step,
+  // the next bob, the blink's end or the next blink.
+  if (p != Pose::Idle) {
+    world().wantFrameIn(0);
+  } else {
+    float next = bobbing ? untilNextBobStep(inCycle) : kBobEvery - inCycle;
+    if (blinkLayer) next = std::min(next, blink ? kBlinkLength - inBlink : kBlinkPeriod - inBlink);
+    world().wantFrameIn(next);
+  }
   bool kissing = false;
   float heartAt = -1;  // 0..1 along the heart's flight, or -1 when hidden
 

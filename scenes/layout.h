@@ -5,6 +5,10 @@
 
 namespace layout {
 
+// The least a touch target measures each way: 48 CSS px where the play area is
+// narrowest, a 360 px wide phone page (1080 canvas units across).
+inline constexpr float kTouchMin = 144;
+
 // ---- world space (camera at the origin, portrait 9:16) ----
 inline constexpr float kCameraSize = 0.64f;  // half the visible height
 inline constexpr int kColumns = 5;
@@ -85,7 +89,7 @@ inline constexpr int kOrderPopUp = 30;
 inline constexpr float kTopBarHeight = 190;
 inline constexpr float kTopBarY = 960 - kTopBarHeight / 2 - 10;
 inline constexpr float kCounterWidth = 280;
-inline constexpr float kCounterHeight = 96;
+inline constexpr float kCounterHeight = kTouchMin;
 inline constexpr float kCounterX = 350;  // gems left, crowns right of the score
 inline constexpr float kScoreFont = 84;
 inline constexpr float kCounterFont = 50;
@@ -95,7 +99,7 @@ inline constexpr float kPowerButtonSize = 150;
 inline constexpr eng::Vec2 kSwapButtonPos{120, -800};
 inline constexpr eng::Vec2 kBombButtonPos{300, -800};
 inline constexpr eng::Vec2 kPauseButtonPos{462, -800};
-inline constexpr float kPauseButtonSize = 110;
+inline constexpr float kPauseButtonSize = kTouchMin;
 
 inline constexpr eng::Vec2 kTitlePos{0, 590};
 inline constexpr float kTitleFont = 150;
@@ -112,28 +116,27 @@ inline constexpr float kTopBarWidth = 1040;
 // Dialog cards (positions inside a card are relative to its centre).
 inline constexpr float kDialogRadius = 64;
 inline constexpr float kDialogTitleFont = 96;
-inline constexpr float kCloseButtonSize = 110;
-inline constexpr float kCloseInset = 70;           // from the card's top-right corner to the close button's centre
+inline constexpr float kCloseButtonSize = kTouchMin;
+inline constexpr float kCloseInset = 80;           // from the card's top-right corner to the close button's centre
 inline constexpr float kTitleGap = 10;             // kept free between a title and the close button
 inline constexpr eng::Vec2 kDialogSize{900, 960};  // the new-block panel
 inline constexpr eng::Vec2 kPauseDialog{760, 900};
-inline constexpr eng::Vec2 kLevelDialog{800, 900};
+inline constexpr eng::Vec2 kLevelDialog{800, 960};
 inline constexpr eng::Vec2 kSettingsDialog{780, 820};
-inline constexpr eng::Vec2 kSettingsRow{640, 130};  // sound, vibration, language
+inline constexpr eng::Vec2 kSettingsRow{640, kTouchMin};  // sound, vibration, language
 inline constexpr eng::Vec2 kShopDialog{860, 1060};
 inline constexpr eng::Vec2 kDailyDialog{900, 1200};
 inline constexpr eng::Vec2 kLeaderBoardDialog{920, 1380};
 inline constexpr eng::Vec2 kProfileDialog{900, 1240};
 inline constexpr eng::Vec2 kProfileEditDialog{860, 900};
-inline constexpr float kMenuButtonSize = 140;
+inline constexpr float kMenuButtonSize = kTouchMin;
 inline constexpr float kMenuButtonGap = 190;
 inline constexpr float kMenuRowY = -600;
 inline constexpr float kGiftDotSize = 44;  // the dot on the gift button when a gift is ready
-inline constexpr float kSwitchSize = 130;
+inline constexpr float kSwitchSize = kTouchMin;
 inline constexpr eng::Vec2 kDialogButtonSize{420, 150};
-// The smallest buttons (links, edit): 100 canvas units are 50 px on a 540 x 960 window,
-// above the 48 px a fingertip needs.
-inline constexpr eng::Vec2 kSmallButtonSize{300, 100};
+// The smallest buttons (links, edit).
+inline constexpr eng::Vec2 kSmallButtonSize{300, kTouchMin};
 inline constexpr eng::Vec2 kConfirmDialog{800, 560};
 inline constexpr eng::Vec2 kOutOfMovesDialog{820, 980};
 // The mascot's speech bubble (tutorial hints, power-up prompts), right of the mascot.

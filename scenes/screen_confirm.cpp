@@ -29,11 +29,11 @@ void buildConfirm(GameObject* canvas, UiManager* ui) {
   GameObject* d = dialog(p, "Dialog", size);
   confirm->question = kit::text(kit::uiObject(d, "Title", {0, 110}, {700, 220}), "", 64, palette::kText, 6);
   eng::Ref<ConfirmPanel> ref(confirm);
-  kit::button(d, "NoButton", {-185, -150}, {320, 140}, "confirm.no", palette::kButtonGreen, palette::kButtonGreenBottom,
+  kit::button(d, "NoButton", {-185, -150}, {320, layout::kTouchMin}, "confirm.no", palette::kButtonGreen, palette::kButtonGreenBottom,
               palette::kButtonGreenLip, [ref] {
                 if (ref) ref->Answer(false);
               });
-  kit::button(d, "YesButton", {185, -150}, {320, 140}, "confirm.yes", palette::kButtonOrange, palette::kButtonOrangeBottom,
+  kit::button(d, "YesButton", {185, -150}, {320, layout::kTouchMin}, "confirm.yes", palette::kButtonOrange, palette::kButtonOrangeBottom,
               palette::kButtonOrangeLip, [ref] {
                 if (ref) ref->Answer(true);
               });

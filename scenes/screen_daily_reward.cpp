@@ -62,7 +62,7 @@ void buildDailyReward(GameObject* canvas, UiManager* ui) {
   }
   daily->statusText = kit::text(kit::uiObject(d, "Status", {0, -340}, {760, 60}), "", 40, palette::kTextSoft, 0);
   eng::Ref<DailyRewardController> ref(daily);
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -470}, {420, 140}, "action.claim", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -470}, {420, layout::kTouchMin}, "action.claim", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref] {
                                      if (ref) ref->Claim();
                                    });

@@ -84,7 +84,7 @@ void buildGameplay(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     stackPanel(ui, b, cancel);
     // where the bar's buttons were, which hide while the mode lasts
     kit::button(b, "CancelButton", Vec2{layout::kBombButtonPos.x, layout::kBombButtonPos.y} - layout::kHintBannerPos,
-                {320, 120}, "powerUp.cancel", palette::kPanelEdge, palette::kPanel, palette::kPanelBottom, cancel);
+                {320, layout::kTouchMin}, "powerUp.cancel", palette::kPanelEdge, palette::kPanel, palette::kPanelBottom, cancel);
   }
   banner("stuckHint", "game.stuckHint");
   game->setActive(false);

@@ -46,7 +46,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
     bool league;
   };
   for (const Tab& t : {Tab{"LeagueTab", "leaderboard.league", -200, true}, Tab{"CountryTab", "leaderboard.country", 200, false}}) {
-    eng::Button* b = kit::button(d, t.name, {t.x, 470}, {360, 110}, t.label, palette::kButtonBlue,
+    eng::Button* b = kit::button(d, t.name, {t.x, 460}, {360, layout::kTouchMin}, t.label, palette::kButtonBlue,
                                  palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref, league = t.league] {
                                    if (!ref) return;
                                    if (league)
@@ -54,7 +54,7 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
                                    else
                                      ref->OnCountryBtn();
                                  });
-    GameObject* mark = kit::uiObject(&b->gameObject(), "SelectionImage", {0, -62}, {220, 14});
+    GameObject* mark = kit::uiObject(&b->gameObject(), "SelectionImage", {0, -79}, {220, 14});
     kit::image(mark, art::panel({220, 14}, 7, palette::kGold, palette::kGold, palette::kGold))->raycastTarget = false;
     mark->setActive(t.league);
     lb->btnSelectionImgs.push_back(mark);

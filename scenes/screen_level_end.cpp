@@ -26,18 +26,18 @@ void buildLevelEnd(GameObject* canvas, UiManager* ui) {
   GameObject* doneCrown = kit::uiObject(d, "Crown", {0, 60}, {180, 180});
   kit::image(doneCrown, art::crown(180))->raycastTarget = false;
   doneCrown->addComponent<RotateSample>();
-  kit::button(d, "NextButton", {0, -120}, layout::kDialogButtonSize, "levelComplete.next", palette::kButtonGreen,
+  kit::button(d, "NextButton", {0, -95}, layout::kDialogButtonSize, "levelComplete.next", palette::kButtonGreen,
               palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                 if (UiManager* u = UiManager::instance.get()) {
                   u->OnNextLevel();
                   u->RestartScene();
                 }
               });
-  kit::button(d, "BonusButton", {0, -260}, {420, 110}, "levelComplete.bonusBomb", palette::kButtonOrange,
+  kit::button(d, "BonusButton", {0, -250}, {420, layout::kTouchMin}, "levelComplete.bonusBomb", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ChangeBoxToBomb();
               });
-  kit::button(d, "RestartButton", {0, -380}, {420, 100}, "action.restart", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "RestartButton", {0, -400}, {420, layout::kTouchMin}, "action.restart", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->RestartScene();
               });

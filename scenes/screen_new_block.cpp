@@ -90,7 +90,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   nb->meterValue = meter;
   ui->pingPongMovement = meter;
 
-  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {560, 140}, "", palette::kButtonGreen,
+  eng::Button* claim = kit::button(d, "ClaimButton", {0, -175}, {560, layout::kTouchMin}, "", palette::kButtonGreen,
                                    palette::kButtonGreenBottom, palette::kButtonGreenLip, [] {
                                      if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanelRV(true);
                                    });
@@ -115,7 +115,7 @@ void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts,
   GameObject* mult = kit::uiObject(tag, "Multiplier", {0, 2}, {120, 76});
   nb->claimBtnTxtMultiplier = kit::text(mult, "5x", 50, palette::kText, 5);
 
-  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, 100}, "newBlock.noThanks", palette::kPanelEdge,
+  eng::Button* noThanks = kit::button(d, "NoThanksButton", {0, -340}, {380, layout::kTouchMin}, "newBlock.noThanks", palette::kPanelEdge,
                                       palette::kPanel, palette::kPanelBottom, [] {
                                         if (UiManager* u = UiManager::instance.get()) u->ToggleNewBlockPanel(false);
                                       });

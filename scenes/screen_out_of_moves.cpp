@@ -53,7 +53,7 @@ void buildOutOfMoves(GameObject* canvas, UiManager* ui) {
   kit::image(video, art::videoIcon(96))->raycastTarget = false;
   panel->shuffleButton = &shuffle->gameObject();
   panel->note = kit::text(kit::uiObject(f, "Note", {0, -205}, {740, 56}), "", 38, palette::kTextSoft, 0);
-  kit::button(f, "TryAgainButton", {0, -350}, {460, 130}, "outOfMoves.newBoard", palette::kButtonOrange,
+  kit::button(f, "TryAgainButton", {0, -350}, {460, layout::kTouchMin}, "outOfMoves.newBoard", palette::kButtonOrange,
               palette::kButtonOrangeBottom, palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->RestartScene();
               });

@@ -35,11 +35,11 @@ void buildPause(GameObject* canvas, UiManager* ui) {
                     if (UiManager* u = UiManager::instance.get()) u->RestartScene();
                   });
               });
-  kit::button(d, "SettingsButton", {-165, -170}, {300, 110}, "settings.title", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "SettingsButton", {-165, -170}, {300, layout::kTouchMin}, "settings.title", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(true);
               });
-  kit::button(d, "HomeButton", {165, -170}, {300, 110}, "pause.home", palette::kPanelEdge, palette::kPanel,
+  kit::button(d, "HomeButton", {165, -170}, {300, layout::kTouchMin}, "pause.home", palette::kPanelEdge, palette::kPanel,
               palette::kPanelBottom, [] {
                 if (UiManager* u = UiManager::instance.get()) u->GoHome();
               });

@@ -116,7 +116,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     kit::image(kit::uiObject(a, "MainAvatar Image", {0, 0}, {120, 120}), nullptr)->raycastTarget = false;
     pm->allAvatars.push_back(a);
   }
-  kit::button(e, "SaveButton", {0, -300}, {400, 140}, "profile.save", palette::kButtonGreen, palette::kButtonGreenBottom,
+  kit::button(e, "SaveButton", {0, -300}, {400, layout::kTouchMin}, "profile.save", palette::kButtonGreen, palette::kButtonGreenBottom,
               palette::kButtonGreenLip, [ref] {
                 if (ref) ref->SaveSettings();
               });

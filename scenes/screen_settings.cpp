@@ -27,7 +27,7 @@ void buildLanguageRow(GameObject* d, SettingsUiController* sc, float y) {
   kit::image(row, art::panel(rowSize, 50, palette::kCounter, palette::kCounter, palette::kPanelEdge));
   kit::label(kit::uiObject(row, "Label", {-150, 0}, {300, 100}), "settings.language", 52, palette::kText, 5, eng::TextAlign::Left);
   eng::Ref<SettingsUiController> ref(sc);
-  eng::Button* pick = kit::button(row, "LanguageButton", {150, 0}, {300, 100}, "", palette::kButtonBlue,
+  eng::Button* pick = kit::button(row, "LanguageButton", {150, 0}, {300, layout::kTouchMin}, "", palette::kButtonBlue,
                                   palette::kButtonBlueBottom, palette::kButtonBlueLip, [ref] {
                                     // on the panel stack: back closes the list first
                                     UiManager* u = UiManager::instance.get();
@@ -91,7 +91,7 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
     bool sound;
   };
   const Vec2 rowSize = layout::kSettingsRow;
-  for (const Row& r : {Row{"Sound", "settings.sound", 170, true}, Row{"Vibration", "settings.vibration", 25, false}}) {
+  for (const Row& r : {Row{"Sound", "settings.sound", 155, true}, Row{"Vibration", "settings.vibration", 0, false}}) {
     GameObject* row = kit::uiObject(d, r.name, {0, r.y}, rowSize);
     kit::image(row, art::panel(rowSize, 50, palette::kCounter, palette::kCounter, palette::kPanelEdge));
     kit::label(kit::uiObject(row, "Label", {-110, 0}, {380, 100}), r.label, 60, palette::kText, 5, eng::TextAlign::Left);
@@ -112,12 +112,12 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
       });
     }
   }
-  buildLanguageRow(d, sc, -120);
-  kit::button(d, "PrivacyButton", {-165, -285}, layout::kSmallButtonSize, "settings.privacy", palette::kButtonBlue, palette::kButtonBlueBottom,
+  buildLanguageRow(d, sc, -150);
+  kit::button(d, "PrivacyButton", {-165, -300}, layout::kSmallButtonSize, "settings.privacy", palette::kButtonBlue, palette::kButtonBlueBottom,
               palette::kButtonBlueLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenPrivacyPolicy();
               });
-  kit::button(d, "RateButton", {165, -285}, layout::kSmallButtonSize, "settings.rate", palette::kButtonOrange, palette::kButtonOrangeBottom,
+  kit::button(d, "RateButton", {165, -300}, layout::kSmallButtonSize, "settings.rate", palette::kButtonOrange, palette::kButtonOrangeBottom,
               palette::kButtonOrangeLip, [] {
                 if (UiManager* u = UiManager::instance.get()) u->OpenRateUs();
               });

@@ -65,9 +65,9 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
                                      palette::kButtonGreenBottom, palette::kButtonGreenLip, [ref, i] {
                                        if (ref) ref->WatchVideoForItem(i);
                                      });
-    b->gameObject().rect.sizeDelta = {200, 130};
+    b->gameObject().rect.sizeDelta = {200, layout::kTouchMin};
     b->gameObject().getComponent<eng::Image>()->sprite =
-        art::button({200, 130}, palette::kButtonGreen, palette::kButtonGreenBottom, palette::kButtonGreenLip);
+        art::button({200, layout::kTouchMin}, palette::kButtonGreen, palette::kButtonGreenBottom, palette::kButtonGreenLip);
   }
   kit::label(kit::uiObject(d, "Note", {0, -440}, {760, 60}), "shop.note", 40,
             palette::kTextSoft, 0);

@@ -436,7 +436,12 @@ bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* te
   out.left = c.left, out.top = c.top;
   out.width = c.w / c.sx, out.height = c.h / c.sy;
   out.argb.assign(static_cast<size_t>(c.w) * c.h, 0);
-  auto q = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v * 255.f), 0L, 255L)); };
+  // v * 255 rounded half up into 0..255 (lround's result, without its library call
+  // per channel, which a browser build pays dearly for)
+  auto q = [](float v) {
+    const float x = v * 255.f + 0.5f;
+    return x >= 255.f ? 255u : x > 0.f ? static_cast<uint32_t>(x) : 0u;
+  };
   constexpr int kBand = 64;  // rows: a band of floats stays small whatever the sprite's size
   for (c.j0 = 0; c.j0 < c.h; c.j0 = c.j1) {
     c.j1 = std::min(c.h, c.j0 + kBand);

@@ -53,12 +53,12 @@ constexpr float kSizeSteps = 8;
 int side(float px) { return std::max(1, static_cast<int>(std::lround(std::min(px, 65536.f) * kSizeSteps))); }
 
 // While its size changes (a pulse, a pop, a panel that grows), a sprite is drawn from
-// a texture made for a step of sizes, a 48th of an octave apart (1.5%), put on 1:1
-// about its centre: a new texture a step rather than a frame, and no stretching. kSteadyFrames after the last change (in the
-// world's frames, whichever were drawn; the world reports that frame as a change) it
-// gets its exact texture back.
-constexpr float kStepsPerOctave = 48;
-constexpr int64_t kSteadyFrames = eng::World::kSizeSettleFrames;
+// the texture of its level of sizes, a quarter of an octave apart, made for the top of
+// the level (at most 19% larger) and scaled down on the GPU: a pulse or a drag over a
+// few blocks stays on one or two levels, so a sprite on the move costs a raster per
+// level, not per frame. World::kSizeSettleSeconds after the last change (the world
+// reports that frame as a change) it gets its exact texture back.
+constexpr float kStepsPerOctave = 4;
 int step(float px) { return static_cast<int>(std::floor(std::log2(std::clamp(px, 1.f, 65536.f)) * kStepsPerOctave)); }
 float stepSize(int st) { return std::exp2((st + 1) / kStepsPerOctave); }
 
@@ -466,10 +466,7 @@ struct Renderer::Impl {
   // what lies far outside the play area.
   // A texture whose size is within a pixel of the target's goes on texel for pixel.
   void copy(SDL_Texture* tex, uint64_t picture, int tw, int th, Rect dst, SDL_Color mod,
-            const SDL_Rect* opaque = nullptr, bool centred = false, const SDL_Rect* hollow = nullptr) {
-    if (centred && gx == 1 && gy == 1) {
-      dst = {dst.x + (dst.w - tw) / 2, dst.y + (dst.h - th) / 2, static_cast<float>(tw), static_cast<float>(th)};
-    }
+            const SDL_Rect* opaque = nullptr, const SDL_Rect* hollow = nullptr) {
     float x0 = std::round(dst.x), y0 = std::round(dst.y);
     float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
     if (x1 <= x0 || y1 <= y0) return;
@@ -525,7 +522,9 @@ struct Renderer::Impl {
     // only the alpha stays a live modulation, and only below 255.
     uint32_t baked = opt.bakeTints ? rgbOf(c) : 0xffffff;
     SDL_Color mod = opt.bakeTints ? SDL_Color{255, 255, 255, c.a} : c;
-    const bool steady = world->frameCount() - obj.sizeChangedFrame() >= kSteadyFrames;
+    // a size that never changed since it was first drawn is steady from the first frame
+    const double changed = obj.sizeChangedAt();
+    const bool steady = changed < 0 || world->time() - changed >= eng::World::kSizeSettleSeconds;
     SpriteTex* e = steady ? spriteTexture(sp, side(rect.w), side(rect.h), baked)
                           : spriteTexture(sp, -1 - step(rect.w), -1 - step(rect.h), baked);
     if (!e) return;
@@ -535,7 +534,7 @@ struct Renderer::Impl {
     if (!finite(angle)) angle = 0;
     angle = std::fmod(angle, 360.f);
     if (std::fabs(angle) < 0.05f && !flipX && !flipY) {
-      copy(e->tex, e->picture, e->w, e->h, dst, mod, opt.bakeTints ? &e->opaque : nullptr, !steady,
+      copy(e->tex, e->picture, e->w, e->h, dst, mod, opt.bakeTints ? &e->opaque : nullptr,
            opt.oneToOne ? &e->hollow : nullptr);
       return;
     }

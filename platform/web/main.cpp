@@ -262,7 +262,15 @@ void frame() {
     g.world.ui().setFocus(nullptr);
     g.wakeAt = 0;
   } else {
-    g.wakeAt = !done.presented && done.idle > kFramePeriod ? now + done.idle - kFramePeriod : 0;
+    // After a new picture the next frame runs at once, unless the world asked for a
+    // frame soon (a step of the finger, the mascot's bob, a settling size): that frame
+    // it gets, and none between. The animation frame nearest the time asked for runs.
+    double idle = done.idle;
+    if (done.presented) {
+      const double asked = g.world.nextDue();
+      idle = asked <= kSleepBeyond ? asked : 0;
+    }
+    g.wakeAt = idle > kFramePeriod / 2 ? now + idle - kFramePeriod / 2 : 0;
   }
 
   if (now >= g.nextAnalyticsLook) watchAnalytics(g);

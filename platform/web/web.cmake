@@ -75,3 +75,9 @@ add_custom_command(TARGET chainmerge POST_BUILD
           -DICONS=${CM_WEB_ICONS} "-DFONTS=${web_fallback_files}" -P ${CMAKE_SOURCE_DIR}/platform/web/site.cmake
   VERBATIM)
 add_custom_target(page ALL DEPENDS chainmerge ${page_files})
+
+# Function names kept in the wasm, for a profile of the page (bench/README.md).
+option(CM_WEB_PROFILE "keep function names in the wasm for profiling" OFF)
+if(CM_WEB_PROFILE)
+  target_link_options(chainmerge PRIVATE --profiling-funcs)
+endif()

@@ -311,6 +311,29 @@ TEST(IdleHint, AFingerTracesTheFirstBlocksInStepsThenRests) {
   EXPECT_TRUE(IdleHint::instance->showing().empty());
 }
 
+// Untouched, the board asks for the frames of the finger's steps, the mascot's bob and
+// blink and a size's settling, and for none between: a loop that sleeps until nextDue
+// runs those frames only.
+TEST(IdleHint, TheBoardAtRestAsksOnlyForTheFramesOfItsSteps) {
+  Play p(0);
+  p.deal([](int, int) { return 0; });
+  p.g->driver->wait(3.7);
+  ASSERT_FALSE(IdleHint::instance->showing().empty());
+  eng::World& w = IdleHint::instance->world();
+  constexpr int kFrames = 9 * 60;  // two bobs of the mascot and more than two traces
+  // The frames such a loop runs: the first one at or after the time the last one it ran asked for.
+  int due = 0;
+  double wakeAt = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    p.g->driver->frame();
+    if (w.time() + 0.25 / 60 < wakeAt) continue;
+    ++due;
+    wakeAt = w.time() + w.nextDue();
+  }
+  const double steps = 9 * (IdleHint::kStepsPerSecond + 2 * 4 / 4.5 + 2);  // finger, bob, settling
+  EXPECT_LT(due, steps);
+}
+
 TEST(IdleHint, PicksTheChainThatMakesTheBiggestBlock) {
   Play p(0);
   // 2s everywhere but a pair of 16s (top left): sixteen 2s or the two 16s make a 32;

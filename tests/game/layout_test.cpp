@@ -1,7 +1,8 @@
 // Every screen at a small phone, the default window, a tall large phone and a
 // landscape window: no two active buttons overlap, no button covers a title, every
-// button stays inside its dialog card (or the play area), and at 540 x 960 every
-// touch target is at least 48 px each way. Every screen in every language at the
+// button stays inside its dialog card (or the play area), and on the smallest phone
+// page (360 x 800 CSS px, a window pixel a CSS px here) every touch target is at least
+// 48 px each way. Every screen in every language at the
 // small phone: each text fits its box (on two lines, shrunk, or ending in an
 // ellipsis, never cut at its sides) and every text comes from the language's table.
 #include <gtest/gtest.h>
@@ -28,9 +29,9 @@ struct Size {
   int w, h;
   eng::Insets insets;  // a phone's notch and system bars
 };
-// 16:9, 20:9 and a landscape window, a 20:9 phone with a notch and a gesture bar, a
+// 16:9, the smallest phone page, 20:9 and a landscape window, a 20:9 phone with a notch and a gesture bar, a
 // landscape one with the notch at a side, a 4:3 tablet.
-const Size kSizes[] = {{360, 640, {}},  {540, 960, {}},  {1440, 3200, {}},
+const Size kSizes[] = {{360, 640, {}},  {360, 800, {}},  {540, 960, {}},  {1440, 3200, {}},
                        {960, 540, {}},  {1080, 2400, {130, 0, 70, 0}}, {2400, 1080, {0, 130, 0, 130}},
                        {1536, 2048, {}}};
 constexpr float kTouchPx = 48;
@@ -160,7 +161,7 @@ TEST(Layout, EveryScreenAtEverySizeKeepsItsButtonsApartAndInside) {
         for (eng::GameObject* a = buttons[i]->parent(); a && !card; a = a->parent())
           if (a->name == "Dialog") card = a;
         EXPECT_TRUE(Inside(r, card ? rectOf(*card) : safe)) << name << " leaves " << (card ? PathOf(*card) : "the safe area");
-        if (size.w == 540 && size.h == 960) {
+        if (size.w == 360 && size.h == 800) {
           EXPECT_GE(r.w, kTouchPx) << name;
           EXPECT_GE(r.h, kTouchPx) << name;
         }

@@ -327,21 +327,27 @@ TEST(Render, TexturesAreMadeOncePerSizeAndTintAndUnchangedFramesAreNotDrawn) {
   EXPECT_EQ(r.textRasterCount(), 1);
   EXPECT_EQ(r.drawnFrameCount(), 1);  // nothing changed after the first frame
 
-  // While the size changes a texture for its step of sizes is stretched; held still,
-  // the size gets its own texture, kept while it is in use.
+  // While the size changes, the texture of its level of sizes (a quarter of an octave)
+  // is scaled down to it: a pulse through many sizes makes one per level, not one per
+  // size; held still, the size gets its own texture, kept while it is in use.
   Transform& t = disc->transform();
-  t.localScale = {0.49f, 0.49f, 1};
-  d.frame();
-  EXPECT_EQ(r.spriteRasterCount(), 2);
-  EXPECT_EQ(r.drawnFrameCount(), 2);
-  d.frames(10);
-  EXPECT_EQ(r.spriteRasterCount(), 3);
-  t.localScale = {0.46875f, 0.46875f, 1};
-  d.frames(10);
-  EXPECT_EQ(r.spriteRasterCount(), 4);  // its step's texture; its own is still there
-  t.localScale = {0.49f, 0.49f, 1};
-  d.frames(10);
-  EXPECT_EQ(r.spriteRasterCount(), 4);
+  auto pulse = [&] {
+    for (float k : {0.47f, 0.48f, 0.49f, 0.50f, 0.51f, 0.52f, 0.51f, 0.50f, 0.49f}) {
+      t.localScale = {k, k, 1};
+      d.frame();
+    }
+  };
+  auto pulseHoldAndBack = [&] {
+    pulse();
+    d.frames(10);
+    t.localScale = {0.46875f, 0.46875f, 1};
+    d.frames(10);
+  };
+  pulseHoldAndBack();
+  const int made = r.spriteRasterCount();
+  EXPECT_LE(made, 4);  // nine sizes on the move: a level or two, and the sizes held still
+  pulseHoldAndBack();
+  EXPECT_EQ(r.spriteRasterCount(), made);  // all made before
   const int drawn = r.drawnFrameCount();
   // A move by less than a pixel changes the hash but not a single drawing call.
   t.localPosition.x += 0.0001f;
@@ -351,13 +357,13 @@ TEST(Render, TexturesAreMadeOncePerSizeAndTintAndUnchangedFramesAreNotDrawn) {
   // A new colour is a new tinted texture; a fading one keeps its texture.
   disc->color = Color::rgb(0x2060c0);
   d.frame();
-  EXPECT_EQ(r.spriteRasterCount(), 5);
+  EXPECT_EQ(r.spriteRasterCount(), made + 1);
   for (int i = 0; i < 5; ++i) {
     disc->color.a = 1 - i * 0.2f;
     label->color.a = 1 - i * 0.2f;
     d.frame();
   }
-  EXPECT_EQ(r.spriteRasterCount(), 5);
+  EXPECT_EQ(r.spriteRasterCount(), made + 1);
   EXPECT_EQ(r.textRasterCount(), 1);
   label->text = "2,048";
   d.frames(3);

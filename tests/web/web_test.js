@@ -133,6 +133,37 @@ function bestChain(blocks) {
   return best && best.chain;
 }
 
+// Every live button of the page at least 48 CSS px each way; returns how many.
+async function checkTouchTargets(page, where) {
+  const r = await page.evaluate(() => canvas.width / canvas.clientWidth);
+  const live = (await page.evaluate(() => window.chainmerge.dump())).buttons.filter((x) => x.active && x.interactable);
+  for (const b of live) {
+    const w = b.screen[2] / r, h = b.screen[3] / r;
+    check(w >= 47.5 && h >= 47.5, where + ': ' + b.path + ' is ' + w.toFixed(1) + ' x ' + h.toFixed(1) + ' CSS px');
+  }
+  return live.length;
+}
+
+// On the smallest phone: the menu, each panel the menu opens, the board and the pause
+// panel, every live button a fingertip's size.
+async function checkTouchTargetsEverywhere(page, name) {
+  const c = controls(page);
+  let n = await checkTouchTargets(page, name + ' menu');
+  for (const [button, panel] of [['SettingsButton', 'settingsPanel'], ['DailyRewardButton', 'dailyRewardPanel'],
+                                 ['ShopButton', 'shopPanel'], ['LeaderBoardButton', 'leaderBoardPanel'],
+                                 ['ProfileButton', 'mainprofilePanel']]) {
+    await c.tapButton('menuPanel/' + button);
+    await c.until((p) => window.chainmerge.dump().buttons.some((x) => x.active && x.interactable && !x.guarded &&
+                                                                      x.path.includes(p + '/Dialog/CloseButton')),
+                  panel, panel + ' to open');
+    n += await checkTouchTargets(page, name + ' ' + panel);
+    await c.tapButton(panel + '/Dialog/CloseButton');
+    await c.until((p) => !window.chainmerge.dump().buttons.some((x) => x.active && x.path.includes(p + '/')), panel,
+                  panel + ' to close');
+  }
+  return n;
+}
+
 // The page at one shape, in a fresh profile, with its safe-area insets emulated (the
 // page reads them from CSS variables that default to env(safe-area-inset-*)): the
 // board in play, its capture's edges show the backdrop, every button lies inside the
@@ -154,6 +185,8 @@ async function checkShape(browser, url, shape, out) {
       Module.readInsets();
     }, shape.insets);
     const dump = () => page.evaluate(() => window.chainmerge.dump());
+    const smallest = shape.viewport.width === 360;
+    const targets = smallest ? await checkTouchTargetsEverywhere(page, shape.name) : 0;
     let d = await dump();
     const play = d.buttons.find((b) => b.active && b.path.endsWith('menuPanel/PlayButton'));
     check(play, shape.name + ': no Play button');
@@ -196,11 +229,24 @@ async function checkShape(browser, url, shape, out) {
       check(Math.abs(step - BLOCK_STEP_AT_412) < 0.5, shape.name + ': blocks ' + step.toFixed(2) + ' px apart, ' +
             'today ' + BLOCK_STEP_AT_412.toFixed(2));
 
+    let boardTargets = 0;
+    if (smallest) {
+      const c = controls(page);
+      boardTargets = await checkTouchTargets(page, shape.name + ' board');
+      await c.tapButton('mainUiPanel/PauseButton');
+      await c.until(() => window.chainmerge.dump().buttons.some((x) => x.active && x.interactable && !x.guarded &&
+                                                                       x.path.includes('pausePanel/Dialog/')),
+                    null, 'the pause panel');
+      boardTargets += await checkTouchTargets(page, shape.name + ' pausePanel');
+    }
+
     const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
     check(hint === !!shape.landscape, shape.name + ': the "turn your phone" hint ' + (hint ? 'shows' : 'is missing'));
     check(errors.length === 0, shape.name + ': ' + errors.join('; '));
     return 'edges show the backdrop, ' + d.buttons.filter((x) => x.active).length + ' buttons inside the safe area, ' +
-           'blocks ' + step.toFixed(1) + ' px apart' + (hint ? ', the hint to turn the phone shows' : '');
+           'blocks ' + step.toFixed(1) + ' px apart' + (hint ? ', the hint to turn the phone shows' : '') +
+           (smallest ? ', ' + (targets + boardTargets) + ' live buttons on the menu, its panels, the board and ' +
+                       'pause at least 48 CSS px' : '');
   } finally {
     await context.close();
   }
