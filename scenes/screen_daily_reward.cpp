@@ -22,15 +22,11 @@ using eng::GameObject;
 using eng::Vec2;
 
 void buildDailyReward(GameObject* canvas, UiManager* ui) {
-  GameObject* p = overlayPanel(canvas, "dailyRewardPanel");
+  GameObject* p = stackedPanel(canvas, ui, "dailyRewardPanel");
   ui->dailyRewardPanel = p;
-  stackPanel(ui, p);
-  p->setActive(false);
   auto* daily = p->addComponent<DailyRewardController>();
   Vec2 size = layout::kDailyDialog;
-  GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 500, "daily.title", layout::kDialogTitleFont, palette::kGold);
-  closeButton(d, size, [] {
+  GameObject* d = closableDialog(p, size, 500, "daily.title", layout::kDialogTitleFont, palette::kGold, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleDailyReward(false);
   });
   for (int i = 0; i < DailyRewardController::kDays; ++i) {

@@ -77,4 +77,19 @@ void closeButton(GameObject* dialogObj, Vec2 dialogSize, void (*action)()) {
 
 const Color kAvatarColors[] = {palette::kMascotBody, Color::rgb(0x8fd3ff), Color::rgb(0xffd46b), Color::rgb(0xa8e6a1)};
 
+GameObject* stackedPanel(GameObject* canvas, UiManager* ui, const char* name, std::function<void()> back) {
+  GameObject* p = overlayPanel(canvas, name);
+  stackPanel(ui, p, std::move(back));
+  p->setActive(false);
+  return p;
+}
+
+GameObject* closableDialog(GameObject* panel, Vec2 size, float titleY, std::string title, float font, Color color,
+                           void (*close)(), Vec2 pos, float outline) {
+  GameObject* d = dialog(panel, "Dialog", size, pos);
+  dialogTitle(d, size, titleY, std::move(title), font, color, outline);
+  closeButton(d, size, close);
+  return d;
+}
+
 }  // namespace scenes

@@ -20,10 +20,8 @@ using eng::GameObject;
 using eng::Vec2;
 
 void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
-  GameObject* p = overlayPanel(canvas, "leaderBoardPanel");
+  GameObject* p = stackedPanel(canvas, ui, "leaderBoardPanel");
   ui->leaderBoardPanel = p;
-  stackPanel(ui, p);
-  p->setActive(false);
   auto* lb = p->addComponent<LeaderBoardManager>();
   lb->avatarImg = art::avatarFace(64, kAvatarColors[1]);
   const Vec2 rowSize{820, 104};
@@ -32,11 +30,9 @@ void buildLeaderBoard(GameObject* canvas, UiManager* ui) {
   lb->countryPlayerNames = {"Ravi", "Priya", "Arjun", "Meera", "Kabir", "Anaya", "Dev"};
   lb->leaderBoardNodeController = referenceBlock(p, "displayBlock", false);
   Vec2 size = layout::kLeaderBoardDialog;
-  GameObject* d = dialog(p, "Dialog", size, {0, -10});
-  dialogTitle(d, size, 600, "leaderboard.title", 88, palette::kGold);
-  closeButton(d, size, [] {
+  GameObject* d = closableDialog(p, size, 600, "leaderboard.title", 88, palette::kGold, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleLeaderBoard(false);
-  });
+  }, {0, -10});
 
   eng::Ref<LeaderBoardManager> ref(lb);
   struct Tab {

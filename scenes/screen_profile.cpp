@@ -34,9 +34,7 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
     pm->avatarSprites.push_back(art::avatarFace(120, c));
   }
   Vec2 size = layout::kProfileDialog;
-  GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 540, "profile.title", layout::kDialogTitleFont, palette::kText);
-  closeButton(d, size, [] {
+  GameObject* d = closableDialog(p, size, 540, "profile.title", layout::kDialogTitleFont, palette::kText, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleMainProfilePanel(false);
   });
   GameObject* shownAvatar = kit::uiObject(d, "Avatar", {0, 370}, {190, 190});
@@ -82,11 +80,9 @@ void buildProfile(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
 
   // The name edit: a field, the avatar picker, save.
   Vec2 esize = layout::kProfileEditDialog;
-  GameObject* e = dialog(edit, "Dialog", esize);
-  dialogTitle(e, esize, 360, "profile.editTitle", 84, palette::kText, 7);
-  closeButton(e, esize, [] {
+  GameObject* e = closableDialog(edit, esize, 360, "profile.editTitle", 84, palette::kText, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleProfileEditPanel(false);
-  });
+  }, {0, 0}, 7);
   GameObject* field = kit::uiObject(e, "NameField", {0, 210}, {680, 120});
   kit::image(field, art::panel({680, 120}, 40, Color::rgb(0xffffff), Color::rgb(0xe4e8ff), palette::kPanelEdge));
   auto* input = field->addComponent<eng::InputField>();

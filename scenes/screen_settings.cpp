@@ -68,10 +68,8 @@ void buildLanguageList(GameObject* settingsPanel, SettingsUiController* sc, UiMa
 }
 
 void buildSettings(GameObject* canvas, UiManager* ui) {
-  GameObject* p = overlayPanel(canvas, "settingsPanel");
+  GameObject* p = stackedPanel(canvas, ui, "settingsPanel");
   ui->settingsPanel = p;
-  stackPanel(ui, p);
-  p->setActive(false);
   auto* sc = p->addComponent<SettingsUiController>();
   float icon = layout::kSwitchSize;
   sc->soundOn = art::soundIcon(icon, true);
@@ -79,9 +77,7 @@ void buildSettings(GameObject* canvas, UiManager* ui) {
   sc->vibrationOn = art::vibrationIcon(icon, true);
   sc->vibrationOff = art::vibrationIcon(icon, false);
   Vec2 size = layout::kSettingsDialog;
-  GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 300, "settings.title", layout::kDialogTitleFont, palette::kText);
-  closeButton(d, size, [] {
+  GameObject* d = closableDialog(p, size, 300, "settings.title", layout::kDialogTitleFont, palette::kText, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleSettings(false);
   });
   struct Row {

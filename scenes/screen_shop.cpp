@@ -29,9 +29,7 @@ void buildShop(GameObject* canvas, UiManager* ui, GameTextUpdater* texts) {
   p->setActive(false);
   auto* shop = p->addComponent<ShopController>();
   Vec2 size = layout::kShopDialog;
-  GameObject* d = dialog(p, "Dialog", size);
-  dialogTitle(d, size, 420, "shop.title", layout::kDialogTitleFont, palette::kText);
-  closeButton(d, size, [] {
+  GameObject* d = closableDialog(p, size, 420, "shop.title", layout::kDialogTitleFont, palette::kText, [] {
     if (UiManager* u = UiManager::instance.get()) u->ToggleShopPanel(false);
   });
   GameObject* have = kit::uiObject(d, "Balance", {0, 300}, {360, 100});
