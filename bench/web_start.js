@@ -25,17 +25,29 @@ const FAST_3G = { offline: false, latency: 150 * 3.75, downloadThroughput: 1.6e6
                   uploadThroughput: 750e3 / 8 * 0.9 };
 const CPU_SLOWDOWN = 4;
 const MENU_TIMEOUT_MS = 180000;
+const FIRST_FRAMES = 20;  // drawn frames timed from the first: the menu's entrance
+const ENTRANCE_MS = 10000;
 
-// Installed before the page's scripts: notes the time of the first WebGL draw and of
-// the first look at the game on its menu.
+// Installed before the page's scripts: notes the time of the first WebGL draw, of the
+// first look at the game on its menu, and the main-thread time of the first animation
+// frames that drew.
 function watch() {
-  window.startTimes = {};
+  window.startTimes = { frames: [] };
+  let drew = false;
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    const t0 = performance.now();
+    drew = false;
+    cb(t);
+    if (drew && window.startTimes.frames.length < FIRST_FRAMES) window.startTimes.frames.push(performance.now() - t0);
+  });
   for (const proto of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
     if (!proto) continue;
     for (const name of ['drawArrays', 'drawElements']) {
       const draw = proto.prototype[name];
       proto.prototype[name] = function (...args) {
         if (window.startTimes.firstDraw === undefined) window.startTimes.firstDraw = performance.now();
+        drew = true;
         return draw.apply(this, args);
       };
     }
@@ -71,10 +83,13 @@ async function visit(browser, url, throttled) {
     const n = names[e.requestId] || '?';
     files[n] = (files[n] || 0) + e.encodedDataLength;
   });
-  await page.evaluateOnNewDocument(watch);
+  await page.evaluateOnNewDocument('const FIRST_FRAMES = ' + FIRST_FRAMES + ';(' + watch + ')()');
   await page.goto(url + '?seed=5', { waitUntil: 'domcontentloaded', timeout: MENU_TIMEOUT_MS });
   await page.waitForFunction(() => window.startTimes.menu !== undefined, { timeout: MENU_TIMEOUT_MS, polling: 100 });
   menuSeen = true;
+  // the menu's entrance, until the page rests (it may draw fewer frames than that)
+  await page.waitForFunction((n) => window.startTimes.frames.length >= n, { timeout: ENTRANCE_MS, polling: 200 },
+                             FIRST_FRAMES).catch(() => {});
   const t = await page.evaluate(() => {
     const paint = Object.fromEntries(performance.getEntriesByType('paint').map((p) => [p.name, p.startTime]));
     const arrived = {};
@@ -83,12 +98,13 @@ async function visit(browser, url, throttled) {
       if (/^chainmerge\./.test(name)) arrived[name] = r.responseEnd;
     }
     return { firstPaint: paint['first-paint'], firstDraw: window.startTimes.firstDraw, menu: window.startTimes.menu,
-             arrived };
+             arrived, frames: window.startTimes.frames };
   });
   await context.close();
   return { bytes, files, ...t };
 }
 
+const ms = (x) => (x === undefined ? '-' : x.toFixed(1) + ' ms');
 const s1 = (ms) => (ms === undefined ? '-' : (ms / 1000).toFixed(2) + ' s');
 const range = (xs) => {
   const v = xs.filter((x) => x !== undefined).sort((p, q) => p - q);
@@ -103,6 +119,10 @@ function report(label, all) {
     console.log('  run ' + (i + 1) + ': ' + (r.bytes / 1e6).toFixed(3) + ' MB before the menu; first paint ' +
                 s1(r.firstPaint) + ', first drawn frame ' + s1(r.firstDraw) + ', menu ' + s1(r.menu) +
                 ' (files in: ' + arrived + ')');
+    const sum = (xs) => xs.reduce((p, q) => p + q, 0);
+    console.log('    the first ' + r.frames.length + ' drawn frames, main thread: first ' + ms(r.frames[0]) +
+                ', second ' + ms(r.frames[1]) + ', the others ' + ms(sum(r.frames.slice(2))) + ' (worst ' +
+                ms(Math.max(...r.frames.slice(2))) + ')');
   }
   console.log('  range: first paint ' + range(all.map((r) => r.firstPaint)) + ', first drawn frame ' +
               range(all.map((r) => r.firstDraw)) + ', menu ' + range(all.map((r) => r.menu)));
@@ -120,7 +140,7 @@ function report(label, all) {
     for (let i = 0; i < runs; ++i) slow.push(await visit(browser, url, true));
     const fast = [];
     for (let i = 0; i < plainRuns; ++i) fast.push(await visit(browser, url, false));
-    report('first visit, CPU 4x slower, Fast 3G (562.5 ms, 1.44 Mbit/s down, 675 kbit/s up)', slow);
+    if (slow.length) report('first visit, CPU 4x slower, Fast 3G (562.5 ms, 1.44 Mbit/s down, 675 kbit/s up)', slow);
     if (fast.length) report('first visit, no throttling', fast);
   } finally {
     await browser.close();
