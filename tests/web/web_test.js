@@ -44,7 +44,7 @@ const TYPED_NAME = 'Ana Łódź';
 const REST_FRAMES = 120;       // animation frames watched on the menu at rest
 const KILLS = 10;              // browser kills right after a merge
 const KILL_AFTER_MS = 50;      // how long after the merge's commit
-const FIRST_VISIT_MOST = 3e6;  // bytes over the network before the menu shows
+const FIRST_VISIT_MOST = 2.2e6;  // bytes over the network before the menu shows (1.8 MB with brotli)
 const CHINESE_NAME = '安娜';
 const CJK_FONT = 'wqy-microhei.ttc';
 // The shapes the page fills: 20:9, 20:9 small, 19.5:9, a 4:3 tablet, a phone held
