@@ -604,7 +604,7 @@ async function main() {
     const swFile = path.join(site, 'sw.js');
     fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8').replace(/const CACHE = 'chainmerge-([^']*)'/,
                                                                      "const CACHE = 'chainmerge-$1-next'"));
-    fs.rmSync(swFile + '.gz', { force: true });
+    for (const twin of ['.gz', '.br']) fs.rmSync(swFile + twin, { force: true });  // the old build's, compressed
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
                                { timeout: STEP_TIMEOUT, polling: 200 }).catch(() => fail('the new build did not install'));
