@@ -56,7 +56,9 @@ function(pack file level)
     endif()
     file(TOUCH_NOCREATE ${file}.gz)  # both tools give the twin its file's own time
   endif()
-  if(BROTLI AND (NOT EXISTS ${file}.br OR ${file} IS_NEWER_THAN ${file}.br))
+  if(NOT BROTLI)
+    file(REMOVE ${file}.br)  # never an out-of-date twin
+  elseif(NOT EXISTS ${file}.br OR ${file} IS_NEWER_THAN ${file}.br)
     execute_process(COMMAND ${BROTLI} -q ${level} -k -f ${file} RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "brotli ${file} failed")
