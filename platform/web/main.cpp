@@ -79,7 +79,7 @@ EM_JS(void, pageFailed, (const char* why), {
 });
 
 // 1 when the canvas draws one pixel per CSS pixel (pre.js: WebGL on the CPU).
-EM_JS(int, pageDrawsInCssPixels, (), { return Module.drawInCssPixels ? 1 : 0; });
+EM_JS(int, pageDrawsInCssPixels, (), { return Module.drawsInCssPixels() ? 1 : 0; });
 
 EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
 

@@ -33,8 +33,9 @@ Module.preRun.push(function () {
 // WebGL drawn by the CPU (a browser without a usable GPU: SwiftShader, llvmpipe) costs
 // the page every pixel of every frame twice, drawn and read back: the game then draws
 // one pixel per CSS pixel instead of the device's (?pixels=device keeps the device's).
-// Asked of a scratch canvas while the code downloads, and let go at once.
-Module.drawInCssPixels = (function () {
+// Asked of a scratch canvas in a task of its own while the code downloads (a first
+// WebGL context takes a while), and let go at once; main() asks again if it comes first.
+function cpuDrawnWebGL() {
   try {
     if (new URLSearchParams(location.search).get('pixels') === 'device') return false;
     var gl = document.createElement('canvas').getContext('webgl');
@@ -47,4 +48,9 @@ Module.drawInCssPixels = (function () {
   } catch (e) {
     return false;
   }
-})();
+}
+Module.drawsInCssPixels = function () {
+  if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL();
+  return Module.cpuDrawn;
+};
+setTimeout(Module.drawsInCssPixels, 0);
