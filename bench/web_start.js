@@ -8,7 +8,8 @@
 // to the menu (window.chainmerge.ready() with the dump on the menu). Then one run with
 // no throttling for reference.
 // Uses the browser test's puppeteer-core (run ./test --web once first):
-//   node bench/web_start.js --site build-web/site [--runs 3] [--plain-runs 1]
+//   node bench/web_start.js --site build-web/site [--runs 3] [--plain-runs 1] [--query ?a=b]
+// The game draws at the phone's own pixels (?pixels=device), as on a phone's GPU.
 'use strict';
 
 const path = require('path');
@@ -20,6 +21,7 @@ const arg = (name, def) => { const i = a.indexOf('--' + name); return i >= 0 ? a
 const site = path.resolve(arg('site', 'build-web/site'));
 const runs = Number(arg('runs', '3'));
 const plainRuns = Number(arg('plain-runs', '1'));
+const query = arg('query', '?pixels=device&seed=5');  // the page's address after the site's
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
 const FAST_3G = { offline: false, latency: 150 * 3.75, downloadThroughput: 1.6e6 / 8 * 0.9,
                   uploadThroughput: 750e3 / 8 * 0.9 };
@@ -76,7 +78,9 @@ async function visit(browser, url, throttled) {
   let bytes = 0, menuSeen = false;
   const files = {};
   const names = {};
-  cdp.on('Network.requestWillBeSent', (e) => { names[e.requestId] = e.request.url.replace(url, '') || '(page)'; });
+  cdp.on('Network.requestWillBeSent', (e) => {
+    names[e.requestId] = e.request.url.replace(url, '').replace(/\?.*$/, '') || '(page)';
+  });
   cdp.on('Network.loadingFinished', (e) => {
     if (menuSeen) return;
     bytes += e.encodedDataLength;
@@ -84,7 +88,7 @@ async function visit(browser, url, throttled) {
     files[n] = (files[n] || 0) + e.encodedDataLength;
   });
   await page.evaluateOnNewDocument('const FIRST_FRAMES = ' + FIRST_FRAMES + ';(' + watch + ')()');
-  await page.goto(url + '?seed=5', { waitUntil: 'domcontentloaded', timeout: MENU_TIMEOUT_MS });
+  await page.goto(url + query, { waitUntil: 'domcontentloaded', timeout: MENU_TIMEOUT_MS });
   await page.waitForFunction(() => window.startTimes.menu !== undefined, { timeout: MENU_TIMEOUT_MS, polling: 100 });
   menuSeen = true;
   // the menu's entrance, until the page rests (it may draw fewer frames than that)
