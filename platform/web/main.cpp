@@ -81,6 +81,10 @@ EM_JS(void, pageFailed, (const char* why), {
 // 1 when the canvas draws one pixel per CSS pixel (pre.js: WebGL on the CPU).
 EM_JS(int, pageDrawsInCssPixels, (), { return Module.drawsInCssPixels() ? 1 : 0; });
 
+// 1 when the canvas's WebGL context will keep its picture between frames (pre.js: on
+// the same CPU-drawn WebGL); asked before the context is made.
+EM_JS(int, pageKeepsPicture, (), { return Module.keepsPicture() ? 1 : 0; });
+
 EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
 
 // A pulse of the phone's vibration (the light kind: a short tick).
@@ -150,6 +154,7 @@ struct Game {
   std::unique_ptr<sdl::Events> events;
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
+  bool keepsPicture = false;  // the canvas keeps its picture between frames: draw only what changed
   double wakeAt = 0;     // nothing changes before this (page clock, seconds), unless input comes
   bool sleeping = false;  // the main loop is paused until wakeAt or input (not the page's pause)
   int sleepToken = 0;     // the timer of the current sleep
@@ -469,6 +474,7 @@ void startRenderer(void*) {
   // drawn frame is filled and then read back by the CPU, and at a phone's pixel ratio
   // that is two to seven times the pixels.
   const Uint32 pixels = pageDrawsInCssPixels() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
+  g.keepsPicture = pageKeepsPicture() != 0;
   g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                               SDL_WINDOW_RESIZABLE | pixels);
   if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
@@ -489,7 +495,8 @@ void startGame(void*) {
   sdl::detail::setFontSource(fetchFont);
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
   sdl::Renderer::Options ro;
-  ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next
+  // A WebGL canvas keeps no picture from one present to the next, unless asked to.
+  ro.partialRedraw = g.keepsPicture;
   g.draw->setOptions(ro);
   g.events = std::make_unique<sdl::Events>(g.world);
   g.events->onPause = [](bool paused) { afterPause(*game, paused); };
