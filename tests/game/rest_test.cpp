@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -83,6 +85,19 @@ struct SleepingLoop {
     tapAt(eng::UiGeometry::screenRect(*o, g.world.viewport().playArea).center());
   }
   void tapWorld(eng::Vec3 at) { tapAt(g.driver->toScreen(at)); }
+  // Taps each path in turn and waits the time given after it.
+  void tapThenWait(std::initializer_list<std::pair<const char*, double>> taps) {
+    for (const auto& [path, then] : taps) {
+      tap(path);
+      wait(then);
+    }
+  }
+  // The back action, then a wait.
+  void back(double then) {
+    g.world.pressBack();
+    frame(true);
+    wait(then);
+  }
   // A finger down on the first point, over the others a few frames each, and up.
   void drag(const std::vector<eng::Vec3>& path) {
     g.driver->pressWorld(path.front());
@@ -136,31 +151,17 @@ TEST(AtRest, EveryChangeOfThePictureComesInAFrameTheWorldAskedFor) {
   };
   step("menu", [&] { loop.wait(3); });
   step("settings", [&] {
-    loop.tap("Canvas/menuPanel/SettingsButton");
-    loop.wait(1);
-    g.world.pressBack();
-    loop.frame(true);
-    loop.wait(1);
+    loop.tapThenWait({{"Canvas/menuPanel/SettingsButton", 1}});
+    loop.back(1);
   });
   step("name field", [&] {
-    loop.tap("Canvas/menuPanel/ProfileButton");
-    loop.wait(0.5);
-    loop.tap("Canvas/mainprofilePanel/Dialog/EditButton");
-    loop.wait(0.5);
-    loop.tap("Canvas/profileEditPanel/Dialog/NameField");
-    loop.wait(2);  // the caret blinks
-    loop.tap("Canvas/profileEditPanel/Dialog/SaveButton");
-    loop.wait(0.5);
-    for (int i = 0; i < 3; ++i) {
-      g.world.pressBack();
-      loop.frame(true);
-      loop.wait(0.5);
-    }
+    loop.tapThenWait({{"Canvas/menuPanel/ProfileButton", 0.5},
+                      {"Canvas/mainprofilePanel/Dialog/EditButton", 0.5},
+                      {"Canvas/profileEditPanel/Dialog/NameField", 2},  // the caret blinks
+                      {"Canvas/profileEditPanel/Dialog/SaveButton", 0.5}});
+    for (int i = 0; i < 3; ++i) loop.back(0.5);
   });
-  step("play", [&] {
-    loop.tap("Canvas/menuPanel/PlayButton");
-    loop.wait(2);
-  });
+  step("play", [&] { loop.tapThenWait({{"Canvas/menuPanel/PlayButton", 2}}); });
   step("merge", [&] {
     auto cols = g.columns();
     for (auto& col : cols)
