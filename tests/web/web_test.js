@@ -47,7 +47,7 @@ const TYPED_NAME = 'Ana Łódź';
 const REST_FRAMES = 120;       // animation frames watched on the menu at rest
 const KILLS = 10;              // browser kills right after a merge
 const KILL_AFTER_MS = 50;      // how long after the merge's commit
-const FIRST_VISIT_MOST = 3e6;  // bytes over the network before the menu shows
+const FIRST_VISIT_MOST = 2.2e6;  // bytes over the network before the menu shows (1.8 MB with brotli)
 const CHINESE_NAME = '安娜';
 const CJK_FONT = 'wqy-microhei.ttc';
 // The shapes the page fills: 20:9, 20:9 small, 19.5:9, a 4:3 tablet, a phone held
@@ -616,7 +616,7 @@ async function main() {
     const swFile = path.join(site, 'sw.js');
     fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8').replace(/const CACHE = 'chainmerge-([^']*)'/,
                                                                      "const CACHE = 'chainmerge-$1-next'"));
-    fs.rmSync(swFile + '.gz', { force: true });
+    for (const twin of ['.gz', '.br']) fs.rmSync(swFile + twin, { force: true });  // the old build's, compressed
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
                                { timeout: STEP_TIMEOUT, polling: 200 }).catch(() => fail('the new build did not install'));
@@ -750,7 +750,8 @@ async function main() {
                                  { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the second tab did not wait'));
     check(!(await second.evaluate(() => window.chainmerge.ready())), 'the second tab plays beside the first');
     await page.close();
-    await second.waitForFunction(throughFirstFrames, { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the second tab did not start'));
+    await second.waitForFunction(throughFirstFrames, { timeout: STEP_TIMEOUT, polling: 100 })
+      .catch(() => fail('the second tab did not start'));
     d = await second.evaluate(() => window.chainmerge.dump());
     check(d.store.currentUserName === TYPED_NAME, 'the second tab has ' + d.store.currentUserName);
     log('a second tab: waited for the first, then started with its progress');
