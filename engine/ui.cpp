@@ -84,6 +84,8 @@ void InputField::setText(std::string_view t) {
 void InputField::Update() {
   if (Text* t = textComponent.get()) t->text = text;
   if (Text* p = placeholder.get()) p->gameObject().setActive(text.empty() && !focused);
+  // the caret blinks every half second (see addVisibleState)
+  if (focused) world().wantFrameIn(0.5 - std::fmod(world().time(), 0.5));
 }
 
 void InputField::addVisibleState(VisibleHash& h) const {

@@ -158,15 +158,15 @@ void World::step(double dt) {
 uint64_t World::visibleHash() const {
   VisibleHash h;
   h.add(viewport_.windowW), h.add(viewport_.windowH), h.add(viewport_.playArea), h.add(viewport_.safeArea);
-  h.add(roots_.size());
   for (const auto& r : roots_) hashObject(*r, h);
   return h.h;
 }
 
 void World::hashObject(const GameObject& o, VisibleHash& h) const {
-  h.add(&o);
-  h.add(o.activeSelf_ && !o.pendingDestroy_);
+  // Only what shows counts: an object switched off (or on its way out) leaves no trace,
+  // so that freeing it later is no change.
   if (!o.activeSelf_ || o.pendingDestroy_) return;
+  h.add(&o);
   const Transform& t = o.transform_;
   h.add(t.localPosition), h.add(t.localScale), h.add(t.localEulerAngles);
   h.add(o.layer), h.add(o.rect);
@@ -179,12 +179,12 @@ void World::hashObject(const GameObject& o, VisibleHash& h) const {
   }
   lastSizeChange_ = std::max(lastSizeChange_, o.sizeChanged_);
   for (const auto& c : o.components_) {
-    bool on = c->enabled_ && !c->pendingDestroy_;
-    h.add(c.get()), h.add(on);
-    if (on) c->addVisibleState(h);
+    if (!c->enabled_ || c->pendingDestroy_) continue;
+    h.add(c.get());
+    c->addVisibleState(h);
   }
-  h.add(o.children_.size());
   for (const auto& ch : o.children_) hashObject(*ch, h);
+  h.word(0);  // the end of its children: the tree's shape counts
 }
 
 double World::nextDue() const {
@@ -208,7 +208,7 @@ double World::nextDue() const {
   }
   for (const InvokeRec& c : invokes_) due = std::min(due, c.at - time_);
   due = std::min(due, wantAt_ - time_);
-  return std::max(0.0, due);
+  return due > 0 ? std::min(due + kDueMargin, kMaxIdle) : 0;
 }
 
 void World::runFixed() {

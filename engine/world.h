@@ -59,6 +59,10 @@ class World {
   static constexpr double kFixedStep = 0.02;
   static constexpr double kMaxDelta = 0.1;  // longer frames are clamped to this (but see nextDue)
   static constexpr double kMaxIdle = 60;    // the longest wait nextDue reports
+  // What nextDue adds to a wait: a frame at the time asked for finds it due despite
+  // rounding (the clock is a sum of steps; an Update may keep a float timer of its own),
+  // instead of asking again for the little left.
+  static constexpr double kDueMargin = 1e-4;
   static constexpr int kMaxFixedSteps = 5;
   // Seconds after the last change of an object's drawn size (GameObject::sizeChangedAt)
   // until it counts as settled (the sixth frame at 60 Hz); the first frame after that
@@ -93,8 +97,8 @@ class World {
   // Game time until something scheduled wants a frame: a routine's wait, a delayed
   // call, a fixed step a routine waits for, a component's wantFrameIn (an Update that
   // keeps time asks for its own wake-up); 0 when a tween runs, a routine waits for
-  // the next frame or a scene load or back action is pending; at most kMaxIdle. A
-  // back end may sleep that long, after allowLongStep.
+  // the next frame or a scene load or back action is pending; else at most kMaxIdle,
+  // kDueMargin included. A back end may sleep that long, after allowLongStep.
   double nextDue() const;
   // The next step may count up to `seconds` whole, beyond kMaxDelta, with the fixed
   // steps it holds: the back end is about to wait that long on purpose (nothing is

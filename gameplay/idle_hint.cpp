@@ -35,7 +35,10 @@ void IdleHint::Update() {
   }
   idle_ += world().deltaTime();
   if (shown_.empty()) {
-    if (idle_ + 1e-6 < idleSeconds) return;
+    if (idle_ + 1e-6 < idleSeconds) {
+      world().wantFrameIn(idleSeconds - idle_);  // the hint comes on time, also while nothing moves
+      return;
+    }
     std::vector<NodeController*> blocks = moves::SettledBlocks();
     if (blocks.empty()) return;  // still sliding: look again next frame
     for (NodeController* n : moves::BestChain(blocks)) {
@@ -59,7 +62,10 @@ void IdleHint::Update() {
   const double at = std::floor(in * kStepsPerSecond) / kStepsPerSecond;
   if (in < trace) {
     Draw(at);
-    world().wantFrameIn((at + 1.0 / kStepsPerSecond) - in);
+    // the next step, or, once the finger rests on the last block, the end of the trace
+    const double arrived = pressSeconds + stepSeconds * static_cast<double>(shown_.size() - 1);
+    const double next = at >= arrived ? trace : at + 1.0 / kStepsPerSecond;
+    world().wantFrameIn(next - in);
   } else {
     if (eng::SpriteRenderer* f = finger.get()) f->rendering = false;
     if (eng::LineRenderer* t = trail.get()) t->rendering = false;

@@ -21,13 +21,17 @@ float bobStep(float inCycle) {
 }
 
 // Seconds from `inCycle` until the bob takes its next step (looked for 1/120 s at a
-// time), so that only the frames of its steps run.
+// time), so that only the frames of its steps run: after the last step of a bob (and
+// between bobs) that is the first step of the next one, since a bob starts and ends at
+// rest.
 float untilNextBobStep(float inCycle) {
   constexpr float kLook = 1.f / 120;
   const float now = bobStep(inCycle);
   for (float d = kLook; inCycle + d < kBobPeriod; d += kLook)
     if (bobStep(inCycle + d) != now) return d;
-  return kBobPeriod - inCycle;
+  float first = kLook;
+  while (first < kBobPeriod && bobStep(first) == 0) first += kLook;
+  return kBobEvery - inCycle + first;
 }
 constexpr float kKissPeriod = 2.0f;
 constexpr float kWavePeriod = 0.7f;
@@ -75,7 +79,6 @@ void MascotPose::Update() {
   // then bobs once, in steps of a quarter of its height (under half a pixel at the
   // usual sizes). While she stands still nothing is drawn.
   const float inCycle = std::fmod(t_, kBobEvery);
-  const bool bobbing = inCycle < kBobPeriod;
   float bob = kBobHeight * bobStep(inCycle) / kBobSteps;
   eng::Vec3 up{0, bob, 0};
   place(body, bodyRest_ + up);
@@ -94,7 +97,7 @@ void MascotPose::Update() {
   if (p != Pose::Idle) {
     world().wantFrameIn(0);
   } else {
-    float next = bobbing ? untilNextBobStep(inCycle) : kBobEvery - inCycle;
+    float next = untilNextBobStep(inCycle);
     if (blinkLayer) next = std::min(next, blink ? kBlinkLength - inBlink : kBlinkPeriod - inBlink);
     world().wantFrameIn(next);
   }

@@ -45,15 +45,26 @@ void OutOfMoves::Update() {
   if (stuckWithGems_ || world().time() >= nextCheck_) {
     nextCheck_ = world().time() + checkEvery;
     Look();
+  } else if (BoardMoving()) {
+    judged_ = false;  // the board may change under the last judgement
   }
   if (stuckWithGems_) {
     phase_ += world().deltaTime();
     float beat = 0.5f * (1 - std::cos(6.2831853f * static_cast<float>(phase_ / pulseSeconds)));
     SetButtonScale(1 + pulseScale * beat);
+    world().wantFrameIn(0);  // the pulse moves every frame
   }
-  // a board in play is looked at on time, also while nothing moves
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->gameState == GameStates::Running)
+  // A board in play that has not been judged at rest since it last moved is looked
+  // at on time, also while nothing moves; one judged at rest waits for a change,
+  // which comes with frames of its own.
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->gameState == GameStates::Running && !judged_)
     world().wantFrameIn(std::max(0.0, nextCheck_ - world().time()));
+}
+
+bool OutOfMoves::BoardMoving() {
+  if (world().tweens().count() > 0) return true;  // blocks dropping, sliding, flying
+  NodeSelectionController* sel = NodeSelectionController::instance.get();
+  return sel && (sel->merging() || sel->swapFlying() || !sel->allSelectedNodes.empty());
 }
 
 void OutOfMoves::Look() {
@@ -68,6 +79,7 @@ void OutOfMoves::Look() {
   if (sel && (sel->merging() || !sel->allSelectedNodes.empty())) looking = false;
   std::vector<NodeController*> blocks = looking ? moves::SettledBlocks() : std::vector<NodeController*>{};
   seenStuck_ = false;
+  judged_ = !blocks.empty();
   if (blocks.empty()) {
     // Nothing to judge now (a refill, a merge, a panel, a power-up): a pulse already
     // going keeps going until the board says otherwise, except when play stopped.
@@ -115,6 +127,7 @@ void OutOfMoves::Shuffle() {
   }
   if (GameManager* gm = GameManager::instance.get()) gm->gameState = GameStates::Running;
   nextCheck_ = world().time() + checkEvery;
+  judged_ = false;
 }
 
 void OutOfMovesPanel::OnEnable() {

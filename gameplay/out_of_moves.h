@@ -33,11 +33,14 @@ class OutOfMoves : public eng::Component {
   void SetButtonScale(float k);
   // Judges the board: pulses, stops pulsing or ends the level.
   void Look();
+  // Something is under way that may change the board: a tween, a chain, a merge, a swap.
+  bool BoardMoving();
   void Shuffle();
   double nextCheck_ = 0;
   double phase_ = 0;
   bool stuckWithGems_ = false;
   bool seenStuck_ = false;  // the latest look found the board at rest and without a move
+  bool judged_ = false;     // the latest look judged a board at rest, and nothing has moved since
   bool shuffleUsed_ = false;
   eng::Ref<eng::GameObject> stuckLine_;  // the mascot's line about the power-ups
 };

@@ -85,6 +85,7 @@ void Blast::Update() {
     return;
   }
   Draw(t_);
+  world().wantFrameIn(0);  // the blast moves every frame until its end
 }
 
 void Blast::Draw(float t) {
@@ -168,17 +169,11 @@ void LevelStarter::Start() {
   if (LevelController* l = LevelController::instance.get()) l->StartGame();
 }
 
-void GiftDot::OnEnable() {
-  Refresh();
-  next_ = world().time() + checkEvery;
-}
+void GiftDot::OnEnable() { Refresh(); }
 
 void GiftDot::Update() {
-  if (world().time() >= next_) {
-    next_ = world().time() + checkEvery;
-    Refresh();
-  }
-  world().wantFrameIn(next_ - world().time());  // the calendar moves on while nothing else does
+  Refresh();  // a look at the store's cache and the calendar: cheap
+  world().wantFrameIn(checkEvery);  // the calendar moves on while nothing else does
 }
 
 void GiftDot::Refresh() {
@@ -213,6 +208,7 @@ void TutorialGuide::Update() {
     if (inPlay && !show && t_ <= 0.6f) world().wantFrameIn(0.6 - t_ + 1e-3);  // the marker's start
     m->rendering = show;
     if (show) {
+      world().wantFrameIn(0);  // the marker glides every frame
       const auto& path = paths[step];
       float segTime = 0.45f, hold = 0.6f;
       float loop = segTime * static_cast<float>(path.size() - 1) + hold * 2;

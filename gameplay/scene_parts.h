@@ -129,15 +129,17 @@ class GiftDot : public eng::Component {
  public:
   eng::Ref<eng::GameObject> dot;
   eng::Ref<DailyRewardController> daily;
-  float checkEvery = 0.5f;  // seconds between two looks at the gift
+  // Seconds between two looks at the gift while nothing else runs a frame (the day may
+  // turn): a still menu wakes for nothing more.
+  float checkEvery = 30;
   // Shows the dot now, as the menu appears.
   void OnEnable() override;
-  // Looks at the gift again now and then.
+  // Looks at the gift in every frame that runs (a claim shows at once), and asks for
+  // a look a while later.
   void Update() override;
 
  private:
   void Refresh();
-  double next_ = 0;
 };
 
 // Leads the player through the tutorial batches: a hint line per batch, a touch

@@ -69,7 +69,10 @@ eng::Sprite starSprite() {
 class Spinner : public eng::Component {
  public:
   float degreesPerSecond = 25;
-  void Update() override { transform().localEulerAngles.z += degreesPerSecond * world().deltaTime(); }
+  void Update() override {
+    transform().localEulerAngles.z += degreesPerSecond * world().deltaTime();
+    world().wantFrameIn(0);  // it turns every frame
+  }
 };
 
 // Counts the clicks of the play button.

@@ -28,6 +28,9 @@ void StorageNotice::Update() {
   }
   if (still.empty()) failing_ = false;
   if (banner && banner->activeSelf() && (now >= hideAt_ || still.empty())) banner->setActive(false);
+  // the next try and the line's end come on time, also while nothing else moves
+  if (!still.empty() && retry) world().wantFrameIn(nextRetry_ - now);
+  if (banner && banner->activeSelf()) world().wantFrameIn(hideAt_ - now);
 }
 
 namespace scenes {

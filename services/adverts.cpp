@@ -139,7 +139,12 @@ void TimerAd::FixedUpdate() {
 }
 
 void TimerAd::Update() {
-  if (!due_) world().wantFrameIn(timer);  // counted in fixed steps, which a long wait keeps
+  // Counted in fixed steps, which a long wait keeps: while play counts, a frame is
+  // asked for at the countdown's end and then when play has settled (a calm moment
+  // comes with a frame of its own: a release, a merge's end).
+  const bool counting = !background_ && (!playing || playing());
+  if (counting && !due_) world().wantFrameIn(timer);
+  else if (counting && played_ + 1e-6 < settle) world().wantFrameIn(settle - played_);
   // Never mid-drag, mid-merge or over a panel: the advert waits for a calm frame.
   if (!due_ || played_ + 1e-6 < settle || (calm && !calm())) return;
   due_ = false;

@@ -8,6 +8,7 @@ void PingPongMovement::OnEnable() { isUi = gameObject().layer == eng::kUiLayer; 
 void PingPongMovement::Update() {
   if (type == Type::rotation) PingPongRotation();
   else if (type == Type::positon) PingPongPosition();
+  world().wantFrameIn(0);  // it swings every frame
 }
 
 float PingPongMovement::Offset() const {

@@ -20,8 +20,9 @@ FrameStep::Result FrameStep::run(double dt, bool repaint, bool show) {
     }
     owed_ = false;
   }
-  // Something moved, if less than a pixel: the next frame is due at once.
-  if (!res.presented && !w_.visibleChange()) res.idle = w_.nextDue();
+  // Whatever moves asks for its next frame (a tween or a routine running, an Update's
+  // wantFrameIn): a frame that drew does not call for another one by itself.
+  res.idle = w_.nextDue();
   w_.endFrame();
   // the host may sleep until then: the next step counts the wait whole
   w_.allowLongStep(res.idle);

@@ -20,7 +20,7 @@ class FrameStep {
 
   struct Result {
     bool presented = false;  // a new picture went to the screen
-    double idle = 0;         // seconds until the world next wants a frame (0: at once), when nothing changed
+    double idle = 0;         // seconds until the world next wants a frame (0: at once)
   };
   // Steps the world by dt seconds, draws and presents if anything visible changed (or
   // when `repaint`: the screen lost its picture), and ends the frame. `show` false (a

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,14 +157,18 @@ int runWindow(eng::World& w, DesktopPlatform& platform, const WindowOptions& opt
     Events events(w);
     events.toggleFullscreen = [&w, &s] { toggleFullscreen(w, s.window); };
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [freq](uint64_t counter) { return static_cast<double>(counter) / freq; };
     uint64_t last = SDL_GetPerformanceCounter();
     bool firstFrame = true, repaint = false;
-    FrameStep::Result done;
+    double dueAt = 0;  // when the world wants its next frame (performance counter, seconds)
     while (true) {
       pacer.waitForNextPass();
-      // Nothing changed last time: sleep until an event or until the world wants a frame.
-      if (!done.presented && done.idle > pacer.period() && !(opt.busy && opt.busy()))
-        SDL_WaitEventTimeout(nullptr, static_cast<int>((done.idle - pacer.period()) * 1000));
+      // Sleep until an event comes or the time the world asked for: rounded up, and a
+      // millisecond more for SDL's millisecond clock, since a frame a little early would
+      // find nothing due and ask for another one.
+      const double left = dueAt - seconds(SDL_GetPerformanceCounter());
+      if (left > 0 && !(opt.busy && opt.busy()))
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000)) + 1);
       events.pump(s.window, s.renderer);
       int outW = 1, outH = 1;
       SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
@@ -173,7 +178,8 @@ int runWindow(eng::World& w, DesktopPlatform& platform, const WindowOptions& opt
       last = now;
       firstFrame = false;
       repaint = events.takeRepaint() || repaint;
-      done = frame.run(dt, repaint, !events.paused());
+      const FrameStep::Result done = frame.run(dt, repaint, !events.paused());
+      dueAt = seconds(now) + done.idle;  // the step stands for the time it began
       repaint = repaint && events.paused();  // drawn, unless hidden
       if (perFrame) perFrame(w);
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -155,7 +156,8 @@ struct Game {
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
   bool keepsPicture = false;  // the canvas keeps its picture between frames: draw only what changed
-  double wakeAt = 0;     // nothing changes before this (page clock, seconds), unless input comes
+  double dueAt = 0;      // when the world asked for its next frame (page clock, seconds)
+  double wakeAt = 0;     // the first animation frame to run for it (half a frame before), unless input comes
   bool sleeping = false;  // the main loop is paused until wakeAt or input (not the page's pause)
   int sleepToken = 0;     // the timer of the current sleep
   bool poked = false;    // the page handed the game something (keyboard, back, sound)
@@ -216,10 +218,10 @@ void watchAnalytics(Game& g) {
   g.analyticsSize = size;
 }
 
-// A long wait is slept with the animation frames stopped: a timer or the page's input
-// (shell.js calls cm_wake) starts them again; a short one is animation frames that
-// return at once.
-constexpr double kSleepBeyond = 0.25;  // seconds
+// A wait of more than a frame or so is slept with the animation frames stopped: a timer
+// or the page's input (shell.js calls cm_wake) starts them again; a shorter one is
+// animation frames that return at once.
+constexpr double kSleepBeyond = 1.5 * kFramePeriod;
 
 void wake(Game& g) {
   if (!g.sleeping) return;
@@ -233,11 +235,12 @@ void wakeTimer(void* token) {
 }
 
 void sleepUntilDue(Game& g, double now) {
-  if (g.sleeping || g.quit || paused(g) || g.wakeAt - now < kSleepBeyond) return;
+  if (g.sleeping || g.quit || paused(g) || g.wakeAt == 0 || g.dueAt - now < kSleepBeyond) return;
   g.sleeping = true;
   emscripten_pause_main_loop();
+  // the animation frame after the timer is the one nearest the time asked for
   emscripten_async_call(wakeTimer, reinterpret_cast<void*>(static_cast<intptr_t>(++g.sleepToken)),
-                        static_cast<int>((g.wakeAt - now) * 1000));
+                        static_cast<int>(std::ceil((g.wakeAt - now) * 1000)));
 }
 
 // The page handed the game something (typing, back, sound, a font): the next frame runs.
@@ -253,6 +256,13 @@ void frame() {
   Game& g = *game;
   const double now = nowSeconds();
   if (now < g.wakeAt && !g.poked && !g.repaint && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) return;
+  // The animation frame nearest the time the world asked for stands for that time: one
+  // up to half a frame early steps the world to it, so that what waited for it is due
+  // now (else it would ask again for the little left, a step that draws nothing). The
+  // world's clock leads the page's by at most that half frame, and the next frame's
+  // step is shorter by as much.
+  double at = g.dueAt > now && g.dueAt - now <= kFramePeriod / 2 ? g.dueAt : now;
+  if (g.lastFrame >= 0) at = std::max(at, g.lastFrame);
   g.poked = false;
   g.events->pump(g.window, g.sdlRenderer);
   int outW = 1, outH = 1, winW = 1, winH = 1;
@@ -261,25 +271,19 @@ void frame() {
   const float px = static_cast<float>(outW) / std::max(1, winW);  // window pixels per CSS pixel
   const eng::Insets& in = g.insets;
   g.world.viewport() = eng::Viewport::fit(outW, outH, {in.top * px, in.right * px, in.bottom * px, in.left * px});
-  const double dt = g.lastFrame < 0 ? 1.0 / 60.0 : now - g.lastFrame;
-  g.lastFrame = now;
+  const double dt = g.lastFrame < 0 ? 1.0 / 60.0 : at - g.lastFrame;
+  g.lastFrame = at;
   const sdl::FrameStep::Result done = g.step->run(dt, g.events->takeRepaint() || g.repaint);
   g.repaint = false;
+  // The next frame the world asked for (a step of the finger, the mascot's bob, a
+  // settling size, a tween's next frame), and none between.
+  const double idle = g.endTyping ? 0 : done.idle;
   if (g.endTyping) {
     g.endTyping = false;
     g.world.ui().setFocus(nullptr);
-    g.wakeAt = 0;
-  } else {
-    // After a new picture the next frame runs at once, unless the world asked for a
-    // frame soon (a step of the finger, the mascot's bob, a settling size): that frame
-    // it gets, and none between. The animation frame nearest the time asked for runs.
-    double idle = done.idle;
-    if (done.presented) {
-      const double asked = g.world.nextDue();
-      idle = asked <= kSleepBeyond ? asked : 0;
-    }
-    g.wakeAt = idle > kFramePeriod / 2 ? now + idle - kFramePeriod / 2 : 0;
   }
+  g.dueAt = at + idle;
+  g.wakeAt = idle > kFramePeriod / 2 ? g.dueAt - kFramePeriod / 2 : 0;
 
   if (now >= g.nextAnalyticsLook) watchAnalytics(g);
   // looked at after each write-back: progress is something saved

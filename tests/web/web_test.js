@@ -384,10 +384,19 @@ function controls(page) {
     fail('the blocks do not come to rest');
   }
   async function load(what) {
-    await until(() => window.chainmerge && window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
-                null, what);
+    await until(throughFirstFrames, null, what);
   }
   return { dump, until, ratio, tap, tapButton, frames, drag, cancelledDrag, settled, load };
+}
+
+// In the page: the game has started and is through its first frames, 30 of them, or
+// fewer when it comes to rest sooner (it then steps no frame until something is due:
+// half a second without one).
+function throughFirstFrames() {
+  if (!(window.chainmerge && window.chainmerge.ready())) return false;
+  const frame = window.chainmerge.dump().frame;
+  if (frame !== window.firstFrames) [window.firstFrames, window.firstFramesAt] = [frame, performance.now()];
+  return frame > 30 || (frame > 1 && performance.now() - window.firstFramesAt > 500);
 }
 
 async function main() {
@@ -741,8 +750,8 @@ async function main() {
                                  { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the second tab did not wait'));
     check(!(await second.evaluate(() => window.chainmerge.ready())), 'the second tab plays beside the first');
     await page.close();
-    await second.waitForFunction(() => window.chainmerge.ready() && window.chainmerge.dump().frame > 30,
-                                 { timeout: STEP_TIMEOUT, polling: 100 }).catch(() => fail('the second tab did not start'));
+    await second.waitForFunction(throughFirstFrames, { timeout: STEP_TIMEOUT, polling: 100 })
+      .catch(() => fail('the second tab did not start'));
     d = await second.evaluate(() => window.chainmerge.dump());
     check(d.store.currentUserName === TYPED_NAME, 'the second tab has ' + d.store.currentUserName);
     log('a second tab: waited for the first, then started with its progress');
