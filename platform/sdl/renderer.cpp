@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <numbers>
@@ -399,30 +400,35 @@ struct Renderer::Impl {
   SpriteTex* spriteTexture(const eng::Sprite& sp, int w, int h, uint32_t rgb) {
     SpriteKey key{sp.get(), w, h, rgb};
     auto it = sprites.find(key);
-    if (it != sprites.end()) {
-      const auto& owner = it->second.owner;
-      bool same = !owner.expired() && !owner.owner_before(sp) && !sp.owner_before(owner);
-      if (!same) {
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        sprites.erase(it);
-        it = sprites.end();
-      }
+    if (it != sprites.end() && !sameOwner(it->second.owner, sp)) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      sprites.erase(it);
+      it = sprites.end();
     }
     if (it == sprites.end()) {
       SpriteTex e;
       e.owner = sp;
       float pw = w >= 0 ? w / kSizeSteps : stepSize(-1 - w), ph = h >= 0 ? h / kSizeSteps : stepSize(-1 - h);
-      rasterise(*sp, e, pw / sp->size.x, ph / sp->size.y, rgb);
+      const float sx = pw / sp->size.x, sy = ph / sp->size.y;
+      if (opt.rasterBudget <= 0) rasterise(*sp, e, sx, sy, rgb);
+      else if (!rasteriseOnBudget(sp, key, sx, sy, rgb, e)) return standIn(sp, sx, sy, rgb);
       it = sprites.emplace(key, std::move(e)).first;
     }
     it->second.used = frame;
     return it->second.tex ? &it->second : nullptr;
   }
 
+  static bool sameOwner(const std::weak_ptr<const eng::SpriteData>& owner, const eng::Sprite& sp) {
+    return !owner.expired() && !owner.owner_before(sp) && !sp.owner_before(owner);
+  }
+
   void rasterise(const eng::SpriteData& s, SpriteTex& e, float sx, float sy, uint32_t rgb) {
     detail::SpriteImage img;
     ++spriteRasters;
-    if (!detail::rasteriseSprite(s, sx, sy, &text, img)) return;
+    if (detail::rasteriseSprite(s, sx, sy, &text, img)) upload(img, e, rgb);
+  }
+
+  void upload(detail::SpriteImage& img, SpriteTex& e, uint32_t rgb) {
     tint(img.argb, rgb);
     e.opaque = uniformInside(img, 0xff);
     e.hollow = uniformInside(img, 0);
@@ -436,6 +442,106 @@ struct Renderer::Impl {
     e.picture = ++pictures;
     e.w = img.w, e.h = img.h;
     e.left = img.left, e.top = img.top, e.width = img.width, e.height = img.height;
+  }
+
+  // ---- rasters on a budget ----
+  // A picture being made a band at a time over frames, by its key.
+  struct Job {
+    std::weak_ptr<const eng::SpriteData> owner;
+    detail::SpriteRaster raster;
+    bool started = false;
+    int64_t asked = 0;  // the last frame that wanted it
+  };
+  static constexpr int64_t kJobKeepFrames = 30;  // a size not wanted again this long is given up
+  static constexpr int kStandIn = std::numeric_limits<int>::min();  // the size of a stand-in's key
+  std::map<SpriteKey, std::unique_ptr<Job>> jobs;
+  long spent = 0;          // texels of exact pictures this frame
+  long standInSpent = 0;   // and of stand-ins
+  int pending = 0;         // pictures drawn from a stand-in this frame
+  Renderer::RasterWork lastWork;
+
+  bool budgetLeft() const { return spent < opt.rasterBudget; }
+
+  // Goes on with the picture's raster within what is left of the frame's budget (at
+  // least a row of it when nothing else was made this frame); true when it is done,
+  // with the texture in `e` (none when there is nothing to draw).
+  bool rasteriseOnBudget(const eng::Sprite& sp, const SpriteKey& key, float sx, float sy, uint32_t rgb,
+                         SpriteTex& e) {
+    std::unique_ptr<Job>& slot = jobs[key];
+    if (slot && slot->started && !sameOwner(slot->owner, sp)) slot.reset();
+    if (!slot) slot = std::make_unique<Job>();
+    Job& j = *slot;
+    j.asked = frame;
+    const bool first = spent == 0;
+    if (!j.started) {
+      if (!budgetLeft()) return ++pending, false;
+      j.started = true;
+      j.owner = sp;
+      ++spriteRasters;
+      if (!j.raster.start(sp, sx, sy, &text)) {
+        jobs.erase(key);
+        return true;
+      }
+      spent += j.raster.spentOnStart();
+    }
+    spent += j.raster.run(std::max(0L, opt.rasterBudget - spent), first);
+    if (!j.raster.done()) return ++pending, false;
+    upload(j.raster.image(), e, rgb);
+    jobs.erase(key);
+    return true;
+  }
+
+  // What a sprite whose texture is not made yet is drawn from: the texture of the same
+  // sprite and tint nearest in resolution (a larger one first), else a quick raster at
+  // a quarter of the resolution (a small sprite: at its own, it costs as little).
+  SpriteTex* standIn(const eng::Sprite& sp, float sx, float sy, uint32_t rgb) {
+    SpriteTex* best = nullptr;
+    float bestScore = 0;
+    for (auto it = sprites.lower_bound({sp.get(), kStandIn, kStandIn, 0});
+         it != sprites.end() && std::get<0>(it->first) == sp.get(); ++it) {
+      SpriteTex& e = it->second;
+      if (std::get<3>(it->first) != rgb || !sameOwner(e.owner, sp)) continue;
+      if (!e.tex) {
+        if (std::get<1>(it->first) == kStandIn) return nullptr;  // draws nothing at any size
+        continue;
+      }
+      const float k = std::log2(e.w / std::max(e.width, 1e-6f) / sx);
+      const float score = k < 0 ? 1 - 2 * k : k;  // a smaller one is softer: it counts double
+      if (!best || score < bestScore) best = &e, bestScore = score;
+    }
+    if (!best) {
+      const float side = std::min(sp->size.x * sx, sp->size.y * sy);
+      const float k = side <= 64 ? 1.f : 0.25f;
+      SpriteTex e;
+      e.owner = sp;
+      detail::SpriteImage img;
+      if (detail::rasteriseSprite(*sp, sx * k, sy * k, &text, img)) {
+        standInSpent += static_cast<long>(img.w) * img.h;
+        upload(img, e, rgb);
+      }
+      auto it = sprites.insert_or_assign({sp.get(), kStandIn, kStandIn, rgb}, std::move(e)).first;
+      best = &it->second;
+    }
+    best->used = frame;
+    return best->tex ? best : nullptr;
+  }
+
+  // After a frame: a picture drawn from a stand-in asks for the next frame, in which
+  // its raster goes on; rasters no longer wanted are given up.
+  void endRasterFrame() {
+    for (auto it = jobs.begin(); it != jobs.end();) {
+      if (frame - it->second->asked > kJobKeepFrames || (it->second->started && it->second->owner.expired()))
+        it = jobs.erase(it);
+      else
+        ++it;
+    }
+    lastWork = {spent, standInSpent, pending};
+    if (pending > 0 && world) {
+      world->markChanged();
+      world->wantFrameIn(0);
+    }
+    spent = standInSpent = 0;
+    pending = 0;
   }
 
   // After a frame: textures not drawn for a while go, the oldest first past the budget.
@@ -728,6 +834,33 @@ struct Renderer::Impl {
     return two;
   }
 
+  // A set text's texture and the size it is drawn at. Past the frame's budget a text
+  // not made yet comes at a third of its size, drawn at its own (`stand`), and is
+  // made in a later frame; a text goes over the budget only when it is the frame's first.
+  const detail::TextTexture* textTexture(const std::string& s, const detail::TextStyle& st, SDL_Color fill,
+                                         SDL_Color edge, int& tw, int& th, bool& stand) {
+    const detail::TextTexture* tt = opt.rasterBudget > 0 ? text.texture(s, st, fill, edge, false) : nullptr;
+    if (!tt) {
+      int w = 0, h = 0;
+      const long cost = opt.rasterBudget > 0 && text.measure(s, st, w, h) ? static_cast<long>(w) * h : 0;
+      if (cost > 0 && spent > 0 && spent + cost > opt.rasterBudget && st.px > 8) {
+        detail::TextStyle low = st;
+        low.px = std::max(8, st.px / 3);
+        low.outlinePx = detail::scaledOutline(st.outlinePx, low.px, st.px);
+        ++pending;
+        if ((tt = text.texture(s, low, fill, edge))) {
+          standInSpent += static_cast<long>(tt->w) * tt->h;
+          tw = w, th = h, stand = true;
+          return tt;
+        }
+      }
+      spent += cost;
+      tt = text.texture(s, st, fill, edge);
+    }
+    if (tt) tw = tt->w, th = tt->h;
+    return tt;
+  }
+
   void drawText(eng::Text& t, const Rect& rect, float unitPx, bool caret, bool selected) {
     float pxF = t.fontSize * unitPx;
     Color col = t.color;
@@ -792,8 +925,8 @@ struct Renderer::Impl {
       const std::string& s = *sp;
       SDL_Color fill = sdlColor(col), edge = sdlColor(t.outline);
       fill.a = 255;
-      if (const detail::TextTexture* tt = text.texture(s, st, fill, edge)) {
-        tw = tt->w, th = tt->h;
+      bool stand = false;
+      if (const detail::TextTexture* tt = textTexture(s, st, fill, edge, tw, th, stand)) {
         float x = std::round(rect.x + (rect.w - tw) * ax), y = std::round(rect.y + (rect.h - th) * ay);
         box = {x, y, static_cast<float>(tw), static_cast<float>(th)};
         // too wide even at the smallest readable size: cut at the box's sides
@@ -803,8 +936,8 @@ struct Renderer::Impl {
         // what the texture shows: the string and how it is set
         eng::VisibleHash pic;
         pic.add(s), pic.add(st.px), pic.add(st.outlinePx), pic.add(st.bold), pic.add(st.halign);
-        pic.add(rgbOf(fill)), pic.add(rgbOf(edge)), pic.add(edge.a);
-        copy(tt->tex, pic.h | 1ull << 63, tw, th, box, {255, 255, 255, channel(col.a)});
+        pic.add(rgbOf(fill)), pic.add(rgbOf(edge)), pic.add(edge.a), pic.add(stand);
+        copy(tt->tex, pic.h | 1ull << 63, tt->w, tt->h, box, {255, 255, 255, channel(col.a)});
         if (overflow) resetClip();
         if (textCount == texts.size()) texts.emplace_back();
         Renderer::TextSetting& ts = texts[textCount++];
@@ -893,6 +1026,7 @@ struct Renderer::Impl {
       SDL_RenderSetClipRect(r, nullptr);
       SDL_RenderFlush(r);
     }
+    endRasterFrame();
     maintainSprites();
     maintainLines();
     world = nullptr;
@@ -1163,5 +1297,6 @@ std::vector<Renderer::TextSetting> Renderer::lastTexts() const {
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }
 int Renderer::spriteRasterCount() const { return impl_->spriteRasters; }
 int Renderer::drawnFrameCount() const { return impl_->drawnFrames; }
+Renderer::RasterWork Renderer::lastRasterWork() const { return impl_->lastWork; }
 
 }  // namespace sdl

@@ -39,6 +39,14 @@ class Renderer {
     // backdrop, the board's frame and cells) are drawn once into a layer of their own,
     // which each frame then copies on without blending while they draw the same.
     bool stillLayer = true;
+    // Texels of sprites and texts one frame may rasterise; 0: no limit, each picture
+    // exact in the first frame that draws it (captures and the tests that compare
+    // pictures). Past the budget a picture not made yet is drawn meanwhile from a
+    // texture of the same sprite at another size, scaled on the GPU, or from a quick
+    // raster at a quarter of the resolution (a text: at a third of its size), and is
+    // made over the next frames a band of rows at a time; the renderer asks the world
+    // for those frames (World::markChanged) until the picture is exact.
+    long rasterBudget = 0;
   };
   void setOptions(const Options& o);
 
@@ -65,6 +73,15 @@ class Renderer {
   int spriteRasterCount() const;
   // How many frames were drawn (frames found unchanged are not).
   int drawnFrameCount() const;
+  // What the last call of draw rasterised: texels of exact pictures (within the
+  // budget, but for one row of a sprite or one text when nothing else was made), of
+  // stand-ins, and the pictures still drawn from a stand-in.
+  struct RasterWork {
+    long texels = 0;
+    long standInTexels = 0;
+    int pending = 0;
+  };
+  RasterWork lastRasterWork() const;
 
  private:
   struct Impl;

@@ -564,7 +564,7 @@ bool TextCache::mask(const std::string& s, const TextStyle& st, TextMask& out) {
 }
 
 const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st, SDL_Color fill,
-                                      SDL_Color outline) {
+                                      SDL_Color outline, bool make) {
   takeArrivals();
   std::string& key = key_;
   key.assign(s);
@@ -579,6 +579,7 @@ const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st,
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->t.tex ? &it->second->t : nullptr;
   }
+  if (!make) return nullptr;
 
   Entry e;
   e.key = key;
@@ -595,7 +596,11 @@ const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st,
         float wo = oa * (1 - fa) / a, wf = fa / a;
         r = fr * wf + orr * wo, g = fg * wf + og * wo, b = fb * wf + ob * wo;
       }
-      auto q = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+      // rounded half up into 0..255, as lround would, without its library call per channel
+      auto q = [](float v) {
+        const float x = v + 0.5f;
+        return x >= 255.f ? 255u : x > 0.f ? static_cast<uint32_t>(x) : 0u;
+      };
       px[i] = q(a * 255) << 24 | q(r) << 16 | q(g) << 8 | q(b);
     }
     e.t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m.w, m.h);
