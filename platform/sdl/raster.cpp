@@ -67,6 +67,9 @@ struct Canvas {
   float left = 0, top = 0, sx = 1, sy = 1;
   std::vector<float> px;
   std::vector<Paint> rows;  // a shape's paint by row, kept from shape to shape
+  std::vector<float> crossings;  // fillEdges' buffers, kept likewise
+  std::vector<size_t> crossingRows, nearEdges;
+  bool uniform() const { return std::fabs(sx - sy) <= 1e-3f * std::max(sx, sy); }
   float xAt(float i) const { return left + (i + 0.5f) / sx; }
   float yAt(float j) const { return top - (j + 0.5f) / sy; }
   // Composites a straight colour with coverage `cov` over pixel (i, j).
@@ -104,7 +107,7 @@ void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
   const int j1 = toInt(std::ceil((c.top - b.y0) * c.sy) + 1, c.j0, c.j1);
   if (i0 >= i1 || j0 >= j1) return;
   const float smin = std::min(c.sx, c.sy);
-  const bool uniform = std::fabs(c.sx - c.sy) <= 1e-3f * std::max(c.sx, c.sy);
+  const bool uniform = c.uniform();
   const float hx = 0.5f / c.sx, hy = 0.5f / c.sy;
 
   auto coverage = [&](float x, float y) -> float {
@@ -142,6 +145,90 @@ void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
         const float y = c.yAt(static_cast<float>(j));
         for (int i = ti; i < ie; ++i) {
           float cov = full ? 1.f : coverage(c.xAt(static_cast<float>(i)), y);
+          if (cov > 0) c.over(i, j, p, cov);
+        }
+      }
+    }
+  }
+}
+
+// A polygon (closed) or a polyline `half` thick, filled as fillSdf fills it from
+// `sd` at the same scale on both axes, to the same texels; but a tile on the rim
+// measures only the edges that can reach it, and a row finds what is inside from
+// where the edges cross it, so a texel's cost does not grow with the points.
+template <class F>
+void fillEdges(Canvas& c, const Shape& sh, const Box& b, const std::vector<Vec2>& pts, bool closed, float half, F sd) {
+  const int i0 = toInt(std::floor((b.x0 - c.left) * c.sx) - 1, 0, c.w);
+  const int i1 = toInt(std::ceil((b.x1 - c.left) * c.sx) + 1, 0, c.w);
+  const int j0 = toInt(std::floor((c.top - b.y1) * c.sy) - 1, c.j0, c.j1);
+  const int j1 = toInt(std::ceil((c.top - b.y0) * c.sy) + 1, c.j0, c.j1);
+  if (i0 >= i1 || j0 >= j1 || pts.empty()) return;
+  const float smin = std::min(c.sx, c.sy);
+  const size_t n = pts.size();
+  const size_t edges = closed ? n : std::max<size_t>(1, n - 1);
+  auto edge = [&](size_t k, Vec2& a, Vec2& e) { a = pts[k], e = pts[closed ? (k + 1) % n : std::min(k + 1, n - 1)]; };
+
+  std::vector<Paint>& rows = c.rows;
+  rows.resize(static_cast<size_t>(j1 - j0));
+  for (int j = j0; j < j1; ++j) rows[j - j0] = paintAt(sh, b, c.yAt(static_cast<float>(j)));
+  // Where the edges cross each row, in order (a polygon's): a texel is inside when an
+  // odd number of crossings lie to its right.
+  std::vector<float>& xs = c.crossings;
+  std::vector<size_t>& at = c.crossingRows;
+  xs.clear();
+  at.assign(static_cast<size_t>(j1 - j0) + 1, 0);
+  if (closed)
+    for (int j = j0; j < j1; ++j) {
+      const float y = c.yAt(static_cast<float>(j));
+      const size_t from = xs.size();
+      for (size_t k = 0; k < n; ++k) {
+        const Vec2 a = pts[k], e = pts[(k + 1) % n];
+        if ((a.y > y) != (e.y > y)) xs.push_back(a.x + (y - a.y) * (e.x - a.x) / (e.y - a.y));
+      }
+      std::sort(xs.begin() + static_cast<long>(from), xs.end());
+      at[j - j0 + 1] = xs.size();
+    }
+
+  std::vector<size_t>& near = c.nearEdges;
+  for (int tj = j0; tj < j1; tj += kTile) {
+    const int te = std::min(tj + kTile, j1);
+    for (int ti = i0; ti < i1; ti += kTile) {
+      const int ie = std::min(ti + kTile, i1);
+      float cx = c.left + (ti + ie) * 0.5f / c.sx, cy = c.top - (tj + te) * 0.5f / c.sy;
+      const float halfDiag = len((ie - ti) * 0.5f / c.sx, (te - tj) * 0.5f / c.sy);
+      const float reach = halfDiag + 1.f / smin;
+      float dc = sd(cx, cy);
+      if (!(dc < reach)) continue;
+      const bool full = dc <= -reach;
+      // the edges that a texel of the tile can be within half a texel of
+      near.clear();
+      if (!full) {
+        const float r = halfDiag + half + 1.f / smin;
+        for (size_t k = 0; k < edges; ++k) {
+          Vec2 a, e;
+          edge(k, a, e);
+          if (segDist2({cx, cy}, a, e) < r * r) near.push_back(k);
+        }
+      }
+      for (int j = tj; j < te; ++j) {
+        const Paint& p = rows[j - j0];
+        const float y = c.yAt(static_cast<float>(j));
+        const auto rowFrom = xs.begin() + static_cast<long>(at[j - j0]), rowTo = xs.begin() + static_cast<long>(at[j - j0 + 1]);
+        for (int i = ti; i < ie; ++i) {
+          float cov = 1;
+          if (!full) {
+            const float x = c.xAt(static_cast<float>(i));
+            float best = kInf;
+            for (size_t k : near) {
+              Vec2 a, e;
+              edge(k, a, e);
+              best = std::min(best, segDist2({x, y}, a, e));
+            }
+            float d = std::sqrt(best) - half;
+            if (closed && (rowTo - std::upper_bound(rowFrom, rowTo, x)) % 2 == 1) d = -d;
+            if (!(d * smin < 0.5f)) continue;
+            cov = d * smin <= -0.5f ? 1.f : std::clamp(0.5f - d * c.sx, 0.f, 1.f);
+          }
           if (cov > 0) c.over(i, j, p, cov);
         }
       }
@@ -266,7 +353,7 @@ void drawShape(Canvas& c, const Shape& sh, const Box& b, const TextMask& mask) {
     }
     case ShapeKind::Polygon: {
       const std::vector<Vec2>& pts = sh.points;
-      fillSdf(c, sh, b, [&pts](float x, float y) {
+      auto sd = [&pts](float x, float y) {
         float best = kInf;
         bool inside = false;
         const Vec2 p{x, y};
@@ -277,18 +364,22 @@ void drawShape(Canvas& c, const Shape& sh, const Box& b, const TextMask& mask) {
         }
         float d = std::sqrt(best);
         return inside ? -d : d;
-      });
+      };
+      if (c.uniform()) fillEdges(c, sh, b, pts, true, 0.f, sd);
+      else fillSdf(c, sh, b, sd);
       break;
     }
     case ShapeKind::Line: {
       const std::vector<Vec2>& pts = sh.points;
       const float half = sh.thickness / 2;
-      fillSdf(c, sh, b, [&pts, half](float x, float y) {
+      auto sd = [&pts, half](float x, float y) {
         const Vec2 p{x, y};
         float best = pts.size() == 1 ? segDist2(p, pts[0], pts[0]) : kInf;
         for (size_t k = 0; k + 1 < pts.size(); ++k) best = std::min(best, segDist2(p, pts[k], pts[k + 1]));
         return std::sqrt(best) - half;
-      });
+      };
+      if (c.uniform()) fillEdges(c, sh, b, pts, false, half, sd);
+      else fillSdf(c, sh, b, sd);
       break;
     }
     case ShapeKind::Text:
@@ -410,8 +501,9 @@ struct SpriteRaster::State {
   Canvas c;
   std::vector<Box> boxes;
   std::vector<TextMask> masks;  // the text shapes' glyphs, by shape
+  TextCache* text = nullptr;
+  size_t nextMask = 0;  // the shapes before it have their masks
   SpriteImage out;
-  long startCost = 0;
   bool finished = false;
 };
 
@@ -458,9 +550,8 @@ bool SpriteRaster::start(std::shared_ptr<const eng::SpriteData> sp, float sx, fl
   c.j0 = c.j1 = 0;
 
   st.masks.assign(s.shapes.size(), TextMask{});
-  for (size_t k = 0; k < s.shapes.size(); ++k)
-    if (text && st.boxes[k].valid() && s.shapes[k].kind == ShapeKind::Text && textMask(c, s.shapes[k], *text, st.masks[k]))
-      st.startCost += static_cast<long>(st.masks[k].w) * st.masks[k].h;
+  st.text = text;
+  st.nextMask = 0;
 
   SpriteImage& out = st.out;
   out.w = c.w, out.h = c.h;
@@ -473,10 +564,6 @@ bool SpriteRaster::start(std::shared_ptr<const eng::SpriteData> sp, float sx, fl
 }
 
 bool SpriteRaster::done() const { return !st_ || st_->finished; }
-long SpriteRaster::remaining() const {
-  return done() ? 0 : static_cast<long>(st_->c.w) * (st_->c.h - st_->c.j1);
-}
-long SpriteRaster::spentOnStart() const { return st_ ? st_->startCost : 0; }
 SpriteImage& SpriteRaster::image() { return st_->out; }
 
 long SpriteRaster::run(long texels, bool atLeastOne) {
@@ -493,6 +580,26 @@ long SpriteRaster::run(long texels, bool atLeastOne) {
   };
   constexpr int kBand = 64;  // rows at most: a band of floats stays small whatever the sprite's size
   long spent = 0;
+  // First the text shapes' glyphs, one block at a time (each counted by its area).
+  for (; st.nextMask < s.shapes.size(); ++st.nextMask) {
+    const size_t k = st.nextMask;
+    if (!st.text || !st.boxes[k].valid() || s.shapes[k].kind != ShapeKind::Text) continue;
+    // a shadow is the same block again: its mask is made once
+    const Shape& sh = s.shapes[k];
+    bool again = false;
+    for (size_t e = 0; e < k && !again; ++e) {
+      const Shape& o = s.shapes[e];
+      if (o.kind == ShapeKind::Text && st.masks[e].w > 0 && o.text == sh.text && o.fontSize == sh.fontSize &&
+          o.bold == sh.bold && (o.outline.a > 0) == (sh.outline.a > 0) && o.outlineWidth == sh.outlineWidth)
+        st.masks[k] = st.masks[e], again = true;
+    }
+    if (again) continue;
+    // (its box, a little larger than the glyphs, says what it will cost)
+    const Box& tb = st.boxes[k];
+    const float guess = (tb.x1 - tb.x0) * c.sx * (tb.y1 - tb.y0) * c.sy;
+    if (spent + guess > static_cast<float>(texels) && !(atLeastOne && spent == 0)) return spent;
+    if (textMask(c, sh, *st.text, st.masks[k])) spent += std::max(1L, static_cast<long>(st.masks[k].w) * st.masks[k].h);
+  }
   while (c.j1 < c.h) {
     const long rows = std::min<long>({kBand, c.h - c.j1, (texels - spent) / c.w});
     if (rows <= 0 && !(atLeastOne && spent == 0)) break;

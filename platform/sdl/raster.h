@@ -33,16 +33,14 @@ class SpriteRaster {
   ~SpriteRaster();
   SpriteRaster(const SpriteRaster&) = delete;
   SpriteRaster& operator=(const SpriteRaster&) = delete;
-  // Sets the raster up (text shapes are set into masks now, their area counted as
-  // work); false when there is nothing to draw. The sprite is kept until done.
+  // Sets the raster up; false when there is nothing to draw. The sprite (and `text`,
+  // for its text shapes) are kept until done.
   bool start(std::shared_ptr<const eng::SpriteData> s, float sx, float sy, TextCache* text);
-  // Rasterises whole rows, as many as fit `texels` (at least one when `atLeastOne`);
-  // returns the texels done. Finishing includes the pass over the rim.
+  // Goes on within about `texels`: first the text shapes' glyphs, a block at a time
+  // (counted by their area), then whole rows; at least one step when `atLeastOne`.
+  // Returns the texels done. Finishing includes the pass over the rim.
   long run(long texels, bool atLeastOne);
   bool done() const;
-  // The texels the whole raster will cost (the masks already counted).
-  long remaining() const;
-  long spentOnStart() const;
   // The finished picture (after done()).
   SpriteImage& image();
 

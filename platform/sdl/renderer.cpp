@@ -140,6 +140,7 @@ struct Renderer::Impl {
     int w = 0, h = 0;
     float left = 0, top = 0, width = 0, height = 0;  // covered area, sprite pixels
     int64_t used = -1;
+    bool ahead = false;  // made ahead of time and not drawn yet
   };
   // The sprite, its drawn size (see side) and the tint baked into it.
   using SpriteKey = std::tuple<const eng::SpriteData*, int, int, uint32_t>;
@@ -353,7 +354,12 @@ struct Renderer::Impl {
 
   // ---- gathering ----
   void walk(GameObject& o, Walk ctx) {
-    if (o.pendingDestroy() || !o.activeSelf()) return;
+    if (o.pendingDestroy()) return;
+    if (!o.activeSelf()) {
+      // what shows when it is switched on: a pop-up, a panel (see prepareAhead)
+      if (collectHidden && ctx.live && hidden.size() < kHiddenRoots) hidden.push_back({&o, ctx});
+      return;
+    }
     if (auto* cr = o.getComponent<eng::ClipRect2D>(); cr && cr->isActiveAndEnabled()) ctx.clip = cr;
     if (auto* cv = o.getComponent<eng::Canvas>()) {
       bool wasWorld = ctx.group >= 0 && groups[ctx.group].canvas && groups[ctx.group].canvas->worldSpace;
@@ -410,11 +416,13 @@ struct Renderer::Impl {
       e.owner = sp;
       float pw = w >= 0 ? w / kSizeSteps : stepSize(-1 - w), ph = h >= 0 ? h / kSizeSteps : stepSize(-1 - h);
       const float sx = pw / sp->size.x, sy = ph / sp->size.y;
-      if (opt.rasterBudget <= 0) rasterise(*sp, e, sx, sy, rgb);
-      else if (!rasteriseOnBudget(sp, key, sx, sy, rgb, e)) return standIn(sp, sx, sy, rgb);
+      if (opt.rasterBudget <= 0) rasterise(sp, e, sx, sy, rgb);
+      else if (!rasteriseOnBudget(sp, key, sx, sy, rgb, e)) return preparing ? nullptr : standIn(sp, sx, sy, rgb);
+      e.ahead = preparing;
       it = sprites.emplace(key, std::move(e)).first;
     }
     it->second.used = frame;
+    it->second.ahead = it->second.ahead && preparing;
     return it->second.tex ? &it->second : nullptr;
   }
 
@@ -422,10 +430,12 @@ struct Renderer::Impl {
     return !owner.expired() && !owner.owner_before(sp) && !sp.owner_before(owner);
   }
 
-  void rasterise(const eng::SpriteData& s, SpriteTex& e, float sx, float sy, uint32_t rgb) {
-    detail::SpriteImage img;
+  void rasterise(const eng::Sprite& sp, SpriteTex& e, float sx, float sy, uint32_t rgb) {
+    detail::SpriteRaster raster;
     ++spriteRasters;
-    if (detail::rasteriseSprite(s, sx, sy, &text, img)) upload(img, e, rgb);
+    if (!raster.start(sp, sx, sy, &text)) return;
+    spent += raster.run(std::numeric_limits<long>::max(), true);
+    upload(raster.image(), e, rgb);
   }
 
   void upload(detail::SpriteImage& img, SpriteTex& e, uint32_t rgb) {
@@ -482,7 +492,6 @@ struct Renderer::Impl {
         jobs.erase(key);
         return true;
       }
-      spent += j.raster.spentOnStart();
     }
     spent += j.raster.run(std::max(0L, opt.rasterBudget - spent), first);
     if (!j.raster.done()) return ++pending, false;
@@ -528,7 +537,81 @@ struct Renderer::Impl {
 
   // After a frame: a picture drawn from a stand-in asks for the next frame, in which
   // its raster goes on; rasters no longer wanted are given up.
+  // ---- ahead of time ----
+  // Objects switched off under a shown parent (the praise pop-up, a panel, a dialog)
+  // are what the next moments may switch on: while a frame leaves budget unused, their
+  // pictures are made at the sizes they have now, so that their first frame finds them.
+  struct Hidden {
+    GameObject* obj;
+    Walk ctx;
+  };
+  static constexpr size_t kHiddenRoots = 64;
+  static constexpr int64_t kAheadEvery = 120;  // drawn frames between looks once all was ready
+  static constexpr size_t kAheadBytes = 4u << 20;   // textures made ahead and not drawn yet: no more
+  static constexpr float kAheadLargest = 512 * 1024;  // output pixels: a picture larger (a screen's veil) waits
+  bool collectHidden = false;
+  bool preparing = false;
+  std::vector<Hidden> hidden;
+  int64_t aheadAt = 0;      // the frame of the next look
+  size_t aheadBytes = 0;    // the textures made ahead and not drawn yet, after the last frame
+
+  void prepareAhead() {
+    if (hidden.empty() || !world) return;
+    preparing = true;
+    const int pendingBefore = pending;
+    const long spentBefore = spent;
+    const size_t cmdsBefore = cmds.size(), textsBefore = textCount;
+    // the world's pop-ups first, then the panels
+    std::stable_partition(hidden.begin(), hidden.end(), [](const Hidden& h) { return !h.ctx.canvas; });
+    for (const Hidden& h : hidden) {
+      if (!budgetLeft()) break;
+      prepare(*h.obj, h.ctx);
+    }
+    // nothing of it is drawn
+    cmds.resize(cmdsBefore);
+    cmdTex.resize(cmdsBefore);
+    textCount = textsBefore;
+    preparing = false;
+    const bool more = pending > pendingBefore || spent > spentBefore;
+    pending = pendingBefore;
+    // while there is more to make the next frame goes on; when all was ready, a look
+    // now and then (what is hidden changes)
+    aheadAt = more ? frame + 1 : frame + kAheadEvery;
+    if (more) aheadMore = true;
+  }
+  bool aheadMore = false;
+
+  // Makes the pictures of a hidden object and what is shown under it.
+  void prepare(GameObject& o, Walk ctx) {
+    if (o.pendingDestroy() || o.getComponent<eng::Canvas>()) return;  // a canvas of its own: not looked into
+    if (ctx.canvas) ctx.scale *= uiScaleOf(o);
+    for (auto& up : o.components()) {
+      eng::Component* c = up.get();
+      if (!c->enabled()) continue;
+      if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(c)) {
+        if (sr->rendering && sr->sprite && cam) drawSpriteRenderer(*sr);
+      } else if (ctx.canvas && ctx.group >= 0 && !ctx.canvas->worldSpace) {
+        if (auto* g = dynamic_cast<eng::Graphic*>(c)) {
+          Rect rect;
+          float unitPx = 0;
+          UiGroup& grp = groups[static_cast<size_t>(ctx.group)];
+          if (!uiRect(grp, o, rect, unitPx) || rect.w * rect.h > kAheadLargest) continue;
+          if (auto* img = dynamic_cast<eng::Image*>(g)) drawImage(*img, rect);
+          else if (auto* t = dynamic_cast<eng::Text*>(g)) drawText(*t, rect, unitPx * ctx.scale, false, false);
+        }
+      }
+      if (!budgetLeft()) return;
+    }
+    for (size_t i = 0; i < o.children().size() && budgetLeft(); ++i)
+      if (o.children()[i]->activeSelf()) prepare(*o.children()[i], ctx);
+  }
+
   void endRasterFrame() {
+    // ahead work only in what a frame leaves of its budget, with room for it
+    if (opt.rasterBudget > 0 && pending == 0 && collectHidden && aheadBytes < kAheadBytes &&
+        text.cachedCount() + 64 < kTextCapacity)
+      prepareAhead();
+    hidden.clear();
     for (auto it = jobs.begin(); it != jobs.end();) {
       if (frame - it->second->asked > kJobKeepFrames || (it->second->started && it->second->owner.expired()))
         it = jobs.erase(it);
@@ -536,12 +619,13 @@ struct Renderer::Impl {
         ++it;
     }
     lastWork = {spent, standInSpent, pending};
-    if (pending > 0 && world) {
+    if ((pending > 0 || aheadMore) && world) {
       world->markChanged();
       world->wantFrameIn(0);
     }
     spent = standInSpent = 0;
     pending = 0;
+    aheadMore = false;
   }
 
   // After a frame: textures not drawn for a while go, the oldest first past the budget.
@@ -558,6 +642,9 @@ struct Renderer::Impl {
       bytes += static_cast<size_t>(e.w) * e.h * 4;
       ++it;
     }
+    aheadBytes = 0;
+    for (const auto& [k, e] : sprites)
+      if (e.ahead) aheadBytes += static_cast<size_t>(e.w) * e.h * 4;
     while (bytes > kSpriteBudget && !sprites.empty()) {
       auto old = sprites.begin();
       for (auto it = sprites.begin(); it != sprites.end(); ++it)
@@ -839,17 +926,20 @@ struct Renderer::Impl {
   // made in a later frame; a text goes over the budget only when it is the frame's first.
   const detail::TextTexture* textTexture(const std::string& s, const detail::TextStyle& st, SDL_Color fill,
                                          SDL_Color edge, int& tw, int& th, bool& stand) {
-    const detail::TextTexture* tt = opt.rasterBudget > 0 ? text.texture(s, st, fill, edge, false) : nullptr;
+    const detail::TextTexture* tt = text.texture(s, st, fill, edge, false);
     if (!tt) {
       int w = 0, h = 0;
-      const long cost = opt.rasterBudget > 0 && text.measure(s, st, w, h) ? static_cast<long>(w) * h : 0;
-      if (cost > 0 && spent > 0 && spent + cost > opt.rasterBudget && st.px > 8) {
+      const long cost = text.measure(s, st, w, h) ? static_cast<long>(w) * h : 0;
+      if (opt.rasterBudget > 0 && cost > 0 && spent > 0 && spent + cost > opt.rasterBudget && preparing)
+        return ++pending, nullptr;
+      if (opt.rasterBudget > 0 && cost > 0 && spent > 0 && spent + cost > opt.rasterBudget && st.px > 8) {
         detail::TextStyle low = st;
         low.px = std::max(8, st.px / 3);
         low.outlinePx = detail::scaledOutline(st.outlinePx, low.px, st.px);
         ++pending;
+        const bool made = text.texture(s, low, fill, edge, false) == nullptr;
         if ((tt = text.texture(s, low, fill, edge))) {
-          standInSpent += static_cast<long>(tt->w) * tt->h;
+          if (made) standInSpent += static_cast<long>(tt->w) * tt->h;
           tw = w, th = h, stand = true;
           return tt;
         }
@@ -973,6 +1063,7 @@ struct Renderer::Impl {
   // ---- the frame ----
   bool draw(eng::World& w, bool force) {
     ++frame;
+    collectHidden = opt.rasterBudget > 0 && frame >= aheadAt;
     world = &w;
     textCount = 0;
     cmds.clear();
@@ -1134,6 +1225,7 @@ struct Renderer::Impl {
     if (!finite(pxPerWorld) || pxPerWorld <= 0) cam = nullptr;
 
     worldItems.clear();
+    hidden.clear();
     groupCount = 0;
     screenGroups.clear();
     carets.clear();

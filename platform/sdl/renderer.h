@@ -48,6 +48,9 @@ class Renderer {
     // for those frames (World::markChanged) until the picture is exact.
     long rasterBudget = 0;
   };
+  // The budget of a window or a page a player looks at: a few milliseconds of a
+  // phone's browser.
+  static constexpr long kInteractiveRasterBudget = 32 * 1024;
   void setOptions(const Options& o);
 
   // Draws one whole frame of the world into the renderer's output (does not present),
@@ -73,9 +76,10 @@ class Renderer {
   int spriteRasterCount() const;
   // How many frames were drawn (frames found unchanged are not).
   int drawnFrameCount() const;
-  // What the last call of draw rasterised: texels of exact pictures (within the
-  // budget, but for one row of a sprite or one text when nothing else was made), of
-  // stand-ins, and the pictures still drawn from a stand-in.
+  // What the last call of draw rasterised: texels of exact pictures (sprites' rows and
+  // their texts' glyphs, labels' blocks; within the budget but for one row of a sprite
+  // or one text when nothing else was made), of stand-ins, and the pictures still
+  // drawn from a stand-in.
   struct RasterWork {
     long texels = 0;
     long standInTexels = 0;

@@ -142,6 +142,7 @@ void TextCache::takeArrivals() {
   index_.clear();
   fits_.clear();
   cuts_.clear();
+  measures_.clear();
 }
 
 TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
@@ -411,8 +412,24 @@ bool TextCache::layout(const std::string& s, const TextStyle& st, Layout& out) {
 }
 
 bool TextCache::measure(const std::string& s, const TextStyle& st, int& w, int& h) {
+  takeArrivals();
+  // a block is measured again and again as it is fitted, cut and made: it is laid out once
+  std::string& key = measureKey_;
+  key.assign(s);
+  key += '\0';
+  appendInt(key, st.px);
+  appendInt(key, st.outlinePx);
+  key += static_cast<char>(st.bold ? 1 : 0);
+  if (auto it = measures_.find(key); it != measures_.end()) {
+    w = it->second.first, h = it->second.second;
+    return w >= 0;
+  }
   Layout l;
-  return layout(s, st, l) && extent(l, st, w, h);
+  const bool ok = layout(s, st, l) && extent(l, st, w, h);
+  if (!ok) w = h = 0;
+  if (measures_.size() > 4096) measures_.clear();
+  measures_.emplace(key, ok ? std::pair{w, h} : std::pair{-1, -1});
+  return ok;
 }
 
 bool TextCache::extent(const Layout& l, const TextStyle& st, int& w, int& h) {

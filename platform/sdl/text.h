@@ -15,6 +15,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sdl::detail {
@@ -144,6 +145,8 @@ class TextCache {
   std::unordered_map<std::string, int> fits_;
   std::string key_;  // the key of the last lookup
   std::unordered_map<std::string, std::string> cuts_;
+  std::unordered_map<std::string, std::pair<int, int>> measures_;  // w, h; -1: no extent
+  std::string measureKey_;
 };
 
 }  // namespace sdl::detail
