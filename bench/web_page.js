@@ -6,6 +6,7 @@
 //     blocks and the merge after it: p50, p90, p99 and the worst.
 // Uses the browser test's puppeteer-core (run ./test --web once first):
 //   node bench/web_page.js --site build-web/site [--seconds 5]
+// The game draws at the phone's own pixels (?pixels=device), as on a phone's GPU.
 'use strict';
 
 const path = require('path');
@@ -123,7 +124,7 @@ async function dragFrames(page) {
     const bare = await busy(plain);
     await plain.close();
 
-    const page = await game(browser, url, '?seed=5&tutorial=0');
+    const page = await game(browser, url, '?pixels=device&seed=5&tutorial=0');
     await sleep(2000);  // the menu's entrance
     const menu = await busy(page);
     await tapButton(page, 'menuPanel/PlayButton');

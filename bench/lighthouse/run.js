@@ -2,7 +2,7 @@
 // against the page as tools/serve-web.py serves it, in Debian's chromium. Prints the
 // category scores and the performance figures; --json FILE keeps the whole report.
 //   (cd bench/lighthouse && npm ci)   # once
-//   node bench/lighthouse/run.js --site build-web/site [--runs 3] [--json out.json]
+//   node bench/lighthouse/run.js --site build-web/site [--runs 3] [--json out.json] [--query ?a=b]
 'use strict';
 
 const fs = require('fs');
@@ -14,6 +14,7 @@ const arg = (name, def) => { const i = a.indexOf('--' + name); return i >= 0 ? a
 const site = path.resolve(arg('site', 'build-web/site'));
 const runs = Number(arg('runs', '1'));
 const jsonOut = arg('json', '');
+const query = arg('query', '');  // added to the page's address, e.g. ?pixels=device
 
 // The flags a closed network and a machine without a GPU need; --no-sandbox only for
 // root, where chromium will not start without it.
@@ -47,7 +48,7 @@ async function once(lighthouse, chromeLauncher, url) {
   const { s, url } = await serve(site);
   try {
     for (let i = 0; i < runs; ++i) {
-      const lhr = await once(lighthouse, chromeLauncher, url);
+      const lhr = await once(lighthouse, chromeLauncher, url + query);
       const cat = lhr.categories;
       const score = (c) => Math.round(c.score * 100);
       console.log('run ' + (i + 1) + ': performance ' + score(cat.performance) + ', accessibility ' +

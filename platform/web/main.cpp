@@ -78,6 +78,9 @@ EM_JS(void, pageFailed, (const char* why), {
   if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
 });
 
+// 1 when the canvas draws one pixel per CSS pixel (pre.js: WebGL on the CPU).
+EM_JS(int, pageDrawsInCssPixels, (), { return Module.drawsInCssPixels() ? 1 : 0; });
+
 EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
 
 // A pulse of the phone's vibration (the light kind: a short tick).
@@ -425,8 +428,85 @@ EMSCRIPTEN_KEEPALIVE int cm_saved() { return game && !game->persist.dirty() && !
 
 }  // extern "C"
 
+namespace {
+
+// What the start-up steps hand on: the options of the command line (the address).
+app::Options startOptions;
+
+void startScenes(void*);
+void startRenderer(void*);
+void startGame(void*);
+
+// Start-up goes in steps, each a task of its own, so that the page stays responsive
+// and its loading bar moves while the game starts: on a phone each step is tens of
+// milliseconds (the store, the scenes and SDL's video, the drawing context, the menu).
+void thenRun(em_arg_callback_func step) { emscripten_async_call(step, nullptr, 0); }
+
+// Stops the start-up: the page says why instead of loading forever.
+void cannotStart(const char* log, const char* page) {
+  std::fprintf(stderr, "%s: %s\n", log, SDL_GetError());
+  pageFailed(page);
+}
+
+void startScenes(void*) {
+  Game& g = *game;
+  scenes::Options so;
+  so.noTutorial = startOptions.noTutorial;
+  scenes::registerAll(g.world, so);
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0)
+    return cannotStart("Cannot start the video", "This browser cannot draw the game.");
+  thenRun(startRenderer);
+}
+
+void startRenderer(void*) {
+  Game& g = *game;
+  // The page's style sizes the canvas; SDL then keeps its drawing buffer at that size
+  // times the device's pixel ratio (a created size unlike the style's tells it so).
+  // Where WebGL runs on the CPU, the buffer stays at one pixel per CSS pixel: every
+  // drawn frame is filled and then read back by the CPU, and at a phone's pixel ratio
+  // that is two to seven times the pixels.
+  const Uint32 pixels = pageDrawsInCssPixels() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
+  g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                              SDL_WINDOW_RESIZABLE | pixels);
+  if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!g.sdlRenderer) {
+    // No WebGL: SDL's software renderer, whose picture is in CSS pixels, not device ones.
+    if (g.window) SDL_DestroyWindow(g.window);
+    g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                SDL_WINDOW_RESIZABLE);
+    if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!g.sdlRenderer)
+    return cannotStart("Cannot draw into the page", "This browser cannot draw the game (WebGL is off or missing).");
+  thenRun(startGame);
+}
+
+void startGame(void*) {
+  Game& g = *game;
+  sdl::detail::setFontSource(fetchFont);
+  g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
+  sdl::Renderer::Options ro;
+  ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next
+  ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
+  g.draw->setOptions(ro);
+  g.events = std::make_unique<sdl::Events>(g.world);
+  g.events->onPause = [](bool paused) { afterPause(*game, paused); };
+  g.step = std::make_unique<sdl::FrameStep>(g.world, *g.draw, g.sdlRenderer);
+  SDL_StopTextInput();
+
+  g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already
+  g.world.loadSceneNow(startOptions.scene);
+  pageReady();
+  emscripten_set_main_loop(frame, 0, 0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  app::Options opt;
+  app::Options& opt = startOptions;
   std::string error;
   if (!app::parseOptions(arguments(argc, argv), opt, error)) {
     std::fprintf(stderr, "chainmerge: %s\n", error.c_str());
@@ -443,49 +523,6 @@ int main(int argc, char** argv) {
   g.world.setStore(std::make_shared<web::NotifyingStore>(
       store::SqliteStore::open(g.world.dataFolder(), [](std::string line) { game->world.warn(std::move(line)); }),
       g.persist));
-
-  scenes::Options so;
-  so.noTutorial = opt.noTutorial;
-  scenes::registerAll(g.world, so);
-
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
-    std::fprintf(stderr, "Cannot start the video: %s\n", SDL_GetError());
-    pageFailed("This browser cannot draw the game.");
-    return 1;
-  }
-  // The page's style sizes the canvas; SDL then keeps its drawing buffer at that size
-  // times the device's pixel ratio (a created size unlike the style's tells it so).
-  g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!g.sdlRenderer) {
-    // No WebGL: SDL's software renderer, whose picture is in CSS pixels, not device ones.
-    if (g.window) SDL_DestroyWindow(g.window);
-    g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                                SDL_WINDOW_RESIZABLE);
-    if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!g.sdlRenderer) {
-    std::fprintf(stderr, "Cannot draw into the page: %s\n", SDL_GetError());
-    pageFailed("This browser cannot draw the game (WebGL is off or missing).");
-    return 1;
-  }
-  sdl::detail::setFontSource(fetchFont);
-  g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
-  sdl::Renderer::Options ro;
-  ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next
-  ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
-  g.draw->setOptions(ro);
-  g.events = std::make_unique<sdl::Events>(g.world);
-  g.events->onPause = [](bool paused) { afterPause(*game, paused); };
-  g.step = std::make_unique<sdl::FrameStep>(g.world, *g.draw, g.sdlRenderer);
-  SDL_StopTextInput();
-
-  g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already
-  g.world.loadSceneNow(opt.scene);
-  pageReady();
-  emscripten_set_main_loop(frame, 0, 0);
+  thenRun(startScenes);
   return 0;
 }

@@ -29,3 +29,28 @@ Module.preRun.push(function () {
     });
   });
 });
+
+// WebGL drawn by the CPU (a browser without a usable GPU: SwiftShader, llvmpipe) costs
+// the page every pixel of every frame twice, drawn and read back: the game then draws
+// one pixel per CSS pixel instead of the device's (?pixels=device keeps the device's).
+// Asked of a scratch canvas in a task of its own while the code downloads (a first
+// WebGL context takes a while), and let go at once; main() asks again if it comes first.
+function cpuDrawnWebGL() {
+  try {
+    if (new URLSearchParams(location.search).get('pixels') === 'device') return false;
+    var gl = document.createElement('canvas').getContext('webgl');
+    if (!gl) return false;
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+  } catch (e) {
+    return false;
+  }
+}
+Module.drawsInCssPixels = function () {
+  if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL();
+  return Module.cpuDrawn;
+};
+setTimeout(Module.drawsInCssPixels, 0);

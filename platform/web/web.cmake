@@ -60,6 +60,9 @@ target_link_libraries(chainmerge PRIVATE
   ${CM_WEB_DEPS}/lib/libSDL2_mixer.a ${CM_WEB_DEPS}/lib/libSDL2.a ${CM_WEB_DEPS}/lib/libsqlite3.a)
 target_link_options(chainmerge PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -lidbfs.js
+  # SDL asks for the WebGL extensions it uses; enabling every one the browser has costs
+  # tens of milliseconds of start-up
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   # SDL's Web Audio code calls these from its inline JavaScript (a file keeps the $ names
   # away from the shell)

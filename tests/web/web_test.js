@@ -32,6 +32,9 @@ const path = require('path');
 const { PNG } = require('pngjs');
 const puppeteer = require('puppeteer-core');
 
+// The phones' own pixels: the test's chromium draws WebGL on the CPU, where the page
+// would otherwise draw one pixel per CSS pixel (the second tab below checks that).
+const DEVICE_PIXELS = '?pixels=device';
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
 const SEED = 5;
 const PLAY = 'Canvas/menuPanel/PlayButton';
@@ -177,7 +180,7 @@ async function checkShape(browser, url, shape, out) {
                          ' Mobile' });
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(url + '?seed=' + SEED + '&tutorial=0', { waitUntil: 'load' });
+    await page.goto(url + DEVICE_PIXELS + '&seed=' + SEED + '&tutorial=0', { waitUntil: 'load' });
     await page.waitForFunction(() => window.chainmerge && window.chainmerge.ready(), { timeout: STEP_TIMEOUT });
     await page.evaluate((i) => {
       const names = ['top', 'right', 'bottom', 'left'];
@@ -276,7 +279,7 @@ async function killsAfterMerges(o, url) {
       const page = await browser.newPage();
       await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
       const { dump, until, tapButton, drag, settled, load } = controls(page);
-      await page.goto(url + '?seed=' + (SEED + round), { waitUntil: 'load' });
+      await page.goto(url + DEVICE_PIXELS + '&seed=' + (SEED + round), { waitUntil: 'load' });
       await load('start ' + round + ' after a kill');
       let d = await dump();
       check(stored === null || d.store.score === stored,
@@ -429,7 +432,7 @@ async function main() {
     const fetched = [];
     cdp.on('Network.loadingFinished', (e) => { firstBytes += e.encodedDataLength; });
     cdp.on('Network.responseReceived', (e) => fetched.push(e.response.url));
-    await page.goto(url + '?seed=' + SEED, { waitUntil: 'load' });
+    await page.goto(url + DEVICE_PIXELS + '&seed=' + SEED, { waitUntil: 'load' });
     await load('the first load');
     const beforeMenu = firstBytes;
     log('first visit: ' + (beforeMenu / 1e6).toFixed(2) + ' MB over the network before the menu');
@@ -745,7 +748,9 @@ async function main() {
     log('a second tab: waited for the first, then started with its progress');
 
     // 10. Back on the menu asks to quit; yes closes the game and the page says so.
+    // It was loaded without ?pixels=device: on CPU-drawn WebGL, a pixel per CSS pixel.
     const r2 = await second.evaluate(() => canvas.width / canvas.clientWidth);
+    check(r2 === 1, 'on CPU-drawn WebGL the canvas is at ' + r2 + ' pixels per CSS pixel');
     await second.touchscreen.tap(5, 5);  // a first touch, on nothing
     await second.evaluate(() => history.back());
     const yes = await second.waitForFunction(() => window.chainmerge.dump().buttons.find(
