@@ -470,7 +470,14 @@ struct Renderer::Impl {
   int pending = 0;         // pictures drawn from a stand-in this frame
   Renderer::RasterWork lastWork;
 
-  bool budgetLeft() const { return spent < opt.rasterBudget; }
+  uint64_t frameStart = 0;  // the performance counter when the frame began
+  bool budgetLeft() const {
+    if (spent >= opt.rasterBudget) return false;
+    if (opt.rasterMs <= 0) return true;
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    return ms < opt.rasterMs;
+  }
 
   // Goes on with the picture's raster within what is left of the frame's budget (at
   // least a row of it when nothing else was made this frame); true when it is done,
@@ -493,7 +500,13 @@ struct Renderer::Impl {
         return true;
       }
     }
-    spent += j.raster.run(std::max(0L, opt.rasterBudget - spent), first);
+    // on the clock as well: a few rows at a time, looking at it between them
+    const long step = opt.rasterMs > 0 ? 16 * 1024 : std::numeric_limits<long>::max();
+    for (bool once = first; !j.raster.done() && (once || budgetLeft()); once = false) {
+      const long made = j.raster.run(std::min(step, std::max(0L, opt.rasterBudget - spent)), once);
+      spent += made;
+      if (made == 0) break;
+    }
     if (!j.raster.done()) return ++pending, false;
     upload(j.raster.image(), e, rgb);
     jobs.erase(key);
@@ -930,9 +943,9 @@ struct Renderer::Impl {
     if (!tt) {
       int w = 0, h = 0;
       const long cost = text.measure(s, st, w, h) ? static_cast<long>(w) * h : 0;
-      if (opt.rasterBudget > 0 && cost > 0 && spent > 0 && spent + cost > opt.rasterBudget && preparing)
-        return ++pending, nullptr;
-      if (opt.rasterBudget > 0 && cost > 0 && spent > 0 && spent + cost > opt.rasterBudget && st.px > 8) {
+      const bool over = opt.rasterBudget > 0 && cost > 0 && spent > 0 && (spent + cost > opt.rasterBudget || !budgetLeft());
+      if (over && preparing) return ++pending, nullptr;
+      if (over && st.px > 8) {
         detail::TextStyle low = st;
         low.px = std::max(8, st.px / 3);
         low.outlinePx = detail::scaledOutline(st.outlinePx, low.px, st.px);
@@ -1063,6 +1076,7 @@ struct Renderer::Impl {
   // ---- the frame ----
   bool draw(eng::World& w, bool force) {
     ++frame;
+    frameStart = SDL_GetPerformanceCounter();
     collectHidden = opt.rasterBudget > 0 && frame >= aheadAt;
     world = &w;
     textCount = 0;

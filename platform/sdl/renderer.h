@@ -47,10 +47,14 @@ class Renderer {
     // made over the next frames a band of rows at a time; the renderer asks the world
     // for those frames (World::markChanged) until the picture is exact.
     long rasterBudget = 0;
+    // With a budget: the milliseconds of the real clock a frame may spend rasterising
+    // as well (0: texels only, which tests use, as pictures then do not depend on the
+    // machine's speed). Checked between steps of a few rows.
+    double rasterMs = 0;
   };
-  // The budget of a window or a page a player looks at: a few milliseconds of a
-  // phone's browser.
-  static constexpr long kInteractiveRasterBudget = 32 * 1024;
+  // The budget of a window or a page a player looks at: a few milliseconds.
+  static constexpr long kInteractiveRasterBudget = 256 * 1024;
+  static constexpr double kInteractiveRasterMs = 4;
   void setOptions(const Options& o);
 
   // Draws one whole frame of the world into the renderer's output (does not present),
