@@ -183,7 +183,8 @@ BENCHMARK(FrameOfAMergeFlight)->Unit(benchmark::kMillisecond)->Iterations(20);
 // (budget:0) the first frame rasterises them all; on the window's and the page's
 // budget (budget:1) they are spread over frames, drawn meanwhile from stand-ins.
 // Counters: the first and the worst frame (ms, with the software renderer's own
-// drawing), the frames until every picture is exact, the texels of exact pictures.
+// drawing), that drawing alone (redraw_ms: the frame again with every picture made),
+// the frames until every picture is exact (and those made ahead), their texels.
 void FirstFramesOfTheMenu(benchmark::State& state) {
   headless::Platform platform{{"", "none"}};
   eng::World w{7};
@@ -196,7 +197,7 @@ void FirstFramesOfTheMenu(benchmark::State& state) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sr = SDL_CreateSoftwareRenderer(s);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  double first = 0, worst = 0;
+  double first = 0, worst = 0, redraw = 0;
   long frames = 0, texels = 0, runs = 0;
   for (auto _ : state) {
     sdl::Renderer r(sr);
@@ -214,12 +215,17 @@ void FirstFramesOfTheMenu(benchmark::State& state) {
       texels += r.lastRasterWork().texels;
       if (r.lastRasterWork().pending == 0 && r.lastRasterWork().texels == 0) break;
     }
+    // the same frame drawn again with every picture made: what drawing alone costs
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    r.draw(w, true);
+    redraw += static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000 / freq;
     ++runs;
   }
   state.counters["first_ms"] = first / runs;
   state.counters["worst_ms"] = worst;
   state.counters["frames_to_exact"] = static_cast<double>(frames) / runs;
   state.counters["texels"] = static_cast<double>(texels) / runs;
+  state.counters["redraw_ms"] = redraw / runs;
   SDL_DestroyRenderer(sr);
   SDL_FreeSurface(s);
 }
