@@ -12,6 +12,7 @@
 #include <numbers>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/unicode.h"
@@ -141,6 +142,7 @@ struct Renderer::Impl {
     float left = 0, top = 0, width = 0, height = 0;  // covered area, sprite pixels
     int64_t used = -1;
     bool ahead = false;  // made ahead of time and not drawn yet
+    bool held = false;   // made after a stand-in: shown once nothing else is left to make
   };
   // The sprite, its drawn size (see side) and the tint baked into it.
   using SpriteKey = std::tuple<const eng::SpriteData*, int, int, uint32_t>;
@@ -421,9 +423,14 @@ struct Renderer::Impl {
       e.ahead = preparing;
       it = sprites.emplace(key, std::move(e)).first;
     }
-    it->second.used = frame;
-    it->second.ahead = it->second.ahead && preparing;
-    return it->second.tex ? &it->second : nullptr;
+    SpriteTex& e = it->second;
+    e.used = frame;
+    e.ahead = e.ahead && preparing;
+    if (e.held && !preparing && e.tex) {
+      ++holding;
+      return standIn(sp, e.w / std::max(e.width, 1e-6f), e.h / std::max(e.height, 1e-6f), rgb);
+    }
+    return e.tex ? &e : nullptr;
   }
 
   static bool sameOwner(const std::weak_ptr<const eng::SpriteData>& owner, const eng::Sprite& sp) {
@@ -461,6 +468,7 @@ struct Renderer::Impl {
     detail::SpriteRaster raster;
     bool started = false;
     int64_t asked = 0;  // the last frame that wanted it
+    int64_t since = 0;  // the frame it was first wanted in
   };
   static constexpr int64_t kJobKeepFrames = 30;  // a size not wanted again this long is given up
   static constexpr int kStandIn = std::numeric_limits<int>::min();  // the size of a stand-in's key
@@ -468,6 +476,10 @@ struct Renderer::Impl {
   long spent = 0;          // texels of exact pictures this frame
   long standInSpent = 0;   // and of stand-ins
   int pending = 0;         // pictures drawn from a stand-in this frame
+  int holding = 0;         // of those, the ones made and waiting for the rest (SpriteTex::held)
+  // texts drawn from a stand-in, by textKey: made, they wait for the rest likewise
+  std::unordered_set<std::string> textsWaiting;
+  std::string textKeyNow;
   Renderer::RasterWork lastWork;
 
   uint64_t frameStart = 0;  // the performance counter when the frame began
@@ -486,7 +498,7 @@ struct Renderer::Impl {
                          SpriteTex& e) {
     std::unique_ptr<Job>& slot = jobs[key];
     if (slot && slot->started && !sameOwner(slot->owner, sp)) slot.reset();
-    if (!slot) slot = std::make_unique<Job>();
+    if (!slot) slot = std::make_unique<Job>(), slot->since = frame;
     Job& j = *slot;
     j.asked = frame;
     const bool first = spent == 0;
@@ -509,6 +521,9 @@ struct Renderer::Impl {
     }
     if (!j.raster.done()) return ++pending, false;
     upload(j.raster.image(), e, rgb);
+    // drawn from a stand-in before: it waits for the others, so that they turn exact
+    // together, in one redraw rather than one each
+    e.held = j.since < frame && !preparing;
     jobs.erase(key);
     return true;
   }
@@ -522,7 +537,7 @@ struct Renderer::Impl {
     for (auto it = sprites.lower_bound({sp.get(), kStandIn, kStandIn, 0});
          it != sprites.end() && std::get<0>(it->first) == sp.get(); ++it) {
       SpriteTex& e = it->second;
-      if (std::get<3>(it->first) != rgb || !sameOwner(e.owner, sp)) continue;
+      if (std::get<3>(it->first) != rgb || !sameOwner(e.owner, sp) || e.held) continue;
       if (!e.tex) {
         if (std::get<1>(it->first) == kStandIn) return nullptr;  // draws nothing at any size
         continue;
@@ -631,13 +646,19 @@ struct Renderer::Impl {
       else
         ++it;
     }
-    lastWork = {spent, standInSpent, pending};
-    if ((pending > 0 || aheadMore) && world) {
+    lastWork = {spent, standInSpent, pending, holding};
+    // nothing left to make: what waited turns exact, all in the next frame
+    if (pending == 0) {
+      if (holding > 0)
+        for (auto& [k, e] : sprites) e.held = false;
+      textsWaiting.clear();
+    }
+    if ((pending > 0 || holding > 0 || aheadMore) && world) {
       world->markChanged();
       world->wantFrameIn(0);
     }
     spent = standInSpent = 0;
-    pending = 0;
+    pending = holding = 0;
     aheadMore = false;
   }
 
@@ -940,28 +961,53 @@ struct Renderer::Impl {
   const detail::TextTexture* textTexture(const std::string& s, const detail::TextStyle& st, SDL_Color fill,
                                          SDL_Color edge, int& tw, int& th, bool& stand) {
     const detail::TextTexture* tt = text.texture(s, st, fill, edge, false);
+    const bool budget = opt.rasterBudget > 0 && !preparing;
+    int w = 0, h = 0;
     if (!tt) {
-      int w = 0, h = 0;
       const long cost = text.measure(s, st, w, h) ? static_cast<long>(w) * h : 0;
       const bool over = opt.rasterBudget > 0 && cost > 0 && spent > 0 && (spent + cost > opt.rasterBudget || !budgetLeft());
       if (over && preparing) return ++pending, nullptr;
       if (over && st.px > 8) {
-        detail::TextStyle low = st;
-        low.px = std::max(8, st.px / 3);
-        low.outlinePx = detail::scaledOutline(st.outlinePx, low.px, st.px);
         ++pending;
-        const bool made = text.texture(s, low, fill, edge, false) == nullptr;
-        if ((tt = text.texture(s, low, fill, edge))) {
-          if (made) standInSpent += static_cast<long>(tt->w) * tt->h;
+        textsWaiting.insert(textKey(s, st, fill, edge));
+        if (const detail::TextTexture* low = textStandIn(s, st, fill, edge, true)) {
           tw = w, th = h, stand = true;
-          return tt;
+          return low;
         }
       }
       spent += cost;
       tt = text.texture(s, st, fill, edge);
     }
+    if (tt && budget && !textsWaiting.empty() && textsWaiting.count(textKey(s, st, fill, edge)) &&
+        text.measure(s, st, w, h)) {
+      if (const detail::TextTexture* low = textStandIn(s, st, fill, edge, false)) {
+        ++holding;
+        tw = w, th = h, stand = true;
+        return low;
+      }
+    }
     if (tt) tw = tt->w, th = tt->h;
     return tt;
+  }
+
+  // A text at a third of its size (made unless `make` is false).
+  const detail::TextTexture* textStandIn(const std::string& s, const detail::TextStyle& st, SDL_Color fill,
+                                         SDL_Color edge, bool make) {
+    detail::TextStyle low = st;
+    low.px = std::max(8, st.px / 3);
+    low.outlinePx = detail::scaledOutline(st.outlinePx, low.px, st.px);
+    const bool made = make && text.texture(s, low, fill, edge, false) == nullptr;
+    const detail::TextTexture* tt = text.texture(s, low, fill, edge, make);
+    if (tt && made) standInSpent += static_cast<long>(tt->w) * tt->h;
+    return tt;
+  }
+
+  const std::string& textKey(const std::string& s, const detail::TextStyle& st, SDL_Color fill, SDL_Color edge) {
+    eng::VisibleHash h;
+    h.add(st.px), h.add(st.outlinePx), h.add(st.bold), h.add(rgbOf(fill)), h.add(rgbOf(edge)), h.add(edge.a);
+    textKeyNow.assign(s);
+    textKeyNow.append(reinterpret_cast<const char*>(&h.h), sizeof h.h);
+    return textKeyNow;
   }
 
   void drawText(eng::Text& t, const Rect& rect, float unitPx, bool caret, bool selected) {

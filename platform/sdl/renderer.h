@@ -82,12 +82,14 @@ class Renderer {
   int drawnFrameCount() const;
   // What the last call of draw rasterised: texels of exact pictures (sprites' rows and
   // their texts' glyphs, labels' blocks; within the budget but for one row of a sprite
-  // or one text when nothing else was made), of stand-ins, and the pictures still
-  // drawn from a stand-in.
+  // or one text when nothing else was made), of stand-ins, the pictures still to make
+  // (drawn from a stand-in meanwhile), and those made that still wait for them: the
+  // pictures drawn from stand-ins turn exact together, in one redraw.
   struct RasterWork {
     long texels = 0;
     long standInTexels = 0;
     int pending = 0;
+    int held = 0;
   };
   RasterWork lastRasterWork() const;
 

@@ -597,7 +597,7 @@ TEST(Render, ARasterBudgetHoldsEveryFrameAndThePictureBecomesTheExactOne) {
     long made = r.lastRasterWork().texels, standIns = r.lastRasterWork().standInTexels;
     int frames = 1;
     constexpr long kWidestRow = 400;  // the big disc's
-    for (; r.lastRasterWork().pending > 0 && frames < 3000; ++frames) {
+    for (; (r.lastRasterWork().pending > 0 || r.lastRasterWork().held > 0) && frames < 3000; ++frames) {
       d.frame();
       EXPECT_LE(r.lastRasterWork().texels, std::max(budget + kWidestRow, label));
       made += r.lastRasterWork().texels;
@@ -605,6 +605,8 @@ TEST(Render, ARasterBudgetHoldsEveryFrameAndThePictureBecomesTheExactOne) {
     }
     EXPECT_EQ(r.lastRasterWork().pending, 0);
     EXPECT_GT(frames, 5);
+    // the stand-ins' frame and the exact one: the pictures turned exact together
+    EXPECT_EQ(r.drawnFrameCount(), 2);
     EXPECT_EQ(made, whole);         // nothing made twice
     EXPECT_LE(standIns, whole / 8);  // the stand-ins cost little
     EXPECT_EQ(pixels(d), want);     // exactly what the renderer without a budget drew
@@ -666,7 +668,8 @@ TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
   do {
     d.frame();
     EXPECT_LE(r.lastRasterWork().texels, o.rasterBudget + 400);
-  } while ((r.lastRasterWork().texels > 0 || r.lastRasterWork().pending > 0) && ++frames < 500);
+  } while ((r.lastRasterWork().texels > 0 || r.lastRasterWork().pending > 0 || r.lastRasterWork().held > 0) &&
+           ++frames < 500);
   EXPECT_GT(frames, 3);
   // Done ahead: the loop may sleep, and a look later finds everything made.
   EXPECT_GT(s.w.nextDue(), 0.0);
