@@ -477,6 +477,7 @@ struct Renderer::Impl {
   long standInSpent = 0;   // and of stand-ins
   int pending = 0;         // pictures drawn from a stand-in this frame
   int holding = 0;         // of those, the ones made and waiting for the rest (SpriteTex::held)
+  int64_t holdFrom = 0;    // the first frame of the present wait
   // texts drawn from a stand-in, by textKey: made, they wait for the rest likewise
   std::unordered_set<std::string> textsWaiting;
   std::string textKeyNow;
@@ -513,9 +514,9 @@ struct Renderer::Impl {
       }
     }
     // on the clock as well: a few rows at a time, looking at it between them
-    const long step = opt.rasterMs > 0 ? 16 * 1024 : std::numeric_limits<long>::max();
+    const long chunk = opt.rasterMs > 0 ? 16 * 1024 : std::numeric_limits<long>::max();
     for (bool once = first; !j.raster.done() && (once || budgetLeft()); once = false) {
-      const long made = j.raster.run(std::min(step, std::max(0L, opt.rasterBudget - spent)), once);
+      const long made = j.raster.run(std::min(chunk, std::max(0L, opt.rasterBudget - spent)), once);
       spent += made;
       if (made == 0) break;
     }
@@ -563,8 +564,6 @@ struct Renderer::Impl {
     return best->tex ? best : nullptr;
   }
 
-  // After a frame: a picture drawn from a stand-in asks for the next frame, in which
-  // its raster goes on; rasters no longer wanted are given up.
   // ---- ahead of time ----
   // Objects switched off under a shown parent (the praise pop-up, a panel, a dialog)
   // are what the next moments may switch on: while a frame leaves budget unused, their
@@ -634,6 +633,8 @@ struct Renderer::Impl {
       if (o.children()[i]->activeSelf()) prepare(*o.children()[i], ctx);
   }
 
+  // After a frame: a picture drawn from a stand-in asks for the next frame, in which
+  // its raster goes on; rasters no longer wanted are given up.
   void endRasterFrame() {
     // ahead work only in what a frame leaves of its budget, with room for it
     if (opt.rasterBudget > 0 && pending == 0 && collectHidden && aheadBytes < kAheadBytes &&
@@ -647,8 +648,10 @@ struct Renderer::Impl {
         ++it;
     }
     lastWork = {spent, standInSpent, pending, holding};
-    // nothing left to make: what waited turns exact, all in the next frame
-    if (pending == 0) {
+    // nothing left to make (or it waited long enough): what waited turns exact, all in
+    // the next frame
+    if (holding == 0) holdFrom = frame;
+    if (pending == 0 || frame - holdFrom >= Renderer::kLongestWait) {
       if (holding > 0)
         for (auto& [k, e] : sprites) e.held = false;
       textsWaiting.clear();

@@ -55,6 +55,8 @@ class Renderer {
   // The budget of a window or a page a player looks at: a few milliseconds.
   static constexpr long kInteractiveRasterBudget = 256 * 1024;
   static constexpr double kInteractiveRasterMs = 4;
+  // Frames a made picture waits for the others at most (while more keeps coming).
+  static constexpr int kLongestWait = 120;
   void setOptions(const Options& o);
 
   // Draws one whole frame of the world into the renderer's output (does not present),

@@ -605,8 +605,10 @@ TEST(Render, ARasterBudgetHoldsEveryFrameAndThePictureBecomesTheExactOne) {
     }
     EXPECT_EQ(r.lastRasterWork().pending, 0);
     EXPECT_GT(frames, 5);
-    // the stand-ins' frame and the exact one: the pictures turned exact together
-    EXPECT_EQ(r.drawnFrameCount(), 2);
+    // the stand-ins' frame and the exact one: the pictures turned exact together (or,
+    // made over longer, each time the wait ran out)
+    if (frames <= sdl::Renderer::kLongestWait) EXPECT_EQ(r.drawnFrameCount(), 2);
+    else EXPECT_LE(r.drawnFrameCount(), 2 + frames / sdl::Renderer::kLongestWait);
     EXPECT_EQ(made, whole);         // nothing made twice
     EXPECT_LE(standIns, whole / 8);  // the stand-ins cost little
     EXPECT_EQ(pixels(d), want);     // exactly what the renderer without a budget drew
