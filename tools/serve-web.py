@@ -8,6 +8,7 @@ import argparse
 import functools
 import http.server
 import os
+import re
 import socket
 import sys
 
@@ -22,26 +23,66 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     }
     quiet = True
 
+    # Pre-compressed twins a build writes beside a file, best first.
+    packings = ((".br", "br"), (".gz", "gzip"))
+
+    def accepted_encodings(self):
+        """The codings the request's Accept-Encoding takes (none refused with q=0)."""
+        taken = set()
+        for part in self.headers.get("Accept-Encoding", "").split(","):
+            name, _, params = part.strip().partition(";")
+            q = re.search(r"q\s*=\s*([0-9.]+)", params)
+            try:
+                refused = q is not None and float(q.group(1)) == 0
+            except ValueError:
+                refused = False
+            if name and not refused:
+                taken.add(name.strip().lower())
+        return taken
+
     def send_head(self):
-        # A file built with a FILE.gz beside it goes out as that, to a browser that
-        # takes gzip: Content-Encoding names it, the type stays the file's own.
+        # A file built with FILE.br or FILE.gz beside it goes out as that, to a browser
+        # that takes the coding: Content-Encoding names it, the type stays the file's
+        # own, and Vary tells caches that the answer depends on Accept-Encoding.
+        self.varies = False
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        packed = path + ".gz"
-        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
-        if not accepts or not os.path.isfile(path) or not os.path.isfile(packed):
+        if not os.path.isfile(path):
             return super().send_head()
+        taken = self.accepted_encodings()
+        twins = [(suffix, coding) for suffix, coding in self.packings if os.path.isfile(path + suffix)]
+        for suffix, coding in twins:
+            if coding in taken:
+                return self.send_packed(path, path + suffix, coding)
+        self.varies = bool(twins)  # the plain file, to a browser that takes neither
+        return super().send_head()
+
+    def send_packed(self, path, packed, coding):
         try:
             f = open(packed, "rb")
         except OSError:
             return super().send_head()
-        size = os.fstat(f.fileno()).st_size
-        self.send_response(200)
+        st = os.fstat(f.fileno())
+        # Revalidation (the page's files go out with no-cache): an unchanged file is a
+        # 304 with no body, so the service worker's copy after a first visit comes from
+        # the browser's cache instead of the network.
+        tag = '"%x-%x-%s"' % (st.st_mtime_ns, st.st_size, coding)
+        modified = self.date_time_string(int(st.st_mtime))
+        match = self.headers.get("If-None-Match")
+        since = self.headers.get("If-Modified-Since")
+        unchanged = tag in [t.strip() for t in match.split(",")] if match else since == modified
+        self.send_response(304 if unchanged else 200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
-        self.send_header("Content-Length", str(size))
-        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Encoding", coding)
+        self.varies = True
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", modified)
+        if unchanged:
+            f.close()
+            self.end_headers()
+            return None
+        self.send_header("Content-Length", str(st.st_size))
         self.end_headers()
         return f
 
@@ -49,6 +90,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         # The service worker keeps the offline copy; the browser's own cache must not
         # hold on to an older build.
         self.send_header("Cache-Control", "no-cache")
+        if getattr(self, "varies", False):
+            self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
 
     def log_message(self, fmt, *args):

@@ -23,7 +23,7 @@ packages+=(libfribidi-dev libharfbuzz-dev unicode-data)  # bidi, scripts, the Un
 # Debian's recommended extras, which serving and testing a page never use.
 web=()
 if [ "${CM_WEB:-0}" = 1 ] || [ "${CM_WEB_TEST:-0}" = 1 ]; then
-  web+=(emscripten make tcl dpkg-dev nodejs)
+  web+=(emscripten make tcl dpkg-dev nodejs brotli)  # brotli: the pre-compressed page files
 fi
 if [ "${CM_WEB_TEST:-0}" = 1 ]; then
   web+=(chromium)

@@ -16,6 +16,8 @@ deps="$(tail -n1 "$here/build/web-deps.out")"
 
 . "$here/tools/web-env.sh"
 echo "web: the game ($((SECONDS - start))s so far)"
+# Release is -O3: -Os or -Oz make the code 9% smaller but only 4% once compressed, and
+# the menu's first frames and a drag's slow frames slower (bench/README.md).
 emcmake cmake -S "$here" -B "$here/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCM_WEB_DEPS="$deps" \
   -DCM_WEB_ICONS="$here/build/web-icons" >"$here/build/web-configure.log" 2>&1 ||
   { cat "$here/build/web-configure.log"; exit 1; }

@@ -18,11 +18,16 @@ if(FONTS)
   file(COPY ${FONTS} DESTINATION ${SITE}/fonts)
 endif()
 
-file(GLOB old_gz ${SITE}/*.gz ${SITE}/fonts/*.gz)
-if(old_gz)
-  file(REMOVE ${old_gz})
-endif()
+# A compressed twin whose file is gone goes too.
+file(GLOB twins ${SITE}/*.gz ${SITE}/*.br ${SITE}/fonts/*.gz ${SITE}/fonts/*.br)
+foreach(t IN LISTS twins)
+  string(REGEX REPLACE "\\.(gz|br)$" "" plain ${t})
+  if(NOT EXISTS ${plain})
+    file(REMOVE ${t})
+  endif()
+endforeach()
 file(GLOB files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(FILTER files EXCLUDE REGEX "\\.(gz|br)$")
 list(REMOVE_ITEM files sw.js)
 list(SORT files)
 set(list "'./'")
@@ -37,13 +42,36 @@ string(SUBSTRING ${version} 0 16 VERSION)
 set(FILES "${list}")
 configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)
 
-# Every file that compresses well also as FILE.gz, for a server to send to browsers
-# that take gzip (tools/serve-web.py does; see the README for other hosts).
-file(GLOB packed LIST_DIRECTORIES false ${SITE}/*.wasm ${SITE}/*.js ${SITE}/*.data ${SITE}/*.html ${SITE}/*.webmanifest
-     ${SITE}/fonts/*)
-foreach(f IN LISTS packed)
-  execute_process(COMMAND gzip -9 -n -k -f ${f} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "gzip ${f} failed")
+# Every file that compresses well also as FILE.gz and, when Debian's brotli is at hand,
+# FILE.br (smaller by a quarter), for a server to send to browsers that take them
+# (tools/serve-web.py does; see the README for other hosts). A twin is made again only
+# when its file changed; the fonts, fetched only when a text needs one, get a quicker
+# brotli level (about 10 times faster on them, 10% larger).
+find_program(BROTLI brotli)
+function(pack file level)
+  if(NOT EXISTS ${file}.gz OR ${file} IS_NEWER_THAN ${file}.gz)
+    execute_process(COMMAND gzip -9 -n -k -f ${file} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "gzip ${file} failed")
+    endif()
+    file(TOUCH_NOCREATE ${file}.gz)  # both tools give the twin its file's own time
   endif()
+  if(NOT BROTLI)
+    file(REMOVE ${file}.br)  # never an out-of-date twin
+  elseif(NOT EXISTS ${file}.br OR ${file} IS_NEWER_THAN ${file}.br)
+    execute_process(COMMAND ${BROTLI} -q ${level} -k -f ${file} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "brotli ${file} failed")
+    endif()
+    file(TOUCH_NOCREATE ${file}.br)
+  endif()
+endfunction()
+file(GLOB game LIST_DIRECTORIES false ${SITE}/*.wasm ${SITE}/*.js ${SITE}/*.data ${SITE}/*.html ${SITE}/*.webmanifest)
+foreach(f IN LISTS game)
+  pack(${f} 11)
+endforeach()
+file(GLOB fonts LIST_DIRECTORIES false ${SITE}/fonts/*)
+list(FILTER fonts EXCLUDE REGEX "\\.(gz|br)$")
+foreach(f IN LISTS fonts)
+  pack(${f} 9)
 endforeach()

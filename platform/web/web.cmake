@@ -72,12 +72,15 @@ set_property(TARGET chainmerge APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/
 
 # The page around the game: copied next to it, with a service worker whose cache name
 # changes whenever one of the files does.
+# Runs after each link and after any change to the page's files.
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
-add_custom_command(TARGET chainmerge POST_BUILD
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/platform/web/page -DSITE=${site}
           -DICONS=${CM_WEB_ICONS} "-DFONTS=${web_fallback_files}" -P ${CMAKE_SOURCE_DIR}/platform/web/site.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  DEPENDS chainmerge ${page_files} ${CMAKE_SOURCE_DIR}/platform/web/site.cmake
   VERBATIM)
-add_custom_target(page ALL DEPENDS chainmerge ${page_files})
+add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 
 # Function names kept in the wasm, for a profile of the page (bench/README.md).
 option(CM_WEB_PROFILE "keep function names in the wasm for profiling" OFF)

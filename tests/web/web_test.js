@@ -47,7 +47,7 @@ const TYPED_NAME = 'Ana Łódź';
 const REST_FRAMES = 120;       // animation frames watched on the menu at rest
 const KILLS = 10;              // browser kills right after a merge
 const KILL_AFTER_MS = 50;      // how long after the merge's commit
-const FIRST_VISIT_MOST = 3e6;  // bytes over the network before the menu shows
+const FIRST_VISIT_MOST = 2.2e6;  // bytes over the network before the menu shows (1.8 MB with brotli)
 const CHINESE_NAME = '安娜';
 const CJK_FONT = 'wqy-microhei.ttc';
 // The shapes the page fills: 20:9, 20:9 small, 19.5:9, a 4:3 tablet, a phone held
@@ -607,7 +607,7 @@ async function main() {
     const swFile = path.join(site, 'sw.js');
     fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8').replace(/const CACHE = 'chainmerge-([^']*)'/,
                                                                      "const CACHE = 'chainmerge-$1-next'"));
-    fs.rmSync(swFile + '.gz', { force: true });
+    for (const twin of ['.gz', '.br']) fs.rmSync(swFile + twin, { force: true });  // the old build's, compressed
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
                                { timeout: STEP_TIMEOUT, polling: 200 }).catch(() => fail('the new build did not install'));

@@ -29,37 +29,44 @@
   }
 
   // The game's files: the code is fetched here so its download shows on the bar; the
-  // font data reports its own progress through setStatus.
+  // font data reports its own progress through setStatus. The page's head asked for
+  // both already (preload), so they come in parallel with chainmerge.js.
   const parts = { code: 0, data: 0 };
   function update(text) { showProgress(0.1 + 0.6 * parts.code + 0.3 * parts.data, text); }
 
-  function fetchCode() {
-    return fetch('chainmerge.wasm').then((response) => {
+  // About how much the code shrinks on the wire, for the bar (the length a compressed
+  // response gives is that of its bytes on the wire).
+  const PACKED = { br: 3.4, gzip: 2.6 };
+
+  // Counts a copy of the response's bytes onto the bar as they come.
+  function countDownload(response) {
+    const total = (Number(response.headers.get('Content-Length')) || 0) *
+                  (PACKED[response.headers.get('Content-Encoding')] || 1);
+    if (!response.body || !total) return;
+    const reader = response.body.getReader();
+    let got = 0;
+    function pump() {
+      return reader.read().then(({ done, value }) => {
+        if (done) return;
+        got += value.length;
+        parts.code = Math.min(1, got / total);
+        update('Loading the game…');
+        return pump();
+      });
+    }
+    pump().catch(() => {});
+  }
+
+  // The code is compiled while it downloads where the browser can (it needs the type
+  // application/wasm), else once it is all there.
+  function instantiateCode(imports) {
+    return fetch('chainmerge.wasm', { credentials: 'same-origin' }).then((response) => {
       if (!response.ok) throw new Error('chainmerge.wasm: ' + response.status);
-      // a compressed response's length is that of its bytes on the wire, about a
-      // third of the code's
-      const packed = !!response.headers.get('Content-Encoding');
-      const total = (Number(response.headers.get('Content-Length')) || 0) * (packed ? 2.8 : 1);
-      if (!response.body || !total) return response.arrayBuffer();
-      const reader = response.body.getReader();
-      const chunks = [];
-      let got = 0;
-      function pump() {
-        return reader.read().then(({ done, value }) => {
-          if (done) {
-            const all = new Uint8Array(got);
-            let at = 0;
-            for (const c of chunks) { all.set(c, at); at += c.length; }
-            return all.buffer;
-          }
-          chunks.push(value);
-          got += value.length;
-          parts.code = Math.min(1, got / total);
-          update('Loading the game…');
-          return pump();
-        });
-      }
-      return pump();
+      const streams = WebAssembly.instantiateStreaming &&
+                      /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+      countDownload(response.clone());
+      if (streams) return WebAssembly.instantiateStreaming(response, imports);
+      return response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
     });
   }
 
@@ -75,8 +82,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     instantiateWasm: function (imports, receive) {
-      fetchCode()
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      instantiateCode(imports)
         .then((result) => receive(result.instance, result.module))
         .catch((e) => fail('The game could not be loaded: ' + e.message));
       return {};
@@ -90,6 +96,7 @@
       Module.readInsets();
       showProgress(1, '');
       loading.style.display = 'none';
+      keepOffline();
     },
     onAbort: function () { fail('The game stopped. Reload the page to play again.'); },
     onGameFailed: function (why) { fail(why); },
@@ -264,23 +271,27 @@
     go();
   });
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // The offline copy: the service worker is registered once the menu shows, so that
+  // its copy of the files (from the browser's cache, revalidated) never competes with
+  // the first visit's download.
+  let offlineAsked = false;
+  function keepOffline() {
+    if (offlineAsked || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    offlineAsked = true;
     navigator.serviceWorker.addEventListener('controllerchange', () => { if (restarting) location.reload(); });
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').then((reg) => {
-        const watch = (worker) => {
-          if (!worker) return;
-          const check = () => {
-            if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
-          };
-          worker.addEventListener('statechange', check);
-          check();
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      const watch = (worker) => {
+        if (!worker) return;
+        const check = () => {
+          if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
         };
-        watch(reg.waiting);
-        reg.addEventListener('updatefound', () => watch(reg.installing));
-        // a page left open for days looks for a new version when shown again
-        document.addEventListener('visibilitychange', () => { if (!document.hidden) reg.update().catch(() => {}); });
-      }).catch((e) => console.warn('No offline copy:', e.message));
-    });
+        worker.addEventListener('statechange', check);
+        check();
+      };
+      watch(reg.waiting);
+      reg.addEventListener('updatefound', () => watch(reg.installing));
+      // a page left open for days looks for a new version when shown again
+      document.addEventListener('visibilitychange', () => { if (!document.hidden) reg.update().catch(() => {}); });
+    }).catch((e) => console.warn('No offline copy:', e.message));
   }
 })();
