@@ -494,6 +494,8 @@ void startGame(void*) {
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
   sdl::Renderer::Options ro;
   ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next
+  ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
+  ro.rasterMs = sdl::Renderer::kInteractiveRasterMs;
   g.draw->setOptions(ro);
   g.events = std::make_unique<sdl::Events>(g.world);
   g.events->onPause = [](bool paused) { afterPause(*game, paused); };
