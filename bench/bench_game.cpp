@@ -1,9 +1,11 @@
 // The game scene in play, measured: a frame of logic, a board frame drawn in full
 // offscreen, frames at rest, during a ten-block drag and during a merge's flight, the
-// heap allocations of a frame at rest, one merge, and the board's save at pause.
+// menu's first frames at a phone's resolution, the heap allocations of a frame at
+// rest, one merge, and the board's save at pause.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +177,59 @@ void FrameOfAMergeFlight(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameOfAMergeFlight)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The menu's pictures made from nothing at a phone's resolution (1071 x 2379: a
+// 412 x 915 page at pixel ratio 2.6) into a surface of that size: with no budget
+// (budget:0) the first frame rasterises them all; on the window's and the page's
+// budget (budget:1) they are spread over frames, drawn meanwhile from stand-ins.
+// Counters: the first and the worst frame (ms, with the software renderer's own
+// drawing), that drawing alone (redraw_ms: the frame again with every picture made),
+// the frames until every picture is exact (and those made ahead), their texels.
+void FirstFramesOfTheMenu(benchmark::State& state) {
+  headless::Platform platform{{"", "none"}};
+  eng::World w{7};
+  w.setPlatform(&platform);
+  scenes::registerAll(w, {});
+  w.loadSceneNow(0);
+  constexpr int kW = 1071, kH = 2379;
+  w.viewport() = eng::Viewport::fit(kW, kH);
+  for (int i = 0; i < 180; ++i) w.frame(headless::Driver::kFrameTime);  // the entrance is over
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sr = SDL_CreateSoftwareRenderer(s);
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  double first = 0, worst = 0, redraw = 0;
+  long frames = 0, texels = 0, runs = 0;
+  for (auto _ : state) {
+    sdl::Renderer r(sr);
+    sdl::Renderer::Options o;
+    o.rasterBudget = state.range(0) ? sdl::Renderer::kInteractiveRasterBudget : 0;
+    o.rasterMs = state.range(0) ? sdl::Renderer::kInteractiveRasterMs : 0;
+    r.setOptions(o);
+    for (int f = 0; f < 2000; ++f) {
+      const uint64_t t0 = SDL_GetPerformanceCounter();
+      r.draw(w);
+      const double ms = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000 / freq;
+      if (f == 0) first += ms;
+      worst = std::max(worst, ms);
+      ++frames;
+      texels += r.lastRasterWork().texels;
+      if (r.lastRasterWork().pending == 0 && r.lastRasterWork().texels == 0) break;
+    }
+    // the same frame drawn again with every picture made: what drawing alone costs
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    r.draw(w, true);
+    redraw += static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000 / freq;
+    ++runs;
+  }
+  state.counters["first_ms"] = first / runs;
+  state.counters["worst_ms"] = worst;
+  state.counters["frames_to_exact"] = static_cast<double>(frames) / runs;
+  state.counters["texels"] = static_cast<double>(texels) / runs;
+  state.counters["redraw_ms"] = redraw / runs;
+  SDL_DestroyRenderer(sr);
+  SDL_FreeSurface(s);
+}
+BENCHMARK(FirstFramesOfTheMenu)->Arg(0)->Arg(1)->ArgName("budget")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Heap allocations of frames at rest: the menu (0), the board before the idle hint
 // begins (1: the 90 frames up to 4.5 s without a touch), the board with the idle hint

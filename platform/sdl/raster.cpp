@@ -66,6 +66,10 @@ struct Canvas {
   int j0 = 0, j1 = 0;
   float left = 0, top = 0, sx = 1, sy = 1;
   std::vector<float> px;
+  std::vector<Paint> rows;  // a shape's paint by row, kept from shape to shape
+  std::vector<float> crossings;  // fillEdges' buffers, kept likewise
+  std::vector<size_t> crossingRows, nearEdges;
+  bool uniform() const { return std::fabs(sx - sy) <= 1e-3f * std::max(sx, sy); }
   float xAt(float i) const { return left + (i + 0.5f) / sx; }
   float yAt(float j) const { return top - (j + 0.5f) / sy; }
   // Composites a straight colour with coverage `cov` over pixel (i, j).
@@ -80,6 +84,10 @@ struct Canvas {
     d[3] = a + d[3] * k;
   }
 };
+
+// The length of (x, y): sprite coordinates are far from overflowing a square, and
+// hypot's care for that costs a library call per texel.
+float len(float x, float y) { return std::sqrt(x * x + y * y); }
 
 float segDist2(Vec2 p, Vec2 a, Vec2 b) {
   float bx = b.x - a.x, by = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
@@ -99,7 +107,7 @@ void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
   const int j1 = toInt(std::ceil((c.top - b.y0) * c.sy) + 1, c.j0, c.j1);
   if (i0 >= i1 || j0 >= j1) return;
   const float smin = std::min(c.sx, c.sy);
-  const bool uniform = std::fabs(c.sx - c.sy) <= 1e-3f * std::max(c.sx, c.sy);
+  const bool uniform = c.uniform();
   const float hx = 0.5f / c.sx, hy = 0.5f / c.sy;
 
   auto coverage = [&](float x, float y) -> float {
@@ -118,7 +126,8 @@ void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
     return std::clamp(0.5f - dpx, 0.f, 1.f);
   };
 
-  std::vector<Paint> rows(j1 - j0);
+  std::vector<Paint>& rows = c.rows;
+  rows.resize(static_cast<size_t>(j1 - j0));
   for (int j = j0; j < j1; ++j) rows[j - j0] = paintAt(sh, b, c.yAt(static_cast<float>(j)));
 
   for (int tj = j0; tj < j1; tj += kTile) {
@@ -127,7 +136,7 @@ void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
       const int ie = std::min(ti + kTile, i1);
       // A tile far from the edge is wholly inside or outside.
       float cx = c.left + (ti + ie) * 0.5f / c.sx, cy = c.top - (tj + te) * 0.5f / c.sy;
-      float reach = std::hypot((ie - ti) * 0.5f / c.sx, (te - tj) * 0.5f / c.sy) + 1.f / smin;
+      float reach = len((ie - ti) * 0.5f / c.sx, (te - tj) * 0.5f / c.sy) + 1.f / smin;
       float dc = sd(cx, cy);
       if (!(dc < reach)) continue;
       const bool full = dc <= -reach;
@@ -136,6 +145,90 @@ void fillSdf(Canvas& c, const Shape& sh, const Box& b, F sd) {
         const float y = c.yAt(static_cast<float>(j));
         for (int i = ti; i < ie; ++i) {
           float cov = full ? 1.f : coverage(c.xAt(static_cast<float>(i)), y);
+          if (cov > 0) c.over(i, j, p, cov);
+        }
+      }
+    }
+  }
+}
+
+// A polygon (closed) or a polyline `half` thick, filled as fillSdf fills it from
+// `sd` at the same scale on both axes, to the same texels; but a tile on the rim
+// measures only the edges that can reach it, and a row finds what is inside from
+// where the edges cross it, so a texel's cost does not grow with the points.
+template <class F>
+void fillEdges(Canvas& c, const Shape& sh, const Box& b, const std::vector<Vec2>& pts, bool closed, float half, F sd) {
+  const int i0 = toInt(std::floor((b.x0 - c.left) * c.sx) - 1, 0, c.w);
+  const int i1 = toInt(std::ceil((b.x1 - c.left) * c.sx) + 1, 0, c.w);
+  const int j0 = toInt(std::floor((c.top - b.y1) * c.sy) - 1, c.j0, c.j1);
+  const int j1 = toInt(std::ceil((c.top - b.y0) * c.sy) + 1, c.j0, c.j1);
+  if (i0 >= i1 || j0 >= j1 || pts.empty()) return;
+  const float smin = std::min(c.sx, c.sy);
+  const size_t n = pts.size();
+  const size_t edges = closed ? n : std::max<size_t>(1, n - 1);
+  auto edge = [&](size_t k, Vec2& a, Vec2& e) { a = pts[k], e = pts[closed ? (k + 1) % n : std::min(k + 1, n - 1)]; };
+
+  std::vector<Paint>& rows = c.rows;
+  rows.resize(static_cast<size_t>(j1 - j0));
+  for (int j = j0; j < j1; ++j) rows[j - j0] = paintAt(sh, b, c.yAt(static_cast<float>(j)));
+  // Where the edges cross each row, in order (a polygon's): a texel is inside when an
+  // odd number of crossings lie to its right.
+  std::vector<float>& xs = c.crossings;
+  std::vector<size_t>& at = c.crossingRows;
+  xs.clear();
+  at.assign(static_cast<size_t>(j1 - j0) + 1, 0);
+  if (closed)
+    for (int j = j0; j < j1; ++j) {
+      const float y = c.yAt(static_cast<float>(j));
+      const size_t from = xs.size();
+      for (size_t k = 0; k < n; ++k) {
+        const Vec2 a = pts[k], e = pts[(k + 1) % n];
+        if ((a.y > y) != (e.y > y)) xs.push_back(a.x + (y - a.y) * (e.x - a.x) / (e.y - a.y));
+      }
+      std::sort(xs.begin() + static_cast<long>(from), xs.end());
+      at[j - j0 + 1] = xs.size();
+    }
+
+  std::vector<size_t>& near = c.nearEdges;
+  for (int tj = j0; tj < j1; tj += kTile) {
+    const int te = std::min(tj + kTile, j1);
+    for (int ti = i0; ti < i1; ti += kTile) {
+      const int ie = std::min(ti + kTile, i1);
+      float cx = c.left + (ti + ie) * 0.5f / c.sx, cy = c.top - (tj + te) * 0.5f / c.sy;
+      const float halfDiag = len((ie - ti) * 0.5f / c.sx, (te - tj) * 0.5f / c.sy);
+      const float reach = halfDiag + 1.f / smin;
+      float dc = sd(cx, cy);
+      if (!(dc < reach)) continue;
+      const bool full = dc <= -reach;
+      // the edges that a texel of the tile can be within half a texel of
+      near.clear();
+      if (!full) {
+        const float r = halfDiag + half + 1.f / smin;
+        for (size_t k = 0; k < edges; ++k) {
+          Vec2 a, e;
+          edge(k, a, e);
+          if (segDist2({cx, cy}, a, e) < r * r) near.push_back(k);
+        }
+      }
+      for (int j = tj; j < te; ++j) {
+        const Paint& p = rows[j - j0];
+        const float y = c.yAt(static_cast<float>(j));
+        const auto rowFrom = xs.begin() + static_cast<long>(at[j - j0]), rowTo = xs.begin() + static_cast<long>(at[j - j0 + 1]);
+        for (int i = ti; i < ie; ++i) {
+          float cov = 1;
+          if (!full) {
+            const float x = c.xAt(static_cast<float>(i));
+            float best = kInf;
+            for (size_t k : near) {
+              Vec2 a, e;
+              edge(k, a, e);
+              best = std::min(best, segDist2({x, y}, a, e));
+            }
+            float d = std::sqrt(best) - half;
+            if (closed && (rowTo - std::upper_bound(rowFrom, rowTo, x)) % 2 == 1) d = -d;
+            if (!(d * smin < 0.5f)) continue;
+            cov = d * smin <= -0.5f ? 1.f : std::clamp(0.5f - d * c.sx, 0.f, 1.f);
+          }
           if (cov > 0) c.over(i, j, p, cov);
         }
       }
@@ -206,11 +299,13 @@ Box bounds(const Shape& sh, TextCache* text) {
   return b;
 }
 
-void drawText(Canvas& c, const Shape& sh, TextCache& text) {
-  const float scale = std::sqrt(c.sx * c.sy);
-  TextStyle st = textStyle(sh, scale);
-  TextMask m;
-  if (!text.mask(sanitizeUtf8(sh.text), st, m)) return;
+// A text shape's glyphs at the canvas's scale (set once for all the bands).
+bool textMask(const Canvas& c, const Shape& sh, TextCache& text, TextMask& m) {
+  return text.mask(sanitizeUtf8(sh.text), textStyle(sh, std::sqrt(c.sx * c.sy)), m);
+}
+
+void drawText(Canvas& c, const Shape& sh, const TextMask& m) {
+  if (m.w <= 0 || m.h <= 0) return;
   // centred on the shape's centre, on whole texels so the glyphs stay sharp
   float cx = (sh.center.x - c.left) * c.sx, cy = (c.top - sh.center.y) * c.sy;
   constexpr int kFar = 1 << 20;
@@ -233,18 +328,18 @@ void drawText(Canvas& c, const Shape& sh, TextCache& text) {
   }
 }
 
-void drawShape(Canvas& c, const Shape& sh, const Box& b, TextCache* text) {
+void drawShape(Canvas& c, const Shape& sh, const Box& b, const TextMask& mask) {
   const Vec2 ctr = sh.center;
   switch (sh.kind) {
     case ShapeKind::Disc: {
       const float r = sh.size.x / 2;
-      fillSdf(c, sh, b, [=](float x, float y) { return std::hypot(x - ctr.x, y - ctr.y) - r; });
+      fillSdf(c, sh, b, [=](float x, float y) { return len(x - ctr.x, y - ctr.y) - r; });
       break;
     }
     case ShapeKind::Ring: {
       const float r = sh.size.x / 2, t = std::min(sh.thickness, sh.size.x);
       const float mid = r - t / 2;
-      fillSdf(c, sh, b, [=](float x, float y) { return std::fabs(std::hypot(x - ctr.x, y - ctr.y) - mid) - t / 2; });
+      fillSdf(c, sh, b, [=](float x, float y) { return std::fabs(len(x - ctr.x, y - ctr.y) - mid) - t / 2; });
       break;
     }
     case ShapeKind::RoundRect: {
@@ -252,13 +347,13 @@ void drawShape(Canvas& c, const Shape& sh, const Box& b, TextCache* text) {
       const float r = std::clamp(sh.radius, 0.f, std::min(hx, hy));
       fillSdf(c, sh, b, [=](float x, float y) {
         float qx = std::fabs(x - ctr.x) - (hx - r), qy = std::fabs(y - ctr.y) - (hy - r);
-        return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+        return len(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
       });
       break;
     }
     case ShapeKind::Polygon: {
       const std::vector<Vec2>& pts = sh.points;
-      fillSdf(c, sh, b, [&pts](float x, float y) {
+      auto sd = [&pts](float x, float y) {
         float best = kInf;
         bool inside = false;
         const Vec2 p{x, y};
@@ -269,22 +364,26 @@ void drawShape(Canvas& c, const Shape& sh, const Box& b, TextCache* text) {
         }
         float d = std::sqrt(best);
         return inside ? -d : d;
-      });
+      };
+      if (c.uniform()) fillEdges(c, sh, b, pts, true, 0.f, sd);
+      else fillSdf(c, sh, b, sd);
       break;
     }
     case ShapeKind::Line: {
       const std::vector<Vec2>& pts = sh.points;
       const float half = sh.thickness / 2;
-      fillSdf(c, sh, b, [&pts, half](float x, float y) {
+      auto sd = [&pts, half](float x, float y) {
         const Vec2 p{x, y};
         float best = pts.size() == 1 ? segDist2(p, pts[0], pts[0]) : kInf;
         for (size_t k = 0; k + 1 < pts.size(); ++k) best = std::min(best, segDist2(p, pts[k], pts[k + 1]));
         return std::sqrt(best) - half;
-      });
+      };
+      if (c.uniform()) fillEdges(c, sh, b, pts, false, half, sd);
+      else fillSdf(c, sh, b, sd);
       break;
     }
     case ShapeKind::Text:
-      if (text) drawText(c, sh, *text);
+      drawText(c, sh, mask);
       break;
   }
 }
@@ -397,8 +496,26 @@ bool rasteriseLine(const std::vector<Vec2>& pts, float width, Color start, Color
   return !out.parts.empty();
 }
 
-bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* text, SpriteImage& out) {
-  out = {};
+struct SpriteRaster::State {
+  std::shared_ptr<const eng::SpriteData> sprite;
+  Canvas c;
+  std::vector<Box> boxes;
+  std::vector<TextMask> masks;  // the text shapes' glyphs, by shape
+  TextCache* text = nullptr;
+  size_t nextMask = 0;  // the shapes before it have their masks
+  SpriteImage out;
+  bool finished = false;
+};
+
+SpriteRaster::SpriteRaster() = default;
+SpriteRaster::~SpriteRaster() = default;
+
+bool SpriteRaster::start(std::shared_ptr<const eng::SpriteData> sp, float sx, float sy, TextCache* text) {
+  st_ = std::make_unique<State>();
+  State& st = *st_;
+  st.finished = true;
+  if (!sp) return false;
+  const eng::SpriteData& s = *sp;
   if (!finite(s.size) || !(s.size.x > 0) || !(s.size.y > 0) || !finite(sx) || !finite(sy) || !(sx > 0) ||
       !(sy > 0))
     return false;
@@ -407,11 +524,11 @@ bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* te
   Box all;
   all.add(-s.size.x / 2, -s.size.y / 2);
   all.add(s.size.x / 2, s.size.y / 2);
-  std::vector<Box> boxes(s.shapes.size());
+  st.boxes.assign(s.shapes.size(), Box{});
   for (size_t k = 0; k < s.shapes.size(); ++k) {
     if (!usable(s.shapes[k])) continue;
-    boxes[k] = bounds(s.shapes[k], text);
-    all.add(boxes[k]);
+    st.boxes[k] = bounds(s.shapes[k], text);
+    all.add(st.boxes[k]);
   }
   const float bw = all.x1 - all.x0, bh = all.y1 - all.y0;
   constexpr float kMargin = 1.5f;  // texels around everything, for the rims
@@ -423,31 +540,75 @@ bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* te
     }
     return std::max(1, static_cast<int>(std::ceil(n)));
   };
-  Canvas c;
+  Canvas& c = st.c;
   c.sx = sx, c.sy = sy;
   c.w = side(bw, c.sx);
   c.h = side(bh, c.sy);
   if (!(c.sx > 0) || !(c.sy > 0)) return false;
   c.left = all.x0 - kMargin / c.sx;
   c.top = all.y1 + kMargin / c.sy;
+  c.j0 = c.j1 = 0;
 
-  // Band by band, back to straight alpha.
+  st.masks.assign(s.shapes.size(), TextMask{});
+  st.text = text;
+  st.nextMask = 0;
+
+  SpriteImage& out = st.out;
   out.w = c.w, out.h = c.h;
   out.left = c.left, out.top = c.top;
   out.width = c.w / c.sx, out.height = c.h / c.sy;
   out.argb.assign(static_cast<size_t>(c.w) * c.h, 0);
+  st.sprite = std::move(sp);
+  st.finished = false;
+  return true;
+}
+
+bool SpriteRaster::done() const { return !st_ || st_->finished; }
+SpriteImage& SpriteRaster::image() { return st_->out; }
+
+long SpriteRaster::run(long texels, bool atLeastOne) {
+  if (done()) return 0;
+  State& st = *st_;
+  Canvas& c = st.c;
+  const eng::SpriteData& s = *st.sprite;
+  SpriteImage& out = st.out;
   // v * 255 rounded half up into 0..255 (lround's result, without its library call
   // per channel, which a browser build pays dearly for)
   auto q = [](float v) {
     const float x = v * 255.f + 0.5f;
     return x >= 255.f ? 255u : x > 0.f ? static_cast<uint32_t>(x) : 0u;
   };
-  constexpr int kBand = 64;  // rows: a band of floats stays small whatever the sprite's size
-  for (c.j0 = 0; c.j0 < c.h; c.j0 = c.j1) {
-    c.j1 = std::min(c.h, c.j0 + kBand);
+  constexpr int kBand = 64;  // rows at most: a band of floats stays small whatever the sprite's size
+  long spent = 0;
+  // First the text shapes' glyphs, one block at a time (each counted by its area).
+  for (; st.nextMask < s.shapes.size(); ++st.nextMask) {
+    const size_t k = st.nextMask;
+    if (!st.text || !st.boxes[k].valid() || s.shapes[k].kind != ShapeKind::Text) continue;
+    // a shadow is the same block again: its mask is made once
+    const Shape& sh = s.shapes[k];
+    bool again = false;
+    for (size_t e = 0; e < k && !again; ++e) {
+      const Shape& o = s.shapes[e];
+      if (o.kind == ShapeKind::Text && st.masks[e].w > 0 && o.text == sh.text && o.fontSize == sh.fontSize &&
+          o.bold == sh.bold && (o.outline.a > 0) == (sh.outline.a > 0) && o.outlineWidth == sh.outlineWidth)
+        st.masks[k] = st.masks[e], again = true;
+    }
+    if (again) continue;
+    // (its box, a little larger than the glyphs, says what it will cost)
+    const Box& tb = st.boxes[k];
+    const float guess = (tb.x1 - tb.x0) * c.sx * (tb.y1 - tb.y0) * c.sy;
+    if (spent + guess > static_cast<float>(texels) && !(atLeastOne && spent == 0)) return spent;
+    if (textMask(c, sh, *st.text, st.masks[k])) spent += std::max(1L, static_cast<long>(st.masks[k].w) * st.masks[k].h);
+  }
+  while (c.j1 < c.h) {
+    const long rows = std::min<long>({kBand, c.h - c.j1, (texels - spent) / c.w});
+    if (rows <= 0 && !(atLeastOne && spent == 0)) break;
+    c.j0 = c.j1;
+    c.j1 = c.j0 + static_cast<int>(std::max(1L, rows));
     c.px.assign(static_cast<size_t>(c.w) * (c.j1 - c.j0) * 4, 0.f);
     for (size_t k = 0; k < s.shapes.size(); ++k)
-      if (boxes[k].valid()) drawShape(c, s.shapes[k], boxes[k], text);
+      if (st.boxes[k].valid()) drawShape(c, s.shapes[k], st.boxes[k], st.masks[k]);
+    // back to straight alpha
     for (int j = c.j0; j < c.j1; ++j)
       for (int i = 0; i < c.w; ++i) {
         const float* p = &c.px[(static_cast<size_t>(j - c.j0) * c.w + i) * 4];
@@ -455,8 +616,12 @@ bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* te
         out.argb[static_cast<size_t>(j) * c.w + i] =
             q(p[3]) << 24 | q(p[0] / p[3]) << 16 | q(p[1] / p[3]) << 8 | q(p[2] / p[3]);
       }
+    spent += static_cast<long>(c.w) * (c.j1 - c.j0);
   }
+  if (c.j1 < c.h) return spent;
   c.px = {};
+  c.rows = {};
+  st.masks = {};
 
   // Transparent texels take the colour of a covered neighbour so that filtering at the
   // rim does not darken it; the rows above and at hand are kept as they were.
@@ -478,6 +643,18 @@ bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* te
     }
     std::swap(above, here);
   }
+  st.finished = true;
+  st.sprite.reset();
+  return spent;
+}
+
+bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* text, SpriteImage& out) {
+  out = {};
+  SpriteRaster r;
+  // the sprite outlives this call: no ownership needed
+  if (!r.start(std::shared_ptr<const eng::SpriteData>(std::shared_ptr<void>(), &s), sx, sy, text)) return false;
+  r.run(std::numeric_limits<long>::max(), true);
+  out = std::move(r.image());
   return true;
 }
 

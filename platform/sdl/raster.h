@@ -2,6 +2,7 @@
 // distance, composited in premultiplied floats, delivered as straight-alpha pixels.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/sprite.h"
@@ -23,6 +24,30 @@ struct SpriteImage {
 // Rasterises `s` at sx by sy texels per sprite pixel (reduced to fit kMaxSide).
 // Text shapes need `text`; without it they are skipped. False when nothing to draw.
 bool rasteriseSprite(const eng::SpriteData& s, float sx, float sy, TextCache* text, SpriteImage& out);
+
+// The same raster made a band of rows at a time, so that a large sprite can be spread
+// over several frames; the picture is the one rasteriseSprite makes.
+class SpriteRaster {
+ public:
+  SpriteRaster();
+  ~SpriteRaster();
+  SpriteRaster(const SpriteRaster&) = delete;
+  SpriteRaster& operator=(const SpriteRaster&) = delete;
+  // Sets the raster up; false when there is nothing to draw. The sprite (and `text`,
+  // for its text shapes) are kept until done.
+  bool start(std::shared_ptr<const eng::SpriteData> s, float sx, float sy, TextCache* text);
+  // Goes on within about `texels`: first the text shapes' glyphs, a block at a time
+  // (counted by their area), then whole rows; at least one step when `atLeastOne`.
+  // Returns the texels done. Finishing includes the pass over the rim.
+  long run(long texels, bool atLeastOne);
+  bool done() const;
+  // The finished picture (after done()).
+  SpriteImage& image();
+
+ private:
+  struct State;
+  std::unique_ptr<State> st_;
+};
 
 // A rasterised polyline: pixels placed at (x, y) of the output.
 struct LineImage {

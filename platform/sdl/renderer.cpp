@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <numbers>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/unicode.h"
@@ -139,6 +141,8 @@ struct Renderer::Impl {
     int w = 0, h = 0;
     float left = 0, top = 0, width = 0, height = 0;  // covered area, sprite pixels
     int64_t used = -1;
+    bool ahead = false;  // made ahead of time and not drawn yet
+    bool held = false;   // made after a stand-in: shown once nothing else is left to make
   };
   // The sprite, its drawn size (see side) and the tint baked into it.
   using SpriteKey = std::tuple<const eng::SpriteData*, int, int, uint32_t>;
@@ -352,7 +356,12 @@ struct Renderer::Impl {
 
   // ---- gathering ----
   void walk(GameObject& o, Walk ctx) {
-    if (o.pendingDestroy() || !o.activeSelf()) return;
+    if (o.pendingDestroy()) return;
+    if (!o.activeSelf()) {
+      // what shows when it is switched on: a pop-up, a panel (see prepareAhead)
+      if (collectHidden && ctx.live && hidden.size() < kHiddenRoots) hidden.push_back({&o, ctx});
+      return;
+    }
     if (auto* cr = o.getComponent<eng::ClipRect2D>(); cr && cr->isActiveAndEnabled()) ctx.clip = cr;
     if (auto* cv = o.getComponent<eng::Canvas>()) {
       bool wasWorld = ctx.group >= 0 && groups[ctx.group].canvas && groups[ctx.group].canvas->worldSpace;
@@ -399,30 +408,44 @@ struct Renderer::Impl {
   SpriteTex* spriteTexture(const eng::Sprite& sp, int w, int h, uint32_t rgb) {
     SpriteKey key{sp.get(), w, h, rgb};
     auto it = sprites.find(key);
-    if (it != sprites.end()) {
-      const auto& owner = it->second.owner;
-      bool same = !owner.expired() && !owner.owner_before(sp) && !sp.owner_before(owner);
-      if (!same) {
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        sprites.erase(it);
-        it = sprites.end();
-      }
+    if (it != sprites.end() && !sameOwner(it->second.owner, sp)) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      sprites.erase(it);
+      it = sprites.end();
     }
     if (it == sprites.end()) {
       SpriteTex e;
       e.owner = sp;
       float pw = w >= 0 ? w / kSizeSteps : stepSize(-1 - w), ph = h >= 0 ? h / kSizeSteps : stepSize(-1 - h);
-      rasterise(*sp, e, pw / sp->size.x, ph / sp->size.y, rgb);
+      const float sx = pw / sp->size.x, sy = ph / sp->size.y;
+      if (opt.rasterBudget <= 0) rasterise(sp, e, sx, sy, rgb);
+      else if (!rasteriseOnBudget(sp, key, sx, sy, rgb, e)) return preparing ? nullptr : standIn(sp, sx, sy, rgb);
+      e.ahead = preparing;
       it = sprites.emplace(key, std::move(e)).first;
     }
-    it->second.used = frame;
-    return it->second.tex ? &it->second : nullptr;
+    SpriteTex& e = it->second;
+    e.used = frame;
+    e.ahead = e.ahead && preparing;
+    if (e.held && !preparing && e.tex) {
+      ++holding;
+      return standIn(sp, e.w / std::max(e.width, 1e-6f), e.h / std::max(e.height, 1e-6f), rgb);
+    }
+    return e.tex ? &e : nullptr;
   }
 
-  void rasterise(const eng::SpriteData& s, SpriteTex& e, float sx, float sy, uint32_t rgb) {
-    detail::SpriteImage img;
+  static bool sameOwner(const std::weak_ptr<const eng::SpriteData>& owner, const eng::Sprite& sp) {
+    return !owner.expired() && !owner.owner_before(sp) && !sp.owner_before(owner);
+  }
+
+  void rasterise(const eng::Sprite& sp, SpriteTex& e, float sx, float sy, uint32_t rgb) {
+    detail::SpriteRaster raster;
     ++spriteRasters;
-    if (!detail::rasteriseSprite(s, sx, sy, &text, img)) return;
+    if (!raster.start(sp, sx, sy, &text)) return;
+    spent += raster.run(std::numeric_limits<long>::max(), true);
+    upload(raster.image(), e, rgb);
+  }
+
+  void upload(detail::SpriteImage& img, SpriteTex& e, uint32_t rgb) {
     tint(img.argb, rgb);
     e.opaque = uniformInside(img, 0xff);
     e.hollow = uniformInside(img, 0);
@@ -436,6 +459,210 @@ struct Renderer::Impl {
     e.picture = ++pictures;
     e.w = img.w, e.h = img.h;
     e.left = img.left, e.top = img.top, e.width = img.width, e.height = img.height;
+  }
+
+  // ---- rasters on a budget ----
+  // A picture being made a band at a time over frames, by its key.
+  struct Job {
+    std::weak_ptr<const eng::SpriteData> owner;
+    detail::SpriteRaster raster;
+    bool started = false;
+    int64_t asked = 0;  // the last frame that wanted it
+    int64_t since = 0;  // the frame it was first wanted in
+  };
+  static constexpr int64_t kJobKeepFrames = 30;  // a size not wanted again this long is given up
+  static constexpr int kStandIn = std::numeric_limits<int>::min();  // the size of a stand-in's key
+  std::map<SpriteKey, std::unique_ptr<Job>> jobs;
+  long spent = 0;          // texels of exact pictures this frame
+  long standInSpent = 0;   // and of stand-ins
+  int pending = 0;         // pictures drawn from a stand-in this frame
+  int holding = 0;         // of those, the ones made and waiting for the rest (SpriteTex::held)
+  int64_t holdFrom = 0;    // the first frame of the present wait
+  // texts drawn from a stand-in, by textKey: made, they wait for the rest likewise
+  std::unordered_set<std::string> textsWaiting;
+  std::string textKeyNow;
+  Renderer::RasterWork lastWork;
+
+  uint64_t frameStart = 0;  // the performance counter when the frame began
+  bool budgetLeft() const {
+    if (spent >= opt.rasterBudget) return false;
+    if (opt.rasterMs <= 0) return true;
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    return ms < opt.rasterMs;
+  }
+
+  // Goes on with the picture's raster within what is left of the frame's budget (at
+  // least a row of it when nothing else was made this frame); true when it is done,
+  // with the texture in `e` (none when there is nothing to draw).
+  bool rasteriseOnBudget(const eng::Sprite& sp, const SpriteKey& key, float sx, float sy, uint32_t rgb,
+                         SpriteTex& e) {
+    std::unique_ptr<Job>& slot = jobs[key];
+    if (slot && slot->started && !sameOwner(slot->owner, sp)) slot.reset();
+    if (!slot) slot = std::make_unique<Job>(), slot->since = frame;
+    Job& j = *slot;
+    j.asked = frame;
+    const bool first = spent == 0;
+    if (!j.started) {
+      if (!budgetLeft()) return ++pending, false;
+      j.started = true;
+      j.owner = sp;
+      ++spriteRasters;
+      if (!j.raster.start(sp, sx, sy, &text)) {
+        jobs.erase(key);
+        return true;
+      }
+    }
+    // on the clock as well: a few rows at a time, looking at it between them
+    const long chunk = opt.rasterMs > 0 ? 16 * 1024 : std::numeric_limits<long>::max();
+    for (bool once = first; !j.raster.done() && (once || budgetLeft()); once = false) {
+      const long made = j.raster.run(std::min(chunk, std::max(0L, opt.rasterBudget - spent)), once);
+      spent += made;
+      if (made == 0) break;
+    }
+    if (!j.raster.done()) return ++pending, false;
+    upload(j.raster.image(), e, rgb);
+    // drawn from a stand-in before: it waits for the others, so that they turn exact
+    // together, in one redraw rather than one each
+    e.held = j.since < frame && !preparing;
+    jobs.erase(key);
+    return true;
+  }
+
+  // What a sprite whose texture is not made yet is drawn from: the texture of the same
+  // sprite and tint nearest in resolution (a larger one first), else a quick raster at
+  // a quarter of the resolution (a small sprite: at its own, it costs as little).
+  SpriteTex* standIn(const eng::Sprite& sp, float sx, float sy, uint32_t rgb) {
+    SpriteTex* best = nullptr;
+    float bestScore = 0;
+    for (auto it = sprites.lower_bound({sp.get(), kStandIn, kStandIn, 0});
+         it != sprites.end() && std::get<0>(it->first) == sp.get(); ++it) {
+      SpriteTex& e = it->second;
+      if (std::get<3>(it->first) != rgb || !sameOwner(e.owner, sp) || e.held) continue;
+      if (!e.tex) {
+        if (std::get<1>(it->first) == kStandIn) return nullptr;  // draws nothing at any size
+        continue;
+      }
+      const float k = std::log2(e.w / std::max(e.width, 1e-6f) / sx);
+      const float score = k < 0 ? 1 - 2 * k : k;  // a smaller one is softer: it counts double
+      if (!best || score < bestScore) best = &e, bestScore = score;
+    }
+    if (!best) {
+      const float side = std::min(sp->size.x * sx, sp->size.y * sy);
+      const float k = side <= 64 ? 1.f : 0.25f;
+      SpriteTex e;
+      e.owner = sp;
+      detail::SpriteImage img;
+      if (detail::rasteriseSprite(*sp, sx * k, sy * k, &text, img)) {
+        standInSpent += static_cast<long>(img.w) * img.h;
+        upload(img, e, rgb);
+      }
+      auto it = sprites.insert_or_assign({sp.get(), kStandIn, kStandIn, rgb}, std::move(e)).first;
+      best = &it->second;
+    }
+    best->used = frame;
+    return best->tex ? best : nullptr;
+  }
+
+  // ---- ahead of time ----
+  // Objects switched off under a shown parent (the praise pop-up, a panel, a dialog)
+  // are what the next moments may switch on: while a frame leaves budget unused, their
+  // pictures are made at the sizes they have now, so that their first frame finds them.
+  struct Hidden {
+    GameObject* obj;
+    Walk ctx;
+  };
+  static constexpr size_t kHiddenRoots = 64;
+  static constexpr int64_t kAheadEvery = 120;  // drawn frames between looks once all was ready
+  static constexpr size_t kAheadBytes = 4u << 20;   // textures made ahead and not drawn yet: no more
+  static constexpr float kAheadLargest = 512 * 1024;  // output pixels: a picture larger (a screen's veil) waits
+  bool collectHidden = false;
+  bool preparing = false;
+  std::vector<Hidden> hidden;
+  int64_t aheadAt = 0;      // the frame of the next look
+  size_t aheadBytes = 0;    // the textures made ahead and not drawn yet, after the last frame
+
+  void prepareAhead() {
+    if (hidden.empty() || !world) return;
+    preparing = true;
+    const int pendingBefore = pending;
+    const long spentBefore = spent;
+    const size_t cmdsBefore = cmds.size(), textsBefore = textCount;
+    // the world's pop-ups first, then the panels
+    std::stable_partition(hidden.begin(), hidden.end(), [](const Hidden& h) { return !h.ctx.canvas; });
+    for (const Hidden& h : hidden) {
+      if (!budgetLeft()) break;
+      prepare(*h.obj, h.ctx);
+    }
+    // nothing of it is drawn
+    cmds.resize(cmdsBefore);
+    cmdTex.resize(cmdsBefore);
+    textCount = textsBefore;
+    preparing = false;
+    const bool more = pending > pendingBefore || spent > spentBefore;
+    pending = pendingBefore;
+    // while there is more to make the next frame goes on; when all was ready, a look
+    // now and then (what is hidden changes)
+    aheadAt = more ? frame + 1 : frame + kAheadEvery;
+    if (more) aheadMore = true;
+  }
+  bool aheadMore = false;
+
+  // Makes the pictures of a hidden object and what is shown under it.
+  void prepare(GameObject& o, Walk ctx) {
+    if (o.pendingDestroy() || o.getComponent<eng::Canvas>()) return;  // a canvas of its own: not looked into
+    if (ctx.canvas) ctx.scale *= uiScaleOf(o);
+    for (auto& up : o.components()) {
+      eng::Component* c = up.get();
+      if (!c->enabled()) continue;
+      if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(c)) {
+        if (sr->rendering && sr->sprite && cam) drawSpriteRenderer(*sr);
+      } else if (ctx.canvas && ctx.group >= 0 && !ctx.canvas->worldSpace) {
+        if (auto* g = dynamic_cast<eng::Graphic*>(c)) {
+          Rect rect;
+          float unitPx = 0;
+          UiGroup& grp = groups[static_cast<size_t>(ctx.group)];
+          if (!uiRect(grp, o, rect, unitPx) || rect.w * rect.h > kAheadLargest) continue;
+          if (auto* img = dynamic_cast<eng::Image*>(g)) drawImage(*img, rect);
+          else if (auto* t = dynamic_cast<eng::Text*>(g)) drawText(*t, rect, unitPx * ctx.scale, false, false);
+        }
+      }
+      if (!budgetLeft()) return;
+    }
+    for (size_t i = 0; i < o.children().size() && budgetLeft(); ++i)
+      if (o.children()[i]->activeSelf()) prepare(*o.children()[i], ctx);
+  }
+
+  // After a frame: a picture drawn from a stand-in asks for the next frame, in which
+  // its raster goes on; rasters no longer wanted are given up.
+  void endRasterFrame() {
+    // ahead work only in what a frame leaves of its budget, with room for it
+    if (opt.rasterBudget > 0 && pending == 0 && collectHidden && aheadBytes < kAheadBytes &&
+        text.cachedCount() + 64 < kTextCapacity)
+      prepareAhead();
+    hidden.clear();
+    for (auto it = jobs.begin(); it != jobs.end();) {
+      if (frame - it->second->asked > kJobKeepFrames || (it->second->started && it->second->owner.expired()))
+        it = jobs.erase(it);
+      else
+        ++it;
+    }
+    lastWork = {spent, standInSpent, pending, holding};
+    // nothing left to make (or it waited long enough): what waited turns exact, all in
+    // the next frame
+    if (holding == 0) holdFrom = frame;
+    if (pending == 0 || frame - holdFrom >= Renderer::kLongestWait) {
+      if (holding > 0)
+        for (auto& [k, e] : sprites) e.held = false;
+      textsWaiting.clear();
+    }
+    if ((pending > 0 || holding > 0 || aheadMore) && world) {
+      world->markChanged();
+      world->wantFrameIn(0);
+    }
+    spent = standInSpent = 0;
+    pending = holding = 0;
+    aheadMore = false;
   }
 
   // After a frame: textures not drawn for a while go, the oldest first past the budget.
@@ -452,6 +679,9 @@ struct Renderer::Impl {
       bytes += static_cast<size_t>(e.w) * e.h * 4;
       ++it;
     }
+    aheadBytes = 0;
+    for (const auto& [k, e] : sprites)
+      if (e.ahead) aheadBytes += static_cast<size_t>(e.w) * e.h * 4;
     while (bytes > kSpriteBudget && !sprites.empty()) {
       auto old = sprites.begin();
       for (auto it = sprites.begin(); it != sprites.end(); ++it)
@@ -728,6 +958,61 @@ struct Renderer::Impl {
     return two;
   }
 
+  // A set text's texture and the size it is drawn at. Past the frame's budget a text
+  // not made yet comes at a third of its size, drawn at its own (`stand`), and is
+  // made in a later frame; a text goes over the budget only when it is the frame's first.
+  const detail::TextTexture* textTexture(const std::string& s, const detail::TextStyle& st, SDL_Color fill,
+                                         SDL_Color edge, int& tw, int& th, bool& stand) {
+    const detail::TextTexture* tt = text.texture(s, st, fill, edge, false);
+    const bool budget = opt.rasterBudget > 0 && !preparing;
+    int w = 0, h = 0;
+    if (!tt) {
+      const long cost = text.measure(s, st, w, h) ? static_cast<long>(w) * h : 0;
+      const bool over = opt.rasterBudget > 0 && cost > 0 && spent > 0 && (spent + cost > opt.rasterBudget || !budgetLeft());
+      if (over && preparing) return ++pending, nullptr;
+      if (over && st.px > 8) {
+        ++pending;
+        textsWaiting.insert(textKey(s, st, fill, edge));
+        if (const detail::TextTexture* low = textStandIn(s, st, fill, edge, true)) {
+          tw = w, th = h, stand = true;
+          return low;
+        }
+      }
+      spent += cost;
+      tt = text.texture(s, st, fill, edge);
+    }
+    if (tt && budget && !textsWaiting.empty() && textsWaiting.count(textKey(s, st, fill, edge)) &&
+        text.measure(s, st, w, h)) {
+      if (const detail::TextTexture* low = textStandIn(s, st, fill, edge, false)) {
+        ++holding;
+        tw = w, th = h, stand = true;
+        return low;
+      }
+    }
+    if (tt) tw = tt->w, th = tt->h;
+    return tt;
+  }
+
+  // A text at a third of its size (made unless `make` is false).
+  const detail::TextTexture* textStandIn(const std::string& s, const detail::TextStyle& st, SDL_Color fill,
+                                         SDL_Color edge, bool make) {
+    detail::TextStyle low = st;
+    low.px = std::max(8, st.px / 3);
+    low.outlinePx = detail::scaledOutline(st.outlinePx, low.px, st.px);
+    const bool made = make && text.texture(s, low, fill, edge, false) == nullptr;
+    const detail::TextTexture* tt = text.texture(s, low, fill, edge, make);
+    if (tt && made) standInSpent += static_cast<long>(tt->w) * tt->h;
+    return tt;
+  }
+
+  const std::string& textKey(const std::string& s, const detail::TextStyle& st, SDL_Color fill, SDL_Color edge) {
+    eng::VisibleHash h;
+    h.add(st.px), h.add(st.outlinePx), h.add(st.bold), h.add(rgbOf(fill)), h.add(rgbOf(edge)), h.add(edge.a);
+    textKeyNow.assign(s);
+    textKeyNow.append(reinterpret_cast<const char*>(&h.h), sizeof h.h);
+    return textKeyNow;
+  }
+
   void drawText(eng::Text& t, const Rect& rect, float unitPx, bool caret, bool selected) {
     float pxF = t.fontSize * unitPx;
     Color col = t.color;
@@ -792,8 +1077,8 @@ struct Renderer::Impl {
       const std::string& s = *sp;
       SDL_Color fill = sdlColor(col), edge = sdlColor(t.outline);
       fill.a = 255;
-      if (const detail::TextTexture* tt = text.texture(s, st, fill, edge)) {
-        tw = tt->w, th = tt->h;
+      bool stand = false;
+      if (const detail::TextTexture* tt = textTexture(s, st, fill, edge, tw, th, stand)) {
         float x = std::round(rect.x + (rect.w - tw) * ax), y = std::round(rect.y + (rect.h - th) * ay);
         box = {x, y, static_cast<float>(tw), static_cast<float>(th)};
         // too wide even at the smallest readable size: cut at the box's sides
@@ -803,8 +1088,8 @@ struct Renderer::Impl {
         // what the texture shows: the string and how it is set
         eng::VisibleHash pic;
         pic.add(s), pic.add(st.px), pic.add(st.outlinePx), pic.add(st.bold), pic.add(st.halign);
-        pic.add(rgbOf(fill)), pic.add(rgbOf(edge)), pic.add(edge.a);
-        copy(tt->tex, pic.h | 1ull << 63, tw, th, box, {255, 255, 255, channel(col.a)});
+        pic.add(rgbOf(fill)), pic.add(rgbOf(edge)), pic.add(edge.a), pic.add(stand);
+        copy(tt->tex, pic.h | 1ull << 63, tt->w, tt->h, box, {255, 255, 255, channel(col.a)});
         if (overflow) resetClip();
         if (textCount == texts.size()) texts.emplace_back();
         Renderer::TextSetting& ts = texts[textCount++];
@@ -840,6 +1125,8 @@ struct Renderer::Impl {
   // ---- the frame ----
   bool draw(eng::World& w, bool force) {
     ++frame;
+    frameStart = SDL_GetPerformanceCounter();
+    collectHidden = opt.rasterBudget > 0 && frame >= aheadAt;
     world = &w;
     textCount = 0;
     cmds.clear();
@@ -893,6 +1180,7 @@ struct Renderer::Impl {
       SDL_RenderSetClipRect(r, nullptr);
       SDL_RenderFlush(r);
     }
+    endRasterFrame();
     maintainSprites();
     maintainLines();
     world = nullptr;
@@ -1000,6 +1288,7 @@ struct Renderer::Impl {
     if (!finite(pxPerWorld) || pxPerWorld <= 0) cam = nullptr;
 
     worldItems.clear();
+    hidden.clear();
     groupCount = 0;
     screenGroups.clear();
     carets.clear();
@@ -1163,5 +1452,6 @@ std::vector<Renderer::TextSetting> Renderer::lastTexts() const {
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }
 int Renderer::spriteRasterCount() const { return impl_->spriteRasters; }
 int Renderer::drawnFrameCount() const { return impl_->drawnFrames; }
+Renderer::RasterWork Renderer::lastRasterWork() const { return impl_->lastWork; }
 
 }  // namespace sdl

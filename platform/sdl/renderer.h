@@ -39,7 +39,24 @@ class Renderer {
     // backdrop, the board's frame and cells) are drawn once into a layer of their own,
     // which each frame then copies on without blending while they draw the same.
     bool stillLayer = true;
+    // Texels of sprites and texts one frame may rasterise; 0: no limit, each picture
+    // exact in the first frame that draws it (captures and the tests that compare
+    // pictures). Past the budget a picture not made yet is drawn meanwhile from a
+    // texture of the same sprite at another size, scaled on the GPU, or from a quick
+    // raster at a quarter of the resolution (a text: at a third of its size), and is
+    // made over the next frames a band of rows at a time; the renderer asks the world
+    // for those frames (World::markChanged) until the picture is exact.
+    long rasterBudget = 0;
+    // With a budget: the milliseconds of the real clock a frame may spend rasterising
+    // as well (0: texels only, which tests use, as pictures then do not depend on the
+    // machine's speed). Checked between steps of a few rows.
+    double rasterMs = 0;
   };
+  // The budget of a window or a page a player looks at: a few milliseconds.
+  static constexpr long kInteractiveRasterBudget = 256 * 1024;
+  static constexpr double kInteractiveRasterMs = 4;
+  // Frames a made picture waits for the others at most (while more keeps coming).
+  static constexpr int kLongestWait = 120;
   void setOptions(const Options& o);
 
   // Draws one whole frame of the world into the renderer's output (does not present),
@@ -65,6 +82,18 @@ class Renderer {
   int spriteRasterCount() const;
   // How many frames were drawn (frames found unchanged are not).
   int drawnFrameCount() const;
+  // What the last call of draw rasterised: texels of exact pictures (sprites' rows and
+  // their texts' glyphs, labels' blocks; within the budget but for one row of a sprite
+  // or one text when nothing else was made), of stand-ins, the pictures still to make
+  // (drawn from a stand-in meanwhile), and those made that still wait for them: the
+  // pictures drawn from stand-ins turn exact together, in one redraw.
+  struct RasterWork {
+    long texels = 0;
+    long standInTexels = 0;
+    int pending = 0;
+    int held = 0;
+  };
+  RasterWork lastRasterWork() const;
 
  private:
   struct Impl;

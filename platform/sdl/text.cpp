@@ -142,6 +142,7 @@ void TextCache::takeArrivals() {
   index_.clear();
   fits_.clear();
   cuts_.clear();
+  measures_.clear();
 }
 
 TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
@@ -411,8 +412,24 @@ bool TextCache::layout(const std::string& s, const TextStyle& st, Layout& out) {
 }
 
 bool TextCache::measure(const std::string& s, const TextStyle& st, int& w, int& h) {
+  takeArrivals();
+  // a block is measured again and again as it is fitted, cut and made: it is laid out once
+  std::string& key = measureKey_;
+  key.assign(s);
+  key += '\0';
+  appendInt(key, st.px);
+  appendInt(key, st.outlinePx);
+  key += static_cast<char>(st.bold ? 1 : 0);
+  if (auto it = measures_.find(key); it != measures_.end()) {
+    w = it->second.first, h = it->second.second;
+    return w >= 0;
+  }
   Layout l;
-  return layout(s, st, l) && extent(l, st, w, h);
+  const bool ok = layout(s, st, l) && extent(l, st, w, h);
+  if (!ok) w = h = 0;
+  if (measures_.size() > 4096) measures_.clear();
+  measures_.emplace(key, ok ? std::pair{w, h} : std::pair{-1, -1});
+  return ok;
 }
 
 bool TextCache::extent(const Layout& l, const TextStyle& st, int& w, int& h) {
@@ -564,7 +581,7 @@ bool TextCache::mask(const std::string& s, const TextStyle& st, TextMask& out) {
 }
 
 const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st, SDL_Color fill,
-                                      SDL_Color outline) {
+                                      SDL_Color outline, bool make) {
   takeArrivals();
   std::string& key = key_;
   key.assign(s);
@@ -579,6 +596,7 @@ const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st,
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->t.tex ? &it->second->t : nullptr;
   }
+  if (!make) return nullptr;
 
   Entry e;
   e.key = key;
@@ -595,7 +613,11 @@ const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st,
         float wo = oa * (1 - fa) / a, wf = fa / a;
         r = fr * wf + orr * wo, g = fg * wf + og * wo, b = fb * wf + ob * wo;
       }
-      auto q = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+      // rounded half up into 0..255, as lround would, without its library call per channel
+      auto q = [](float v) {
+        const float x = v + 0.5f;
+        return x >= 255.f ? 255u : x > 0.f ? static_cast<uint32_t>(x) : 0u;
+      };
       px[i] = q(a * 255) << 24 | q(r) << 16 | q(g) << 8 | q(b);
     }
     e.t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m.w, m.h);

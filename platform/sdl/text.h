@@ -15,6 +15,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sdl::detail {
@@ -100,8 +101,10 @@ class TextCache {
   // A line as it fits maxW: itself, or its longest start followed by an ellipsis
   // (at least one character, so it never comes out blank).
   std::string ellipsize(const std::string& s, const TextStyle& st, int maxW);
-  // The cached texture of a block in `fill` over `outline`; nullptr when empty.
-  const TextTexture* texture(const std::string& s, const TextStyle& st, SDL_Color fill, SDL_Color outline);
+  // The cached texture of a block in `fill` over `outline`; nullptr when empty (or,
+  // unless `make`, when not made yet).
+  const TextTexture* texture(const std::string& s, const TextStyle& st, SDL_Color fill, SDL_Color outline,
+                             bool make = true);
   // Strings rasterised so far.
   int rasterCount() const { return rasters_; }
   size_t cachedCount() const { return lru_.size(); }
@@ -142,6 +145,8 @@ class TextCache {
   std::unordered_map<std::string, int> fits_;
   std::string key_;  // the key of the last lookup
   std::unordered_map<std::string, std::string> cuts_;
+  std::unordered_map<std::string, std::pair<int, int>> measures_;  // w, h; -1: no extent
+  std::string measureKey_;
 };
 
 }  // namespace sdl::detail

@@ -151,6 +151,8 @@ int runWindow(eng::World& w, DesktopPlatform& platform, const WindowOptions& opt
     Renderer draw(s.renderer);
     Renderer::Options ro;
     ro.partialRedraw = false;  // each present leaves the next frame's picture undefined
+    ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
+    ro.rasterMs = sdl::Renderer::kInteractiveRasterMs;
     draw.setOptions(ro);
     FrameStep frame(w, draw, s.renderer);
     FramePacer pacer;

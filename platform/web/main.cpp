@@ -501,6 +501,8 @@ void startGame(void*) {
   sdl::Renderer::Options ro;
   // A WebGL canvas keeps no picture from one present to the next, unless asked to.
   ro.partialRedraw = g.keepsPicture;
+  ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
+  ro.rasterMs = sdl::Renderer::kInteractiveRasterMs;
   g.draw->setOptions(ro);
   g.events = std::make_unique<sdl::Events>(g.world);
   g.events->onPause = [](bool paused) { afterPause(*game, paused); };

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/sprite.h"
@@ -96,6 +97,14 @@ int inked(const headless::Driver& d, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) n += !near(d.pixel(x, y), kBg, 0);
   return n;
+}
+
+// Every pixel of the last frame, row by row.
+std::vector<uint32_t> pixels(const headless::Driver& d) {
+  std::vector<uint32_t> px;
+  for (int y = 0; y < d.height(); ++y)
+    for (int x = 0; x < d.width(); ++x) px.push_back(d.pixel(x, y));
+  return px;
 }
 
 TEST(Render, DiscHasSolidCentreBlendedRimAndLeavesTheBackground) {
@@ -379,12 +388,7 @@ TEST(Render, BakedTintsDrawWhatTintingWhileDrawingDraws) {
   s.addDisc({0, -0.4f, 0}, 0.61f, 0x20c060);
   s.addLabel("2,048", {0, -600}, {600, 120});
   headless::Driver d(s.w, 540, 960);
-  auto capture = [&] {
-    std::vector<uint32_t> px;
-    for (int y = 0; y < d.height(); ++y)
-      for (int x = 0; x < d.width(); ++x) px.push_back(d.pixel(x, y));
-    return px;
-  };
+  auto capture = [&] { return pixels(d); };
   d.frames(2);
   std::vector<uint32_t> fast = capture();
   d.setRenderOptions({true, false, true, true});
@@ -550,6 +554,137 @@ TEST(Render, HostileInputDrawsWithoutHarm) {
   s.w.destroy(&s.cam->gameObject());
   d.frames(2);
   EXPECT_GT(inked(d, int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h)), 300);
+}
+
+TEST(Render, ARasterBudgetHoldsEveryFrameAndThePictureBecomesTheExactOne) {
+  // Discs of a few sizes and a label: what the first frame of a screen rasterises.
+  struct Budgeted : Scene {
+    SpriteRenderer* big;
+    Budgeted() {
+      addDisc({-0.25f, 0.5f, 0}, 0.5f, kRed);
+      addDisc({0.3f, 0.5f, 0}, 0.3f, kBlue);
+      big = addDisc({0, -0.2f, 0}, 0.8f, kGreen);
+      addDisc({-0.45f, -0.85f, 0}, 0.06f, kBlue);
+      addLabel("Great merge", {0, -750}, {800, 140}, 90);
+    }
+  };
+  Budgeted exact;
+  headless::Driver de(exact.w, 540, 960);
+  de.frame();
+  const std::vector<uint32_t> want = pixels(de);
+  const long whole = de.renderer()->lastRasterWork().texels;
+  ASSERT_EQ(de.renderer()->lastRasterWork().pending, 0);
+  const long label = static_cast<long>(de.renderer()->lastTexts().at(0).drawnW) * de.renderer()->lastTexts().at(0).drawnH;
+
+  // A budget of many rows a frame, and one of less than a row: then each frame makes
+  // one row, or the one text, and no more.
+  for (long budget : {20000L, 100L}) {
+    SCOPED_TRACE(budget);
+    Budgeted s;
+    headless::Driver d(s.w, 540, 960);
+    sdl::Renderer::Options o;
+    o.rasterBudget = budget;
+    d.setRenderOptions(o);
+    const sdl::Renderer& r = *d.renderer();
+    d.frame();
+    // Nothing is blank meanwhile: the discs and the label show from the first frame.
+    EXPECT_GT(r.lastRasterWork().pending, 0);
+    for (auto [x, y, rgb] : {std::tuple{150, 240, kRed}, {414, 240, kBlue}, {270, 576, kGreen}})
+      EXPECT_TRUE(near(d.pixel(x, y), rgb, 6)) << x << "," << y;
+    EXPECT_GT(inked(d, 70, 820, 470, 890), 1000);
+    // The world is asked for the frames that finish the work.
+    EXPECT_EQ(s.w.nextDue(), 0.0);
+    long made = r.lastRasterWork().texels, standIns = r.lastRasterWork().standInTexels;
+    int frames = 1;
+    constexpr long kWidestRow = 400;  // the big disc's
+    for (; (r.lastRasterWork().pending > 0 || r.lastRasterWork().held > 0) && frames < 3000; ++frames) {
+      d.frame();
+      EXPECT_LE(r.lastRasterWork().texels, std::max(budget + kWidestRow, label));
+      made += r.lastRasterWork().texels;
+      standIns += r.lastRasterWork().standInTexels;
+    }
+    EXPECT_EQ(r.lastRasterWork().pending, 0);
+    EXPECT_GT(frames, 5);
+    // the stand-ins' frame and the exact one: the pictures turned exact together (or,
+    // made over longer, each time the wait ran out)
+    if (frames <= sdl::Renderer::kLongestWait) EXPECT_EQ(r.drawnFrameCount(), 2);
+    else EXPECT_LE(r.drawnFrameCount(), 2 + frames / sdl::Renderer::kLongestWait);
+    EXPECT_EQ(made, whole);         // nothing made twice
+    EXPECT_LE(standIns, whole / 8);  // the stand-ins cost little
+    EXPECT_EQ(pixels(d), want);     // exactly what the renderer without a budget drew
+    // Done: nothing more is drawn, and the world may sleep.
+    const int drawn = r.drawnFrameCount();
+    d.frames(3);
+    EXPECT_EQ(r.drawnFrameCount(), drawn);
+    EXPECT_GT(s.w.nextDue(), 0.0);
+
+    // A size on the move is drawn meanwhile from the texture of the size it had.
+    s.big->transform().localScale = {0.83f, 0.83f, 1};
+    d.frame();
+    EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
+    EXPECT_TRUE(near(d.pixel(270, 576), kGreen, 6));
+  }
+}
+
+TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
+  // A pop-up switched off in the world, and a panel switched off on the canvas with a
+  // picture and a label, beside a disc on show.
+  struct Hiding : Scene {
+    GameObject* popUp;
+    GameObject* panel;
+    Hiding() {
+      addDisc({0, 0.5f, 0}, 0.4f, kBlue);
+      popUp = &addDisc({0, -0.3f, 0}, 0.5f, kRed)->gameObject();
+      popUp->setActive(false);
+      panel = canvas()->createChild("panel");
+      panel->rect.sizeDelta = {600, 300};
+      panel->transform().setAnchoredPosition({0, -650});
+      auto* card = panel->addComponent<Image>();
+      card->sprite = disc;
+      card->color = Color::rgb(kGreen);
+      GameObject* label = panel->createChild("label");
+      label->rect.sizeDelta = {500, 120};
+      auto* t = label->addComponent<Text>();
+      t->text = "Well done";
+      t->fontSize = 70;
+      t->color = {1, 1, 1, 1};
+      panel->setActive(false);
+    }
+    void show() {
+      popUp->setActive(true);
+      panel->setActive(true);
+    }
+  };
+  Hiding exact;
+  exact.show();
+  headless::Driver de(exact.w, 540, 960);
+  de.frame();
+
+  Hiding s;
+  headless::Driver d(s.w, 540, 960);
+  sdl::Renderer::Options o;
+  o.rasterBudget = 20000;
+  d.setRenderOptions(o);
+  const sdl::Renderer& r = *d.renderer();
+  int frames = 0;
+  do {
+    d.frame();
+    EXPECT_LE(r.lastRasterWork().texels, o.rasterBudget + 400);
+  } while ((r.lastRasterWork().texels > 0 || r.lastRasterWork().pending > 0 || r.lastRasterWork().held > 0) &&
+           ++frames < 500);
+  EXPECT_GT(frames, 3);
+  // Done ahead: the loop may sleep, and a look later finds everything made.
+  EXPECT_GT(s.w.nextDue(), 0.0);
+  d.frames(200);
+  EXPECT_EQ(r.lastRasterWork().texels, 0);
+
+  // Switched on, they show exact in their first frame, with nothing to make.
+  s.show();
+  d.frame();
+  EXPECT_EQ(r.lastRasterWork().texels, 0);
+  EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
+  EXPECT_EQ(r.lastRasterWork().pending, 0);
+  EXPECT_EQ(pixels(d), pixels(de));
 }
 
 TEST(Render, SeveralDriversShareSdl) {
