@@ -156,6 +156,9 @@ struct Game {
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
   bool keepsPicture = false;  // the canvas keeps its picture between frames: draw only what changed
+  sdl::Renderer::Options drawOptions;
+  bool warming = false;  // the first picture is being made behind the loading screen
+  int warmingFrames = 0;
   double dueAt = 0;      // when the world asked for its next frame (page clock, seconds)
   double wakeAt = 0;     // the first animation frame to run for it (half a frame before), unless input comes
   bool sleeping = false;  // the main loop is paused until wakeAt or input (not the page's pause)
@@ -249,6 +252,18 @@ void poke(Game& g) {
   wake(g);
 }
 
+// Behind the loading screen: once the first picture is whole (or after a while, come
+// what may) the screen goes and the pictures not made yet come from stand-ins again.
+constexpr int kWarmingFramesMost = 120;
+
+void showWhenWhole(Game& g) {
+  if (g.draw->lastRasterWork().pending > 0 && ++g.warmingFrames < kWarmingFramesMost) return;
+  g.warming = false;
+  g.drawOptions.standIns = true;
+  g.draw->setOptions(g.drawOptions);
+  pageReady();
+}
+
 // One animation frame. While nothing changes the game sleeps until its next timed
 // event: the frame returns at once unless input is waiting, as the desktop window
 // waits for input or its next timer.
@@ -275,6 +290,7 @@ void frame() {
   g.lastFrame = at;
   const sdl::FrameStep::Result done = g.step->run(dt, g.events->takeRepaint() || g.repaint);
   g.repaint = false;
+  if (g.warming) showWhenWhole(g);
   // The next frame the world asked for (a step of the finger, the mascot's bob, a
   // settling size, a tween's next frame), and none between.
   const double idle = g.endTyping ? 0 : done.idle;
@@ -498,11 +514,14 @@ void startGame(void*) {
   Game& g = *game;
   sdl::detail::setFontSource(fetchFont);
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
-  sdl::Renderer::Options ro;
+  sdl::Renderer::Options& ro = g.drawOptions;
   // A WebGL canvas keeps no picture from one present to the next, unless asked to.
   ro.partialRedraw = g.keepsPicture;
   ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
   ro.rasterMs = sdl::Renderer::kInteractiveRasterMs;
+  // The first frames are made behind the loading screen, a few milliseconds of
+  // rasters each, with nothing drawn from a stand-in: the menu shows when it is whole.
+  ro.standIns = false;
   g.draw->setOptions(ro);
   g.events = std::make_unique<sdl::Events>(g.world);
   g.events->onPause = [](bool paused) { afterPause(*game, paused); };
@@ -511,7 +530,7 @@ void startGame(void*) {
 
   g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already
   g.world.loadSceneNow(startOptions.scene);
-  pageReady();
+  g.warming = true;
   emscripten_set_main_loop(frame, 0, 0);
 }
 
