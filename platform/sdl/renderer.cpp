@@ -419,7 +419,8 @@ struct Renderer::Impl {
       float pw = w >= 0 ? w / kSizeSteps : stepSize(-1 - w), ph = h >= 0 ? h / kSizeSteps : stepSize(-1 - h);
       const float sx = pw / sp->size.x, sy = ph / sp->size.y;
       if (opt.rasterBudget <= 0) rasterise(sp, e, sx, sy, rgb);
-      else if (!rasteriseOnBudget(sp, key, sx, sy, rgb, e)) return preparing ? nullptr : standIn(sp, sx, sy, rgb);
+      else if (!rasteriseOnBudget(sp, key, sx, sy, rgb, e))
+        return preparing || !opt.standIns ? nullptr : standIn(sp, sx, sy, rgb);
       e.ahead = preparing;
       it = sprites.emplace(key, std::move(e)).first;
     }
@@ -524,7 +525,7 @@ struct Renderer::Impl {
     upload(j.raster.image(), e, rgb);
     // drawn from a stand-in before: it waits for the others, so that they turn exact
     // together, in one redraw rather than one each
-    e.held = j.since < frame && !preparing;
+    e.held = j.since < frame && !preparing && opt.standIns;
     jobs.erase(key);
     return true;
   }
@@ -967,9 +968,12 @@ struct Renderer::Impl {
     const bool budget = opt.rasterBudget > 0 && !preparing;
     int w = 0, h = 0;
     if (!tt) {
+      // left out unmeasured once the frame's time is up: setting a text costs too
+      const bool leftOut = preparing || !opt.standIns;
+      if (budget && leftOut && spent > 0 && !budgetLeft()) return ++pending, nullptr;
       const long cost = text.measure(s, st, w, h) ? static_cast<long>(w) * h : 0;
       const bool over = opt.rasterBudget > 0 && cost > 0 && spent > 0 && (spent + cost > opt.rasterBudget || !budgetLeft());
-      if (over && preparing) return ++pending, nullptr;
+      if (over && leftOut) return ++pending, nullptr;
       if (over && st.px > 8) {
         ++pending;
         textsWaiting.insert(textKey(s, st, fill, edge));

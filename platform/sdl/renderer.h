@@ -47,6 +47,9 @@ class Renderer {
     // made over the next frames a band of rows at a time; the renderer asks the world
     // for those frames (World::markChanged) until the picture is exact.
     long rasterBudget = 0;
+    // Without stand-ins, a picture past the budget is left out until it is made (a
+    // picture behind a loading screen, shown once lastRasterWork().pending is 0).
+    bool standIns = true;
     // With a budget: the milliseconds of the real clock a frame may spend rasterising
     // as well (0: texels only, which tests use, as pictures then do not depend on the
     // machine's speed). Checked between steps of a few rows.

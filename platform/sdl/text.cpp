@@ -159,7 +159,8 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
   if (missing_[face][cut]) return nullptr;
   // The file is read once; every size opens from memory.
   std::vector<uint8_t>& data = fontData_[face][cut];
-  const std::string path = fontFile(facePath(face, cut));
+  // looked for (a file system call) only while the file is not read yet
+  const std::string path = data.empty() ? fontFile(facePath(face, cut)) : std::string();
   if (data.empty() && !path.empty()) {
     size_t n = 0;
     if (void* bytes = SDL_LoadFile(path.c_str(), &n)) {
@@ -174,9 +175,10 @@ TTF_Font* TextCache::font(int face, int px, bool bold, int outlinePx) {
                              : TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
   if (!f) {
     missing_[face][cut] = true;
+    const std::string where = path.empty() ? fontFile(facePath(face, cut)) : path;
     if (face == 0) SDL_Log("Text: cannot open the font: %s", TTF_GetError());
-    else if (path.empty()) SDL_Log("Text: no fallback font for %s; its script draws with the game's font", kFaces[face].scripts);
-    else SDL_Log("Text: no fallback font at \"%s\"; its script draws with the game's font", path.c_str());
+    else if (where.empty()) SDL_Log("Text: no fallback font for %s; its script draws with the game's font", kFaces[face].scripts);
+    else SDL_Log("Text: no fallback font at \"%s\"; its script draws with the game's font", where.c_str());
     return nullptr;
   }
   if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);

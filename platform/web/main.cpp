@@ -82,6 +82,10 @@ EM_JS(void, pageFailed, (const char* why), {
 // 1 when the canvas draws one pixel per CSS pixel (pre.js: WebGL on the CPU).
 EM_JS(int, pageDrawsInCssPixels, (), { return Module.drawsInCssPixels() ? 1 : 0; });
 
+// 1 when the canvas's WebGL context will keep its picture between frames (pre.js: on
+// the same CPU-drawn WebGL); asked before the context is made.
+EM_JS(int, pageKeepsPicture, (), { return Module.keepsPicture() ? 1 : 0; });
+
 EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
 
 // A pulse of the phone's vibration (the light kind: a short tick).
@@ -151,6 +155,10 @@ struct Game {
   std::unique_ptr<sdl::Events> events;
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
+  bool keepsPicture = false;  // the canvas keeps its picture between frames: draw only what changed
+  sdl::Renderer::Options drawOptions;
+  bool warming = false;  // the first picture is being made behind the loading screen
+  int warmingFrames = 0;
   double dueAt = 0;      // when the world asked for its next frame (page clock, seconds)
   double wakeAt = 0;     // the first animation frame to run for it (half a frame before), unless input comes
   bool sleeping = false;  // the main loop is paused until wakeAt or input (not the page's pause)
@@ -244,6 +252,18 @@ void poke(Game& g) {
   wake(g);
 }
 
+// Behind the loading screen: once the first picture is whole (or after a while, come
+// what may) the screen goes and the pictures not made yet come from stand-ins again.
+constexpr int kWarmingFramesMost = 120;
+
+void showWhenWhole(Game& g) {
+  if (g.draw->lastRasterWork().pending > 0 && ++g.warmingFrames < kWarmingFramesMost) return;
+  g.warming = false;
+  g.drawOptions.standIns = true;
+  g.draw->setOptions(g.drawOptions);
+  pageReady();
+}
+
 // One animation frame. While nothing changes the game sleeps until its next timed
 // event: the frame returns at once unless input is waiting, as the desktop window
 // waits for input or its next timer.
@@ -270,6 +290,7 @@ void frame() {
   g.lastFrame = at;
   const sdl::FrameStep::Result done = g.step->run(dt, g.events->takeRepaint() || g.repaint);
   g.repaint = false;
+  if (g.warming) showWhenWhole(g);
   // The next frame the world asked for (a step of the finger, the mascot's bob, a
   // settling size, a tween's next frame), and none between.
   const double idle = g.endTyping ? 0 : done.idle;
@@ -473,6 +494,7 @@ void startRenderer(void*) {
   // drawn frame is filled and then read back by the CPU, and at a phone's pixel ratio
   // that is two to seven times the pixels.
   const Uint32 pixels = pageDrawsInCssPixels() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
+  g.keepsPicture = pageKeepsPicture() != 0;
   g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                               SDL_WINDOW_RESIZABLE | pixels);
   if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
@@ -492,10 +514,14 @@ void startGame(void*) {
   Game& g = *game;
   sdl::detail::setFontSource(fetchFont);
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
-  sdl::Renderer::Options ro;
-  ro.partialRedraw = false;  // a WebGL canvas keeps no picture from one present to the next
+  sdl::Renderer::Options& ro = g.drawOptions;
+  // A WebGL canvas keeps no picture from one present to the next, unless asked to.
+  ro.partialRedraw = g.keepsPicture;
   ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
   ro.rasterMs = sdl::Renderer::kInteractiveRasterMs;
+  // The first frames are made behind the loading screen, a few milliseconds of
+  // rasters each, with nothing drawn from a stand-in: the menu shows when it is whole.
+  ro.standIns = false;
   g.draw->setOptions(ro);
   g.events = std::make_unique<sdl::Events>(g.world);
   g.events->onPause = [](bool paused) { afterPause(*game, paused); };
@@ -504,7 +530,7 @@ void startGame(void*) {
 
   g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already
   g.world.loadSceneNow(startOptions.scene);
-  pageReady();
+  g.warming = true;
   emscripten_set_main_loop(frame, 0, 0);
 }
 

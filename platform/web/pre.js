@@ -54,3 +54,20 @@ Module.drawsInCssPixels = function () {
   return Module.cpuDrawn;
 };
 setTimeout(Module.drawsInCssPixels, 0);
+
+// There the canvas also keeps its picture from one frame to the next (its WebGL context
+// is asked to preserve the drawing buffer), so that a frame draws again only where it
+// changed: a GPU pays for a kept buffer, a CPU pays for every pixel it fills.
+Module.keepsPicture = function () {
+  var canvas = Module.canvas;
+  if (!canvas || !Module.drawsInCssPixels()) return false;
+  if (!canvas.keepsPicture) {
+    var get = canvas.getContext;
+    canvas.getContext = function (type, attributes) {
+      if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+      return get.call(this, type, attributes);
+    };
+    canvas.keepsPicture = true;
+  }
+  return true;
+};

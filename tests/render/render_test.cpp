@@ -626,6 +626,43 @@ TEST(Render, ARasterBudgetHoldsEveryFrameAndThePictureBecomesTheExactOne) {
   }
 }
 
+TEST(Render, WithoutStandInsWhatIsNotMadeIsLeftOutUntilThePictureIsWhole) {
+  // Behind a loading screen: past the budget nothing is drawn from a stand-in, the
+  // work goes on frame by frame, and the picture it ends with is the exact one.
+  struct Two : Scene {
+    Two() {
+      addDisc({-0.25f, 0.5f, 0}, 0.5f, kRed);
+      addDisc({0.3f, -0.3f, 0}, 0.6f, kBlue);
+      addLabel("Great merge", {0, -750}, {800, 140}, 90);
+    }
+  };
+  Two exact;
+  headless::Driver de(exact.w, 540, 960);
+  de.frame();
+  const std::vector<uint32_t> want = pixels(de);
+
+  Two s;
+  headless::Driver d(s.w, 540, 960);
+  sdl::Renderer::Options o;
+  o.rasterBudget = 20000;
+  o.standIns = false;
+  d.setRenderOptions(o);
+  const sdl::Renderer& r = *d.renderer();
+  d.frame();
+  EXPECT_GT(r.lastRasterWork().pending, 0);
+  EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
+  EXPECT_NE(pixels(d), want);
+  EXPECT_EQ(s.w.nextDue(), 0.0);  // the frames that finish it are asked for
+  int frames = 1;
+  for (; r.lastRasterWork().pending > 0 && frames < 3000; ++frames) {
+    d.frame();
+    EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
+    EXPECT_EQ(r.lastRasterWork().held, 0);  // nothing shown meanwhile waits for the rest
+  }
+  EXPECT_GT(frames, 3);
+  EXPECT_EQ(pixels(d), want);
+}
+
 TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
   // A pop-up switched off in the world, and a panel switched off on the canvas with a
   // picture and a label, beside a disc on show.
