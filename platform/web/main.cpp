@@ -79,12 +79,9 @@ EM_JS(void, pageFailed, (const char* why), {
   if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
 });
 
-// 1 when the canvas draws one pixel per CSS pixel (pre.js: WebGL on the CPU).
-EM_JS(int, pageDrawsInCssPixels, (), { return Module.drawsInCssPixels() ? 1 : 0; });
-
-// 1 when the canvas's WebGL context will keep its picture between frames (pre.js: on
-// the same CPU-drawn WebGL); asked before the context is made.
-EM_JS(int, pageKeepsPicture, (), { return Module.keepsPicture() ? 1 : 0; });
+// 1 on WebGL drawn by the CPU (pre.js): the canvas then draws one pixel per CSS pixel,
+// and its WebGL context, made after this, keeps its picture between frames.
+EM_JS(int, pageCpuDrawnWebGL, (), { return Module.cpuDrawnWebGL() ? 1 : 0; });
 
 EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
 
@@ -493,8 +490,8 @@ void startRenderer(void*) {
   // Where WebGL runs on the CPU, the buffer stays at one pixel per CSS pixel: every
   // drawn frame is filled and then read back by the CPU, and at a phone's pixel ratio
   // that is two to seven times the pixels.
-  const Uint32 pixels = pageDrawsInCssPixels() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
-  g.keepsPicture = pageKeepsPicture() != 0;
+  g.keepsPicture = pageCpuDrawnWebGL() != 0;
+  const Uint32 pixels = g.keepsPicture ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
   g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                               SDL_WINDOW_RESIZABLE | pixels);
   if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);

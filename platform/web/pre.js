@@ -31,8 +31,11 @@ Module.preRun.push(function () {
 });
 
 // WebGL drawn by the CPU (a browser without a usable GPU: SwiftShader, llvmpipe) costs
-// the page every pixel of every frame twice, drawn and read back: the game then draws
-// one pixel per CSS pixel instead of the device's (?pixels=device keeps the device's).
+// the page every pixel of every frame twice, drawn and read back. There the game draws
+// one pixel per CSS pixel instead of the device's, and the canvas keeps its picture
+// from one frame to the next (its WebGL context preserves the drawing buffer), so that
+// a frame draws again only where it changed: a GPU pays for a kept buffer, a CPU for
+// every pixel it fills. ?pixels=device keeps the device's way.
 // Asked of a scratch canvas in a task of its own while the code downloads (a first
 // WebGL context takes a while), and let go at once; main() asks again if it comes first.
 function cpuDrawnWebGL() {
@@ -49,19 +52,13 @@ function cpuDrawnWebGL() {
     return false;
   }
 }
-Module.drawsInCssPixels = function () {
-  if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL();
-  return Module.cpuDrawn;
-};
-setTimeout(Module.drawsInCssPixels, 0);
 
-// There the canvas also keeps its picture from one frame to the next (its WebGL context
-// is asked to preserve the drawing buffer), so that a frame draws again only where it
-// changed: a GPU pays for a kept buffer, a CPU pays for every pixel it fills.
-Module.keepsPicture = function () {
+// True on CPU-drawn WebGL; the game canvas's WebGL context, made after this, then
+// keeps its drawing buffer.
+Module.cpuDrawnWebGL = function () {
+  if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL();
   var canvas = Module.canvas;
-  if (!canvas || !Module.drawsInCssPixels()) return false;
-  if (!canvas.keepsPicture) {
+  if (Module.cpuDrawn && canvas && !canvas.keepsPicture) {
     var get = canvas.getContext;
     canvas.getContext = function (type, attributes) {
       if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
@@ -69,5 +66,6 @@ Module.keepsPicture = function () {
     };
     canvas.keepsPicture = true;
   }
-  return true;
+  return Module.cpuDrawn;
 };
+setTimeout(function () { if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL(); }, 0);
