@@ -121,6 +121,7 @@ eng::Routine CharacterSpawner::Spawn() {
   RefreshPositions();
   if (GameController::instance) GameController::instance->SetNodes();
   once = false;
+  SaveBoard();  // the refill drawn: the column is saved whole again (the move saved the rest)
 }
 
 void CharacterSpawner::StackAboveTop(eng::GameObject& block) {

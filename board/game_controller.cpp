@@ -83,6 +83,12 @@ void GameController::SetNodes() {
   }
 }
 
+void GameController::SaveBoard() {
+  eng::StoreBatch batch(world().store());
+  for (auto& column : characterSpawners)
+    if (CharacterSpawner* c = column.get()) c->SaveBoard();
+}
+
 void GameController::Spawning() {
   for (auto& column : characterSpawners)
     if (column) column->Spawning();

@@ -37,6 +37,8 @@ class GameController : public eng::Component {
   void SetNodes();
   // Asks every column to refill.
   void Spawning();
+  // Writes the board (every column) to the store, in one transaction.
+  void SaveBoard();
   // Shows the next tutorial batch.
   void ToturialSpawning();
   // Asks every column to slide its blocks into their slots.

@@ -292,6 +292,10 @@ eng::Routine NodeSelectionController::PopingDelay() {
   }
   merging_ = false;
   HoldBoard(false);
+  // The move is done: the board is saved as it now stands, so that a game killed
+  // before it ever hears a pause comes back to it (a refill on its way is dealt again
+  // on the way back).
+  if (GameController* board = GameController::instance.get()) board->SaveBoard();
 }
 
 void NodeSelectionController::Pops() {

@@ -333,11 +333,7 @@ void UiManager::RestartScene() {
 void UiManager::GoHome() {
   Click();
   Haptic();
-  if (GameController* board = GameController::instance.get()) {
-    eng::StoreBatch batch(world().store());
-    for (auto& column : board->characterSpawners)
-      if (CharacterSpawner* c = column.get()) c->SaveBoard();
-  }
+  if (GameController* board = GameController::instance.get()) board->SaveBoard();
   world().loadScene(0);  // the boot scene brings the menu up over the saved board
 }
 

@@ -91,6 +91,21 @@ TEST_F(Resume, ABoardSavedAtPauseOrQuitComesBackBlockForBlock) {
   }
 }
 
+TEST_F(Resume, AGameKilledAfterAMoveWithoutAPauseComesBackToTheBoardAfterIt) {
+  Launch();
+  Lay();
+  auto cols = g->columns();
+  g->drag({cols[0][0]->transform().position(), cols[1][0]->transform().position()});
+  g->driver->wait(1.0);  // merged, refilled
+  const Board after = Now();
+  const double score = ScoreManager::instance->score;
+  // killed: the store as it stands now, nothing written by a pause, a quit or a teardown
+  store = std::make_shared<eng::MemoryStore>(*store);
+  Launch(99);
+  EXPECT_EQ(Now(), after);
+  EXPECT_EQ(ScoreManager::instance->score, score);
+}
+
 TEST_F(Resume, HomeThenPlayGivesTheSameBoard) {
   Launch();
   Board left = Lay();
