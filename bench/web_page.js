@@ -5,8 +5,11 @@
 //   - the main-thread time of each animation frame that drew during a drag over ten
 //     blocks and the merge after it: p50, p90, p99 and the worst.
 // Uses the browser test's puppeteer-core (run ./test --web once first):
-//   node bench/web_page.js --site build-web/site [--seconds 5]
-// The game draws at the phone's own pixels (?pixels=device), as on a phone's GPU.
+//   node bench/web_page.js --site build-web/site [--seconds 5] [--pixels device|page]
+// With --pixels device (the default) the game draws with WebGL at the phone's own
+// pixels (?pixels=device), as on a phone's GPU; with --pixels page it draws as the page
+// does on this machine, whose WebGL is drawn by the CPU: SDL's software renderer at one
+// pixel per CSS pixel.
 'use strict';
 
 const path = require('path');
@@ -17,6 +20,7 @@ const a = process.argv.slice(2);
 const arg = (name, def) => { const i = a.indexOf('--' + name); return i >= 0 ? a[i + 1] : def; };
 const site = path.resolve(arg('site', 'build-web/site'));
 const seconds = Number(arg('seconds', '5'));
+const pixels = arg('pixels', 'device') === 'device' ? 'pixels=device&' : '';
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
 const BARE = 'data:text/html,<canvas id=c style="width:100vw;height:100vh"></canvas><script>' +
   'const g=c.getContext("webgl");(function f(){g.clearColor(0.1,0.1,0.2,1);g.clear(g.COLOR_BUFFER_BIT);' +
@@ -124,7 +128,7 @@ async function dragFrames(page) {
     const bare = await busy(plain);
     await plain.close();
 
-    const page = await game(browser, url, '?pixels=device&seed=5&tutorial=0');
+    const page = await game(browser, url, '?' + pixels + 'seed=5&tutorial=0');
     await sleep(2000);  // the menu's entrance
     const menu = await busy(page);
     await tapButton(page, 'menuPanel/PlayButton');

@@ -110,9 +110,14 @@ void Highlight(NodeController* n, bool on) {
 
 void NodeSelectionController::BuyPowerUp(GameManager& gm, PowerUps mode) { Purchase(gm, mode); }
 
+// Called once the swap or bomb has changed the board: the board and the end of the
+// record of what was paid are saved together, so that a game killed after it neither
+// refunds a power-up that happened nor loses one that was paid for.
 void NodeSelectionController::UsedPowerUp() {
   paidPowerUp_ = PowerUps::none;
+  eng::StoreBatch batch(world().store());
   world().store().DeleteKey(keys::powerUpPaid);
+  if (GameController* board = GameController::instance.get()) board->SaveBoard();
 }
 
 void NodeSelectionController::CancelPowerUp() {
@@ -263,7 +268,6 @@ void NodeSelectionController::BustBlockPowerUp() { PickForPowerUp(1, false, &Nod
 void NodeSelectionController::BustBlock() {
   if (allSelectedNodes.size() != 1) return;
   if (NodeController* n = allSelectedNodes[0].get()) {
-    UsedPowerUp();
     // The blast shows where the block was, then the column closes the gap.
     if (eng::GameObject* blast = blastEffect.get()) {
       blast->setActive(false);
@@ -272,6 +276,7 @@ void NodeSelectionController::BustBlock() {
     }
     Feedback("bomb");
     n->BustNode();
+    UsedPowerUp();
   }
   allSelectedNodes.clear();
   if (GameController* gc = GameController::instance.get()) gc->Spawning();

@@ -9,17 +9,42 @@
 
 namespace sdl {
 
+bool FrameStep::longSince(uint64_t began) const {
+  if (splitPassAfterMs <= 0) return false;
+  const double ms = static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+  return ms > splitPassAfterMs;
+}
+
 FrameStep::Result FrameStep::run(double dt, bool repaint, bool show) {
   Result res;
-  w_.step(dt);
-  owed_ = owed_ || w_.visibleChange() || repaint;
-  if (show && owed_) {
-    if (draw_.draw(w_, repaint)) {
-      SDL_RenderPresent(out_);
-      res.presented = true;
-    }
-    owed_ = false;
+  // the rest of a pass split after a long part: at once
+  auto later = [&](Part part) {
+    next_ = part;
+    res.idle = 0;
+    return res;
+  };
+  repaintOwed_ = repaintOwed_ || repaint;
+  uint64_t began = SDL_GetPerformanceCounter();
+  if (next_ == Part::Step) {
+    w_.step(dt);
+    owed_ = owed_ || w_.visibleChange() || repaintOwed_;
+    if (show && owed_ && longSince(began)) return later(Part::Draw);
+    next_ = Part::Draw;
   }
+  if (next_ == Part::Draw) {
+    began = SDL_GetPerformanceCounter();
+    if (show && owed_) {
+      if (draw_.draw(w_, repaintOwed_)) {
+        SDL_RenderPresent(out_);
+        res.presented = true;
+      }
+      owed_ = false;
+      repaintOwed_ = false;
+      if (w_.sceneLoadPending() && longSince(began)) return later(Part::End);
+    }
+  }
+  next_ = Part::Step;
   // Whatever moves asks for its next frame (a tween or a routine running, an Update's
   // wantFrameIn): a frame that drew does not call for another one by itself.
   res.idle = w_.nextDue();

@@ -3,6 +3,8 @@
 // when something visible changed, the frame ends. The caller paces the passes.
 #pragma once
 
+#include <cstdint>
+
 struct SDL_Renderer;
 
 namespace eng {
@@ -27,11 +29,22 @@ class FrameStep {
   // hidden or minimised window) steps without drawing.
   Result run(double dt, bool repaint, bool show = true);
 
+  // A pass is three parts: the step, the drawing and the frame's end (which loads a
+  // scene asked for). When one took longer than this many milliseconds, the rest of the
+  // pass waits for the next one, asked for at once, so that no task gets long; the
+  // world's clock stands still meanwhile (0: a pass is never split). For a start-up in
+  // short tasks, whose first passes build whole scenes.
+  double splitPassAfterMs = 0;
+
  private:
+  enum class Part { Step, Draw, End };
+  bool longSince(uint64_t began) const;
   eng::World& w_;
   Renderer& draw_;
   SDL_Renderer* out_;
-  bool owed_ = true;  // a change happened while nothing was shown
+  bool owed_ = true;          // a change happened while nothing was shown
+  bool repaintOwed_ = false;  // and the screen had lost its picture
+  Part next_ = Part::Step;    // where the pass goes on
 };
 
 // Keeps the passes of a loop at most `hz` a second, from the real clock: a present

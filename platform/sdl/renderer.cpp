@@ -485,6 +485,8 @@ struct Renderer::Impl {
   Renderer::RasterWork lastWork;
 
   uint64_t frameStart = 0;  // the performance counter when the frame began
+  int layoutsBefore = 0;    // the text cache's layouts when it began
+  static inline const std::string kNoText;
   bool budgetLeft() const {
     if (spent >= opt.rasterBudget) return false;
     if (opt.rasterMs <= 0) return true;
@@ -1043,6 +1045,14 @@ struct Renderer::Impl {
     int tw = 0, th = 0;
     Rect box{rect.x + rect.w * ax, rect.y + rect.h * ay, 0, static_cast<float>(st.px)};
     bool ellipsis = false;
+    // Setting a text (shaping it at the sizes tried) costs too: where what is not made
+    // is left out, a text waits for a later frame once this one has made something and
+    // its time is up. Those before it are set by then, so each frame gets further.
+    if (!sp->empty() && opt.rasterBudget > 0 && (preparing || !opt.standIns) &&
+        (spent > 0 || text.layoutCount() != layoutsBefore) && !budgetLeft()) {
+      ++pending;
+      sp = &kNoText;
+    }
     if (!sp->empty()) {
       const int boxW = static_cast<int>(std::floor(rect.w + 0.5f)), boxH = static_cast<int>(std::floor(rect.h + 0.5f));
       bool multi = sp->find('\n') != std::string::npos;
@@ -1130,6 +1140,7 @@ struct Renderer::Impl {
   bool draw(eng::World& w, bool force) {
     ++frame;
     frameStart = SDL_GetPerformanceCounter();
+    layoutsBefore = text.layoutCount();
     collectHidden = opt.rasterBudget > 0 && frame >= aheadAt;
     world = &w;
     textCount = 0;
@@ -1451,6 +1462,22 @@ void Renderer::setOptions(const Options& o) {
 
 std::vector<Renderer::TextSetting> Renderer::lastTexts() const {
   return {impl_->texts.begin(), impl_->texts.begin() + static_cast<long>(impl_->textCount)};
+}
+
+std::vector<std::function<void()>> Renderer::warmUpSteps() {
+  Impl* m = impl_.get();
+  detail::TextStyle st;
+  st.px = 40;
+  st.bold = true;
+  st.outlinePx = 3;
+  static const std::string sample = "PLAY 2048";
+  return {
+      [m, st] {
+        int w = 0, h = 0;
+        m->text.measure(sample, st, w, h);
+      },
+      [m, st] { m->text.texture(sample, st, {255, 255, 255, 255}, {20, 20, 40, 255}); },
+  };
 }
 
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }

@@ -3,6 +3,7 @@
 // into the play area. Shared by the window and the headless driver.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ class Renderer {
   // unless it is call for call the frame drawn last and `force` is false. True when it
   // drew: only then has the output anything new to present.
   bool draw(eng::World& w, bool force = false);
+  // Sets a sample text and makes its picture, a step each. Where code is compiled at
+  // its first call (a browser page), a host runs them as tasks of their own before the
+  // first frame, which then has that much less to do at once.
+  std::vector<std::function<void()>> warmUpSteps();
   // How many strings were rasterised so far (an unchanged label costs none).
   int textRasterCount() const;
   // How each text of the last frame was set, in output pixels: the text shown (maybe

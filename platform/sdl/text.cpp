@@ -427,6 +427,7 @@ bool TextCache::measure(const std::string& s, const TextStyle& st, int& w, int& 
     return w >= 0;
   }
   Layout l;
+  ++layouts_;
   const bool ok = layout(s, st, l) && extent(l, st, w, h);
   if (!ok) w = h = 0;
   if (measures_.size() > 4096) measures_.clear();

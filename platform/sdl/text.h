@@ -105,8 +105,9 @@ class TextCache {
   // unless `make`, when not made yet).
   const TextTexture* texture(const std::string& s, const TextStyle& st, SDL_Color fill, SDL_Color outline,
                              bool make = true);
-  // Strings rasterised so far.
+  // Strings rasterised so far, and blocks laid out (shaped) so far.
   int rasterCount() const { return rasters_; }
+  int layoutCount() const { return layouts_; }
   size_t cachedCount() const { return lru_.size(); }
 
  private:
@@ -130,6 +131,7 @@ class TextCache {
   SDL_Renderer* r_;
   size_t capacity_;
   int rasters_ = 0;
+  int layouts_ = 0;
   std::vector<std::array<bool, 2>> missing_;
   std::vector<std::array<bool, 2>> asked_;  // the font source is fetching the file
   unsigned arrivals_ = 0;                   // fontArrived() calls seen

@@ -687,6 +687,47 @@ SqliteStore::FileResult SqliteStore::openFile(const std::string& path, Log log) 
   return result;
 }
 
+std::vector<std::function<void()>> SqliteStore::warmUpSteps() {
+  struct Scratch {
+    sqlite3* db = nullptr;
+    ~Scratch() { sqlite3_close(db); }
+    void run(const char* sql) const {
+      std::string out, err;
+      if (db) query(db, sql, &out, &err);
+    }
+  };
+  auto s = std::make_shared<Scratch>();
+  return {
+      [s] {
+        sqlite3_open_v2(":memory:", &s->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        s->run("PRAGMA quick_check");
+      },
+      [s] {
+        s->run(kSchema);
+        s->run(kValueType);
+      },
+      [s] {
+        if (!s->db) return;
+        s->run("BEGIN IMMEDIATE");
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(s->db, kUpsert, -1, &st, nullptr) == SQLITE_OK) {
+          sqlite3_bind_text(st, 1, "k", -1, SQLITE_STATIC);
+          sqlite3_bind_text(st, 2, "int", -1, SQLITE_STATIC);
+          sqlite3_bind_int(st, 3, 1);
+          sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        s->run("COMMIT");
+      },
+      [s] {
+        s->run(kSelect);
+        s->run(kErase);
+        sqlite3_close(s->db);
+        s->db = nullptr;
+      },
+  };
+}
+
 SqliteStore::SqliteStore(sqlite3* db, std::string path, Log log)
     : db_(db), path_(std::move(path)), log_(std::move(log)) {
   if (db_) sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);

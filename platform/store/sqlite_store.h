@@ -68,6 +68,12 @@ class SqliteStore : public eng::SettingsStore {
   // `log` hears about writes that fail later.
   static FileResult openFile(const std::string& path, Log log = {});
 
+  // Runs each kind of statement the store uses once, on a scratch database in memory,
+  // a step at a time (none touches a file). Where code is compiled at its first call
+  // (a browser page), a host runs them as tasks of their own before `open`, so that
+  // start-up is several short tasks instead of one long one.
+  static std::vector<std::function<void()>> warmUpSteps();
+
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;

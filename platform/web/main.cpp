@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "core/keys.h"
+#include "core/language.h"
 #include "engine/world.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/events.h"
@@ -79,8 +82,7 @@ EM_JS(void, pageFailed, (const char* why), {
   if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
 });
 
-// 1 on WebGL drawn by the CPU (pre.js): the canvas then draws one pixel per CSS pixel,
-// and its WebGL context, made after this, keeps its picture between frames.
+// 1 on WebGL drawn by the CPU (pre.js): the game then draws with SDL's software renderer.
 EM_JS(int, pageCpuDrawnWebGL, (), { return Module.cpuDrawnWebGL() ? 1 : 0; });
 
 EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
@@ -152,7 +154,7 @@ struct Game {
   std::unique_ptr<sdl::Events> events;
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
-  bool keepsPicture = false;  // the canvas keeps its picture between frames: draw only what changed
+  bool keepsPicture = false;  // the canvas keeps its picture between frames (software): draw only what changed
   sdl::Renderer::Options drawOptions;
   bool warming = false;  // the first picture is being made behind the loading screen
   int warmingFrames = 0;
@@ -256,6 +258,7 @@ constexpr int kWarmingFramesMost = 120;
 void showWhenWhole(Game& g) {
   if (g.draw->lastRasterWork().pending > 0 && ++g.warmingFrames < kWarmingFramesMost) return;
   g.warming = false;
+  g.step->splitPassAfterMs = 0;
   g.drawOptions.standIns = true;
   g.draw->setOptions(g.drawOptions);
   pageReady();
@@ -287,7 +290,7 @@ void frame() {
   g.lastFrame = at;
   const sdl::FrameStep::Result done = g.step->run(dt, g.events->takeRepaint() || g.repaint);
   g.repaint = false;
-  if (g.warming) showWhenWhole(g);
+  if (g.warming && done.presented) showWhenWhole(g);
   // The next frame the world asked for (a step of the finger, the mascot's bob, a
   // settling size, a tween's next frame), and none between.
   const double idle = g.endTyping ? 0 : done.idle;
@@ -345,7 +348,7 @@ extern "C" {
 
 // The game's state as JSON, the same object as the command line's --dump.
 EMSCRIPTEN_KEEPALIVE const char* cm_dump() {
-  if (!game) return "null";
+  if (!game || !game->events) return "null";  // not started yet
   game->dumpText = app::makeDump(game->world).dump();
   return game->dumpText.c_str();
 }
@@ -455,22 +458,46 @@ namespace {
 // What the start-up steps hand on: the options of the command line (the address).
 app::Options startOptions;
 
-void startScenes(void*);
-void startRenderer(void*);
-void startGame(void*);
+void startStore();
+void startScenes();
+void startRenderer();
+void startGame();
+void startScene();
 
 // Start-up goes in steps, each a task of its own, so that the page stays responsive
 // and its loading bar moves while the game starts: on a phone each step is tens of
-// milliseconds (the store, the scenes and SDL's video, the drawing context, the menu).
-void thenRun(em_arg_callback_func step) { emscripten_async_call(step, nullptr, 0); }
+// milliseconds, most of it the browser compiling code run for the first time. So the
+// store's statements run first on a scratch database, a few at a time, and the texts'
+// languages are read before the scenes are built. The first frames go on in short tasks
+// too: a frame's step, drawing and end get a task each while they are long, and the
+// drawing sets texts and makes pictures a few milliseconds at a time.
+std::deque<std::function<void()>> startSteps;
+
+void nextStartStep(void*) {
+  if (startSteps.empty()) return;
+  std::function<void()> step = std::move(startSteps.front());
+  startSteps.pop_front();
+  step();
+  if (!startSteps.empty()) emscripten_async_call(nextStartStep, nullptr, 0);
+}
+
+constexpr double kWarmingPartMs = 6;
 
 // Stops the start-up: the page says why instead of loading forever.
 void cannotStart(const char* log, const char* page) {
   std::fprintf(stderr, "%s: %s\n", log, SDL_GetError());
+  startSteps.clear();
   pageFailed(page);
 }
 
-void startScenes(void*) {
+void startStore() {
+  Game& g = *game;
+  g.world.setStore(std::make_shared<web::NotifyingStore>(
+      store::SqliteStore::open(g.world.dataFolder(), [](std::string line) { game->world.warn(std::move(line)); }),
+      g.persist));
+}
+
+void startScenes() {
   Game& g = *game;
   scenes::Options so;
   so.noTutorial = startOptions.noTutorial;
@@ -480,34 +507,36 @@ void startScenes(void*) {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0)
     return cannotStart("Cannot start the video", "This browser cannot draw the game.");
-  thenRun(startRenderer);
 }
 
-void startRenderer(void*) {
+void startRenderer() {
   Game& g = *game;
   // The page's style sizes the canvas; SDL then keeps its drawing buffer at that size
   // times the device's pixel ratio (a created size unlike the style's tells it so).
-  // Where WebGL runs on the CPU, the buffer stays at one pixel per CSS pixel: every
-  // drawn frame is filled and then read back by the CPU, and at a phone's pixel ratio
-  // that is two to seven times the pixels.
+  // Where WebGL is drawn by the CPU (no usable GPU), the game draws with SDL's own
+  // software renderer instead, at one pixel per CSS pixel, as where there is no WebGL:
+  // the same work in the page's own code, without a wait on the browser's GPU process
+  // for each context, shader and frame, and a picture that stays between frames.
   g.keepsPicture = pageCpuDrawnWebGL() != 0;
-  const Uint32 pixels = g.keepsPicture ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
-  g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                              SDL_WINDOW_RESIZABLE | pixels);
-  if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!g.keepsPicture) {
+    g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
+  }
   if (!g.sdlRenderer) {
-    // No WebGL: SDL's software renderer, whose picture is in CSS pixels, not device ones.
+    // SDL's software renderer, whose picture is in CSS pixels, not device ones, and
+    // stays on the canvas from one frame to the next.
     if (g.window) SDL_DestroyWindow(g.window);
     g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                 SDL_WINDOW_RESIZABLE);
     if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
+    g.keepsPicture = g.sdlRenderer != nullptr;
   }
   if (!g.sdlRenderer)
     return cannotStart("Cannot draw into the page", "This browser cannot draw the game (WebGL is off or missing).");
-  thenRun(startGame);
 }
 
-void startGame(void*) {
+void startGame() {
   Game& g = *game;
   sdl::detail::setFontSource(fetchFont);
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
@@ -525,7 +554,14 @@ void startGame(void*) {
   g.step = std::make_unique<sdl::FrameStep>(g.world, *g.draw, g.sdlRenderer);
   SDL_StopTextInput();
 
+  g.step->splitPassAfterMs = kWarmingPartMs;
   g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already
+  std::vector<std::function<void()>> warm = g.draw->warmUpSteps();
+  startSteps.insert(startSteps.begin(), warm.begin(), warm.end());
+}
+
+void startScene() {
+  Game& g = *game;
   g.world.loadSceneNow(startOptions.scene);
   g.warming = true;
   emscripten_set_main_loop(frame, 0, 0);
@@ -548,9 +584,9 @@ int main(int argc, char** argv) {
     if (warning) std::fprintf(stderr, "%s\n", line.c_str());
   };
   g.world.setPlatform(&g.platform);  // analytics.jsonl lives beside the settings, in its data folder
-  g.world.setStore(std::make_shared<web::NotifyingStore>(
-      store::SqliteStore::open(g.world.dataFolder(), [](std::string line) { game->world.warn(std::move(line)); }),
-      g.persist));
-  thenRun(startScenes);
+  for (std::function<void()>& warm : store::SqliteStore::warmUpSteps()) startSteps.push_back(std::move(warm));
+  startSteps.insert(startSteps.end(), {startStore, [] { ApplyLanguage(game->world); }, startScenes,
+                                       startRenderer, startGame, startScene});
+  emscripten_async_call(nextStartStep, nullptr, 0);
   return 0;
 }

@@ -31,11 +31,10 @@ Module.preRun.push(function () {
 });
 
 // WebGL drawn by the CPU (a browser without a usable GPU: SwiftShader, llvmpipe) costs
-// the page every pixel of every frame twice, drawn and read back. There the game draws
-// one pixel per CSS pixel instead of the device's, and the canvas keeps its picture
-// from one frame to the next (its WebGL context preserves the drawing buffer), so that
-// a frame draws again only where it changed: a GPU pays for a kept buffer, a CPU for
-// every pixel it fills. ?pixels=device keeps the device's way.
+// the page a wait on the browser's GPU process for each context, shader and frame, and
+// every pixel of every frame twice, drawn and read back. There the game draws with
+// SDL's software renderer into a 2D canvas instead, one pixel per CSS pixel, and only
+// where the picture changed. ?pixels=device keeps WebGL at the device's pixels.
 // Asked of a scratch canvas in a task of its own while the code downloads (a first
 // WebGL context takes a while), and let go at once; main() asks again if it comes first.
 function cpuDrawnWebGL() {
@@ -53,19 +52,8 @@ function cpuDrawnWebGL() {
   }
 }
 
-// True on CPU-drawn WebGL; the game canvas's WebGL context, made after this, then
-// keeps its drawing buffer.
 Module.cpuDrawnWebGL = function () {
   if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL();
-  var canvas = Module.canvas;
-  if (Module.cpuDrawn && canvas && !canvas.keepsPicture) {
-    var get = canvas.getContext;
-    canvas.getContext = function (type, attributes) {
-      if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
-      return get.call(this, type, attributes);
-    };
-    canvas.keepsPicture = true;
-  }
   return Module.cpuDrawn;
 };
 setTimeout(function () { if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL(); }, 0);

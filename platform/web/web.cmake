@@ -63,6 +63,7 @@ target_link_options(chainmerge PRIVATE
   # SDL asks for the WebGL extensions it uses; enabling every one the browser has costs
   # tens of milliseconds of start-up
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=1000
   -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   # SDL's Web Audio code calls these from its inline JavaScript (a file keeps the $ names
   # away from the shell)

@@ -3,11 +3,13 @@
 // level, set aside when it cannot be read, and never half merged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/game_manager.h"
 #include "core/keys.h"
 #include "economy/score_manager.h"
 #include "tests/game/scene_fixture.h"
@@ -91,19 +93,69 @@ TEST_F(Resume, ABoardSavedAtPauseOrQuitComesBackBlockForBlock) {
   }
 }
 
-TEST_F(Resume, AGameKilledAfterAMoveWithoutAPauseComesBackToTheBoardAfterIt) {
-  Launch();
-  Lay();
-  auto cols = g->columns();
-  g->drag({cols[0][0]->transform().position(), cols[1][0]->transform().position()});
-  g->driver->wait(1.0);  // merged, refilled
-  const Board after = Now();
-  const double score = ScoreManager::instance->score;
-  // killed: the store as it stands now, nothing written by a pause, a quit or a teardown
-  store = std::make_shared<eng::MemoryStore>(*store);
-  Launch(99);
-  EXPECT_EQ(Now(), after);
-  EXPECT_EQ(ScoreManager::instance->score, score);
+TEST_F(Resume, AGameKilledAfterAMoveOrAPowerUpWithoutAPauseComesBackToTheBoardAfterIt) {
+  // Each changes the board and is killed before anything else is saved: a move once it
+  // has merged and refilled, a swap and a bomb at once (mid-flight, mid-blast).
+  struct Case {
+    const char* name;
+    std::function<void(Resume&)> act;
+    double wait;
+    int gems;  // after it: a power-up's price stays paid
+  };
+  auto press = [](Resume& t, NodeController* n) {
+    t.g->driver->pressWorld(n->transform().position());
+    t.g->driver->frame();
+    t.g->driver->release();
+    t.g->driver->frame();
+  };
+  const Case cases[] = {
+      {"move",
+       [](Resume& t) {
+         auto cols = t.g->columns();
+         t.g->drag({cols[0][0]->transform().position(), cols[1][0]->transform().position()});
+       },
+       1.0, 250},
+      {"swap",
+       [&press](Resume& t) {
+         GameManager::instance->Swappig();
+         auto cols = t.g->columns();
+         press(t, cols[0][2]);
+         press(t, cols[3][4]);
+       },
+       0.05, 150},
+      {"bomb",
+       [&press](Resume& t) {
+         GameManager::instance->BustBlock();
+         press(t, t.g->columns()[2][1]);
+       },
+       0, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store = std::make_shared<eng::MemoryStore>();
+    store->SetInt(keys::totalGems, 250);
+    Launch();
+    const Board before = Lay();
+    c.act(*this);
+    g->driver->wait(c.wait);
+    const Board after = Now();
+    ASSERT_NE(after, before);
+    const double score = ScoreManager::instance->score;
+    // killed: the store as it stands now, nothing written by a pause, a quit or a teardown
+    store = std::make_shared<eng::MemoryStore>(*store);
+    Launch(99);
+    const Board back = Now();
+    ASSERT_EQ(back.size(), after.size());
+    for (size_t col = 0; col < back.size(); ++col) {
+      // a column the bomb left short is filled up on top
+      const size_t kept = std::min(after[col].size(), back[col].size());
+      EXPECT_EQ(std::vector<int>(back[col].begin(), back[col].begin() + kept),
+                std::vector<int>(after[col].begin(), after[col].begin() + kept)) << "column " << col;
+      EXPECT_EQ(back[col].size(), 5u);
+    }
+    EXPECT_EQ(ScoreManager::instance->score, score);
+    EXPECT_EQ(g->world.store().GetInt(keys::totalGems), c.gems);
+  }
 }
 
 TEST_F(Resume, HomeThenPlayGivesTheSameBoard) {
