@@ -43,17 +43,20 @@ async function busy(page) {
 }
 
 // Times every animation-frame callback of the page and counts those that drew
-// (called WebGL's draw) (installed before its scripts).
+// (called WebGL's draw, or put a software picture on the canvas) (installed before its
+// scripts).
 function timeFrames() {
   const raf = window.requestAnimationFrame.bind(window);
   window.frameTimes = [];
   window.framesRun = 0;
   window.framesDrawn = 0;
   let drew = false;
-  for (const name of ['drawArrays', 'drawElements']) {
-    const draw = WebGLRenderingContext.prototype[name];
-    WebGLRenderingContext.prototype[name] = function (...args) { drew = true; return draw.apply(this, args); };
-  }
+  const hook = (proto, name) => {
+    const draw = proto[name];
+    proto[name] = function (...args) { drew = true; return draw.apply(this, args); };
+  };
+  for (const name of ['drawArrays', 'drawElements']) hook(WebGLRenderingContext.prototype, name);
+  hook(CanvasRenderingContext2D.prototype, 'putImageData');  // SDL's software renderer presents
   window.requestAnimationFrame = (cb) => raf((t) => {
     const t0 = performance.now();
     drew = false;

@@ -125,8 +125,17 @@ void TimerAd::Awake() {
   }
 }
 
+bool TimerAd::PlayingThisFrame() {
+  if (!playing) return true;
+  if (world().frameCount() != playingFrame_) {
+    playingFrame_ = world().frameCount();
+    playingNow_ = playing();
+  }
+  return playingNow_;
+}
+
 void TimerAd::FixedUpdate() {
-  if (background_ || (playing && !playing())) {
+  if (background_ || !PlayingThisFrame()) {
     played_ = 0;
     return;
   }

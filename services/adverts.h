@@ -114,7 +114,12 @@ class TimerAd : public eng::Component {
   bool due() const { return due_; }
 
  private:
+  // `playing`, asked once a frame for its fixed steps: it looks through the UI for what
+  // covers the board, and a frame may run several fixed steps.
+  bool PlayingThisFrame();
   bool due_ = false;
   double played_ = 0;  // seconds of play since it last stopped
   bool background_ = false;
+  int64_t playingFrame_ = -1;
+  bool playingNow_ = true;
 };

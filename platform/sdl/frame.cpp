@@ -36,7 +36,8 @@ FrameStep::Result FrameStep::run(double dt, bool repaint, bool show) {
     began = SDL_GetPerformanceCounter();
     if (show && owed_) {
       if (draw_.draw(w_, repaintOwed_)) {
-        SDL_RenderPresent(out_);
+        if (present) present();
+        else SDL_RenderPresent(out_);
         res.presented = true;
       }
       owed_ = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 struct SDL_Renderer;
 
@@ -35,6 +36,8 @@ class FrameStep {
   // world's clock stands still meanwhile (0: a pass is never split). For a start-up in
   // short tasks, whose first passes build whole scenes.
   double splitPassAfterMs = 0;
+  // How a drawn frame reaches the screen; SDL_RenderPresent when empty.
+  std::function<void()> present;
 
  private:
   enum class Part { Step, Draw, End };

@@ -486,6 +486,12 @@ struct Renderer::Impl {
 
   uint64_t frameStart = 0;  // the performance counter when the frame began
   int layoutsBefore = 0;    // the text cache's layouts when it began
+  Renderer::Area drawnArea;  // what the last drawn frame changed
+  Renderer::Area wholeOutput() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    return {0, 0, w, h};
+  }
   static inline const std::string kNoText;
   bool budgetLeft() const {
     if (spent >= opt.rasterBudget) return false;
@@ -1155,6 +1161,7 @@ struct Renderer::Impl {
                       std::memcmp(cmds.data(), lastCmds.data(), cmds.size() * sizeof(Cmd)) == 0;
     bool drew = false;
     if (evicted) {
+      drawnArea = wholeOutput();
       cmds.clear();
       cmdTex.clear();
       immediate = true;
@@ -1167,6 +1174,8 @@ struct Renderer::Impl {
       SDL_Rect dirty{};
       markFrame();
       const bool part = opt.partialRedraw && !force && !lastCmds.empty() && changedArea(dirty);
+      if (part) drawnArea = {dirty.x, dirty.y, dirty.w, dirty.h};
+      else drawnArea = wholeOutput();
       if (!part || dirty.w > 0) {
         for (size_t i = 0; i < cmds.size(); ++i) {
           if (!part) {
@@ -1479,6 +1488,8 @@ std::vector<std::function<void()>> Renderer::warmUpSteps() {
       [m, st] { m->text.texture(sample, st, {255, 255, 255, 255}, {20, 20, 40, 255}); },
   };
 }
+
+Renderer::Area Renderer::lastDrawnArea() const { return impl_->drawnArea; }
 
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }
 int Renderer::spriteRasterCount() const { return impl_->spriteRasters; }

@@ -71,6 +71,12 @@ class Renderer {
   // its first call (a browser page), a host runs them as tasks of their own before the
   // first frame, which then has that much less to do at once.
   std::vector<std::function<void()>> warmUpSteps();
+  // The part of the output the last drawn frame changed, in output pixels: all of it
+  // unless it was a partial redraw.
+  struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Area lastDrawnArea() const;
   // How many strings were rasterised so far (an unchanged label costs none).
   int textRasterCount() const;
   // How each text of the last frame was set, in output pixels: the text shown (maybe

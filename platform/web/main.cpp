@@ -85,6 +85,37 @@ EM_JS(void, pageFailed, (const char* why), {
 // 1 on WebGL drawn by the CPU (pre.js): the game then draws with SDL's software renderer.
 EM_JS(int, pageCpuDrawnWebGL, (), { return Module.cpuDrawnWebGL() ? 1 : 0; });
 
+// Puts what the last frame changed of the software renderer's picture (`pixels`, rows
+// of `pitch` bytes, one byte each of red, green, blue and an unused fourth) on the
+// canvas: the rectangle alone, where SDL's own present copies and puts the whole picture.
+EM_JS(void, pagePutPicture, (const void* pixels, int w, int h, int pitch, int x, int y, int rw, int rh), {
+  var P = Module.picture || (Module.picture = {});
+  var canvas = Module.canvas;
+  if (P.canvas !== canvas) {
+    P.canvas = canvas;
+    P.ctx = canvas.getContext('2d');
+    P.image = null;
+  }
+  if (!P.ctx) return;
+  if (!P.image || P.image.width !== w || P.image.height !== h) {
+    P.image = P.ctx.createImageData(w, h);
+    P.words = new Uint32Array(P.image.data.buffer);
+    x = 0, y = 0, rw = w, rh = h;
+  }
+  x = Math.max(0, x), y = Math.max(0, y);
+  rw = Math.min(rw, w - x), rh = Math.min(rh, h - y);
+  if (rw <= 0 || rh <= 0) return;
+  var stride = pitch >> 2;
+  var src = new Uint32Array(HEAPU8.buffer, pixels, stride * h);
+  var dst = P.words;
+  for (var row = y; row < y + rh; ++row) {
+    var from = row * stride + x, to = row * w + x;
+    dst.set(src.subarray(from, from + rw), to);
+    for (var i = to, end = to + rw; i < end; ++i) dst[i] |= 0xff000000;  // opaque
+  }
+  P.ctx.putImageData(P.image, 0, 0, x, y, rw, rh);
+});
+
 EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
 
 // A pulse of the phone's vibration (the light kind: a short tick).
@@ -555,6 +586,13 @@ void startGame() {
   SDL_StopTextInput();
 
   g.step->splitPassAfterMs = kWarmingPartMs;
+  if (g.keepsPicture)
+    g.step->present = [] {
+      SDL_Surface* out = SDL_GetWindowSurface(game->window);
+      if (!out || !out->pixels || out->format->BytesPerPixel != 4) return SDL_RenderPresent(game->sdlRenderer);
+      const sdl::Renderer::Area a = game->draw->lastDrawnArea();
+      pagePutPicture(out->pixels, out->w, out->h, out->pitch, a.x, a.y, a.w, a.h);
+    };
   g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already
   std::vector<std::function<void()>> warm = g.draw->warmUpSteps();
   startSteps.insert(startSteps.begin(), warm.begin(), warm.end());
