@@ -291,6 +291,7 @@ void showWhenWhole(Game& g) {
   g.warming = false;
   g.step->splitPassAfterMs = 0;
   g.drawOptions.standIns = true;
+  g.drawOptions.rasterMs = sdl::Renderer::kInteractiveRasterMs;
   g.draw->setOptions(g.drawOptions);
   pageReady();
 }
@@ -512,7 +513,8 @@ void nextStartStep(void*) {
   if (!startSteps.empty()) emscripten_async_call(nextStartStep, nullptr, 0);
 }
 
-constexpr double kWarmingPartMs = 6;
+constexpr double kWarmingPartMs = 3;
+constexpr double kWarmingRasterMs = 2;
 
 // Stops the start-up: the page says why instead of loading forever.
 void cannotStart(const char* log, const char* page) {
@@ -575,9 +577,9 @@ void startGame() {
   // A WebGL canvas keeps no picture from one present to the next, unless asked to.
   ro.partialRedraw = g.keepsPicture;
   ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
-  ro.rasterMs = sdl::Renderer::kInteractiveRasterMs;
-  // The first frames are made behind the loading screen, a few milliseconds of
+  // The first frames are made behind the loading screen, a couple of milliseconds of
   // rasters each, with nothing drawn from a stand-in: the menu shows when it is whole.
+  ro.rasterMs = kWarmingRasterMs;
   ro.standIns = false;
   g.draw->setOptions(ro);
   g.events = std::make_unique<sdl::Events>(g.world);

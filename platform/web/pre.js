@@ -35,18 +35,45 @@ Module.preRun.push(function () {
 // every pixel of every frame twice, drawn and read back. There the game draws with
 // SDL's software renderer into a 2D canvas instead, one pixel per CSS pixel, and only
 // where the picture changed. ?pixels=device keeps WebGL at the device's pixels.
-// Asked of a scratch canvas in a task of its own while the code downloads (a first
-// WebGL context takes a while), and let go at once; main() asks again if it comes first.
+// A first WebGL context takes a while (tens of milliseconds waiting on the GPU
+// process), so the question goes to a worker's offscreen canvas while the code
+// downloads; main() asks a scratch canvas itself if no answer has come by then.
+var cpuDrawnRenderer = /swiftshader|llvmpipe|softpipe|software/i;
+
+function rendererName(gl) {
+  var info = gl.getExtension('WEBGL_debug_renderer_info');
+  var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  var lose = gl.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();
+  return name;
+}
+
 function cpuDrawnWebGL() {
   try {
-    if (new URLSearchParams(location.search).get('pixels') === 'device') return false;
     var gl = document.createElement('canvas').getContext('webgl');
-    if (!gl) return false;
-    var info = gl.getExtension('WEBGL_debug_renderer_info');
-    var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-    var lose = gl.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+    return !!gl && cpuDrawnRenderer.test(rendererName(gl));
+  } catch (e) {
+    return false;
+  }
+}
+
+// True when the worker could start; its answer counts only where it had WebGL.
+function askWorkerForCpuDrawnWebGL() {
+  if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') return false;
+  try {
+    var source = 'var rendererName = ' + rendererName.toString() + ';\n' +
+      'try { var gl = new OffscreenCanvas(1, 1).getContext("webgl");' +
+      ' postMessage(gl ? rendererName(gl) : null); } catch (e) { postMessage(null); }';
+    var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    var worker = new Worker(url);
+    var done = function (name) {
+      worker.terminate();
+      URL.revokeObjectURL(url);
+      if (Module.cpuDrawn === undefined && typeof name === 'string') Module.cpuDrawn = cpuDrawnRenderer.test(name);
+    };
+    worker.onmessage = function (e) { done(e.data); };
+    worker.onerror = function () { done(null); };
+    return true;
   } catch (e) {
     return false;
   }
@@ -56,4 +83,5 @@ Module.cpuDrawnWebGL = function () {
   if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL();
   return Module.cpuDrawn;
 };
-setTimeout(function () { if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL(); }, 0);
+if (new URLSearchParams(location.search).get('pixels') === 'device') Module.cpuDrawn = false;
+else if (!askWorkerForCpuDrawnWebGL()) setTimeout(function () { if (Module.cpuDrawn === undefined) Module.cpuDrawn = cpuDrawnWebGL(); }, 0);
