@@ -293,6 +293,7 @@ void showWhenWhole(Game& g) {
   g.drawOptions.standIns = true;
   g.drawOptions.rasterMs = sdl::Renderer::kInteractiveRasterMs;
   g.draw->setOptions(g.drawOptions);
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   pageReady();
 }
 
@@ -605,6 +606,10 @@ void startScene() {
   g.world.loadSceneNow(startOptions.scene);
   g.warming = true;
   emscripten_set_main_loop(frame, 0, 0);
+  // Behind the loading screen nothing is shown, so the frames there need not wait for
+  // the display's: each short task follows the last at once (the page still runs its
+  // own between them), then the frames go with the display's once the menu shows.
+  emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
 }  // namespace
