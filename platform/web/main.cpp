@@ -188,7 +188,7 @@ struct Game {
   bool keepsPicture = false;  // the canvas keeps its picture between frames (software): draw only what changed
   sdl::Renderer::Options drawOptions;
   bool warming = false;  // the first picture is being made behind the loading screen
-  int warmingFrames = 0;
+  double warmingSince = 0;  // page clock
   double dueAt = 0;      // when the world asked for its next frame (page clock, seconds)
   double wakeAt = 0;     // the first animation frame to run for it (half a frame before), unless input comes
   bool sleeping = false;  // the main loop is paused until wakeAt or input (not the page's pause)
@@ -284,10 +284,11 @@ void poke(Game& g) {
 
 // Behind the loading screen: once the first picture is whole (or after a while, come
 // what may) the screen goes and the pictures not made yet come from stand-ins again.
-constexpr int kWarmingFramesMost = 120;
+constexpr double kWarmingLongest = 3;  // seconds
 
-void showWhenWhole(Game& g) {
-  if (g.draw->lastRasterWork().pending > 0 && ++g.warmingFrames < kWarmingFramesMost) return;
+void showWhenWhole(Game& g, bool drew, double now) {
+  const bool whole = drew && g.draw->lastRasterWork().pending == 0;
+  if (!whole && now - g.warmingSince < kWarmingLongest) return;
   g.warming = false;
   g.step->splitPassAfterMs = 0;
   g.drawOptions.standIns = true;
@@ -323,7 +324,7 @@ void frame() {
   g.lastFrame = at;
   const sdl::FrameStep::Result done = g.step->run(dt, g.events->takeRepaint() || g.repaint);
   g.repaint = false;
-  if (g.warming && done.presented) showWhenWhole(g);
+  if (g.warming) showWhenWhole(g, done.presented, now);
   // The next frame the world asked for (a step of the finger, the mascot's bob, a
   // settling size, a tween's next frame), and none between.
   const double idle = g.endTyping ? 0 : done.idle;
@@ -605,6 +606,7 @@ void startScene() {
   Game& g = *game;
   g.world.loadSceneNow(startOptions.scene);
   g.warming = true;
+  g.warmingSince = nowSeconds();
   emscripten_set_main_loop(frame, 0, 0);
   // Behind the loading screen nothing is shown, so the frames there need not wait for
   // the display's: each short task follows the last at once (the page still runs its
