@@ -185,7 +185,7 @@ struct Game {
   std::unique_ptr<sdl::Events> events;
   std::unique_ptr<sdl::FrameStep> step;
   bool repaint = true;   // the canvas lost its picture (resized): draw it whole
-  bool keepsPicture = false;  // the canvas keeps its picture between frames (software): draw only what changed
+  bool software = false;  // SDL's software renderer: the canvas keeps its picture, a frame draws what changed
   sdl::Renderer::Options drawOptions;
   bool warming = false;  // the first picture is being made behind the loading screen
   double warmingSince = 0;  // page clock
@@ -552,8 +552,8 @@ void startRenderer() {
   // software renderer instead, at one pixel per CSS pixel, as where there is no WebGL:
   // the same work in the page's own code, without a wait on the browser's GPU process
   // for each context, shader and frame, and a picture that stays between frames.
-  g.keepsPicture = pageCpuDrawnWebGL() != 0;
-  if (!g.keepsPicture) {
+  g.software = pageCpuDrawnWebGL() != 0;
+  if (!g.software) {
     g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
@@ -565,7 +565,7 @@ void startRenderer() {
     g.window = SDL_CreateWindow("Chain Merge", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                 SDL_WINDOW_RESIZABLE);
     if (g.window) g.sdlRenderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
-    g.keepsPicture = g.sdlRenderer != nullptr;
+    g.software = g.sdlRenderer != nullptr;
   }
   if (!g.sdlRenderer)
     return cannotStart("Cannot draw into the page", "This browser cannot draw the game (WebGL is off or missing).");
@@ -576,8 +576,8 @@ void startGame() {
   sdl::detail::setFontSource(fetchFont);
   g.draw = std::make_unique<sdl::Renderer>(g.sdlRenderer);
   sdl::Renderer::Options& ro = g.drawOptions;
-  // A WebGL canvas keeps no picture from one present to the next, unless asked to.
-  ro.partialRedraw = g.keepsPicture;
+  // A WebGL canvas keeps no picture from one present to the next; the software one does.
+  ro.partialRedraw = g.software;
   ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
   // The first frames are made behind the loading screen, a couple of milliseconds of
   // rasters each, with nothing drawn from a stand-in: the menu shows when it is whole.
@@ -590,7 +590,7 @@ void startGame() {
   SDL_StopTextInput();
 
   g.step->splitPassAfterMs = kWarmingPartMs;
-  if (g.keepsPicture)
+  if (g.software)
     g.step->present = [] {
       SDL_Surface* out = SDL_GetWindowSurface(game->window);
       if (!out || !out->pixels || out->format->BytesPerPixel != 4) return SDL_RenderPresent(game->sdlRenderer);

@@ -63,6 +63,9 @@ target_link_options(chainmerge PRIVATE
   # SDL asks for the WebGL extensions it uses; enabling every one the browser has costs
   # tens of milliseconds of start-up
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # The browser compiles each function at its first call, and a huge one takes long:
+  # functions called from one place are merged into their caller only while small (one
+  # scene builder was 95 kB of code and 25 ms to compile), at the same size of code
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=1000
   -sEXPORTED_FUNCTIONS=${web_exports} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   # SDL's Web Audio code calls these from its inline JavaScript (a file keeps the $ names
