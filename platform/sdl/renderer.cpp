@@ -20,6 +20,7 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "platform/sdl/picture_format.h"
 #include "platform/sdl/raster.h"
 #include "platform/sdl/text.h"
 
@@ -122,7 +123,9 @@ void alignOf(eng::TextAlign a, float& ax, float& ay) {
 }  // namespace
 
 struct Renderer::Impl {
-  explicit Impl(SDL_Renderer* rr) : r(rr), text(rr, kTextCapacity) { ttf = TTF_Init() == 0; }
+  explicit Impl(SDL_Renderer* rr) : r(rr), format(detail::PictureFormat::of(rr)), text(rr, kTextCapacity) {
+    ttf = TTF_Init() == 0;
+  }
   ~Impl() {
     for (auto& [k, e] : sprites)
       if (e.tex) SDL_DestroyTexture(e.tex);
@@ -191,6 +194,8 @@ struct Renderer::Impl {
   };
 
   SDL_Renderer* r;
+  detail::PictureFormat format;
+  std::vector<uint32_t> swapScratch;  // a picture on its way into `format`
   bool ttf = false;
   Renderer::Options opt;
   detail::TextCache text;
@@ -452,9 +457,9 @@ struct Renderer::Impl {
     e.hollow = uniformInside(img, 0);
     // a hole worth drawing around: a quarter of the texture or more
     if (e.hollow.w * e.hollow.h * 4 < img.w * img.h) e.hollow = {};
-    e.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+    e.tex = format.make(r, img.w, img.h);
     if (!e.tex) return;
-    SDL_UpdateTexture(e.tex, nullptr, img.argb.data(), img.w * 4);
+    format.upload(e.tex, nullptr, img.argb.data(), img.w, img.h, img.w, swapScratch);
     SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
     e.picture = ++pictures;
@@ -844,13 +849,13 @@ struct Renderer::Impl {
         if (!e.tex || e.texW < img.w || e.texH < img.h) {
           if (e.tex) SDL_DestroyTexture(e.tex);
           e.texW = std::max(e.texW, img.w), e.texH = std::max(e.texH, img.h);
-          e.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e.texW, e.texH);
+          e.tex = format.make(r, e.texW, e.texH);
           if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
           else e.texW = e.texH = 0;
         }
         if (e.tex) {
           SDL_Rect at{0, 0, img.w, img.h};
-          SDL_UpdateTexture(e.tex, &at, img.argb.data(), img.w * 4);
+          format.upload(e.tex, &at, img.argb.data(), img.w, img.h, img.w, swapScratch);
           e.picture = ++pictures;
           e.x = img.x, e.y = img.y;
           e.parts = img.parts;
@@ -1381,7 +1386,7 @@ struct Renderer::Impl {
     if (!stillTex || stillW != ow || stillH != oh || stillPicture != picture) {
       if (stillTex && (stillW != ow || stillH != oh)) SDL_DestroyTexture(stillTex), stillTex = nullptr;
       if (!stillTex) {
-        stillTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        stillTex = SDL_CreateTexture(r, format.layer, SDL_TEXTUREACCESS_TARGET, ow, oh);
         if (!stillTex || SDL_SetRenderTarget(r, stillTex) != 0) {
           if (stillTex) SDL_DestroyTexture(stillTex), stillTex = nullptr;
           stillFailed = true;

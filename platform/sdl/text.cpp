@@ -120,7 +120,7 @@ std::string sanitizeUtf8(std::string_view s, size_t maxBytes) {
 const int TextCache::kFaceCount = static_cast<int>(std::size(kFaces));
 
 TextCache::TextCache(SDL_Renderer* r, size_t capacity)
-    : r_(r), capacity_(std::max<size_t>(capacity, 1)), missing_(kFaceCount), asked_(kFaceCount), fontData_(kFaceCount) {}
+    : r_(r), format_(PictureFormat::of(r)), capacity_(std::max<size_t>(capacity, 1)), missing_(kFaceCount), asked_(kFaceCount), fontData_(kFaceCount) {}
 
 TextCache::~TextCache() {
   for (auto& e : lru_)
@@ -623,9 +623,9 @@ const TextTexture* TextCache::texture(const std::string& s, const TextStyle& st,
       };
       px[i] = q(a * 255) << 24 | q(r) << 16 | q(g) << 8 | q(b);
     }
-    e.t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, m.w, m.h);
+    e.t.tex = format_.make(r_, m.w, m.h);
     if (e.t.tex) {
-      SDL_UpdateTexture(e.t.tex, nullptr, px.data(), m.w * 4);
+      format_.upload(e.t.tex, nullptr, px.data(), m.w, m.h, m.w, swapScratch_);
       SDL_SetTextureBlendMode(e.t.tex, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.t.tex, SDL_ScaleModeLinear);
       e.t.w = m.w;

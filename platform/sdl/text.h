@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/picture_format.h"
+
 namespace sdl::detail {
 
 // The text with every byte that is not valid UTF-8 replaced by '?', tabs as spaces
@@ -129,6 +131,8 @@ class TextCache {
   void takeArrivals();
 
   SDL_Renderer* r_;
+  PictureFormat format_;
+  std::vector<uint32_t> swapScratch_;  // a picture on its way into format_
   size_t capacity_;
   int rasters_ = 0;
   int layouts_ = 0;
