@@ -138,6 +138,8 @@ class Component : public Lifetime {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
+  // Destroyed, and gone at the end of the frame.
+  bool pendingDestroy() const { return pendingDestroy_; }
   // Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
 

@@ -168,26 +168,34 @@ Rect UiGeometry::screenRect(const GameObject& obj, const Rect& area) {
 
 GameObject* UiEvents::pick(World& w, Vec2 screen) const {
   // Canvases draw by sorting order, then in hierarchy order; within one, later objects
-  // draw on top. The pointer goes to whatever is drawn on top.
+  // draw on top. The pointer goes to whatever is drawn on top. The walk goes down the
+  // shown objects only (so a component enabled on one is active and enabled), with the
+  // canvas each lies in, looking at each component once.
   GameObject* hit = nullptr;
   int hitOrder = 0;
   const Rect& area = w.viewport().playArea;
-  w.visit(
-      [&](GameObject& g) {
-        if (!g.activeInHierarchy()) return;
-        Canvas* c = UiGeometry::canvasOf(g);
-        if (!c || c->worldSpace || !c->isActiveAndEnabled()) return;
-        bool takes = false;
-        if (auto* gr = g.getComponent<Graphic>(); gr && gr->isActiveAndEnabled() && gr->raycastTarget) takes = true;
-        if (auto* b = g.getComponent<Button>(); b && b->isActiveAndEnabled()) takes = true;
-        if (auto* f = g.getComponent<InputField>(); f && f->isActiveAndEnabled()) takes = true;
-        if (!takes || !UiGeometry::screenRect(g, area).contains(screen)) return;
-        if (!hit || c->sortingOrder >= hitOrder) {
-          hit = &g;
-          hitOrder = c->sortingOrder;
-        }
-      },
-      false);
+  auto down = [&](auto& self, GameObject& g, Canvas* c) -> void {
+    if (g.pendingDestroy() || !g.activeSelf()) return;
+    bool takes = false;
+    for (const auto& up : g.components()) {
+      Component* k = up.get();
+      if (k->pendingDestroy()) continue;
+      if (auto* cv = dynamic_cast<Canvas*>(k)) {
+        c = cv;
+      } else if (auto* gr = dynamic_cast<Graphic*>(k)) {
+        takes = takes || (gr->raycastTarget && gr->enabled());
+      } else if (dynamic_cast<Button*>(k) || dynamic_cast<InputField*>(k)) {
+        takes = takes || k->enabled();
+      }
+    }
+    if (takes && c && !c->worldSpace && c->enabled() && (!hit || c->sortingOrder >= hitOrder) &&
+        UiGeometry::screenRect(g, area).contains(screen)) {
+      hit = &g;
+      hitOrder = c->sortingOrder;
+    }
+    for (size_t i = 0; i < g.children().size(); ++i) self(self, *g.children()[i], c);
+  };
+  for (size_t i = 0; i < w.roots().size(); ++i) down(down, *w.roots()[i], nullptr);
   return hit;
 }
 

@@ -40,6 +40,11 @@ constexpr int64_t kSpriteKeepFrames = 600;  // unused sprite textures live this 
 // steps again and again, each one made once (a few per octave, a few MB in all)
 constexpr int64_t kStepKeepFrames = kSpriteKeepFrames;
 constexpr size_t kSpriteBudget = 96u << 20;
+// How far from its size a sprite on the move may be drawn from a texture of another
+// size, in octaves: up to 1.4 times larger (a little soft for a few frames) or half
+// the size (a bilinear scale down still reads).
+constexpr float kMoveUpscaleOctaves = 0.5f;
+constexpr float kMoveDownscaleOctaves = 1.f;
 constexpr size_t kTextCapacity = 256;       // rendered strings kept
 constexpr float kMaxExtent = 1e6f;          // output pixels; anything larger is nonsense
 
@@ -423,6 +428,18 @@ struct Renderer::Impl {
       e.owner = sp;
       float pw = w >= 0 ? w / kSizeSteps : stepSize(-1 - w), ph = h >= 0 ? h / kSizeSteps : stepSize(-1 - h);
       const float sx = pw / sp->size.x, sy = ph / sp->size.y;
+      // On the move, a texture of the sprite at a size near enough is drawn scaled: a
+      // pop or a panel growing in passes its levels in a few frames, too few to be worth
+      // a raster each. A texture is made only where there is none near.
+      if (opt.rasterBudget > 0 && opt.standIns && !preparing && (w < 0 || h < 0)) {
+        float octaves = 0;
+        bool nothing = false;
+        if (SpriteTex* near = nearestTexture(sp, sx, rgb, octaves, nothing);
+            near && octaves >= -kMoveUpscaleOctaves && octaves <= kMoveDownscaleOctaves) {
+          near->used = frame;
+          return near;
+        }
+      }
       if (opt.rasterBudget <= 0) rasterise(sp, e, sx, sy, rgb);
       else if (!rasteriseOnBudget(sp, key, sx, sy, rgb, e))
         return preparing || !opt.standIns ? nullptr : standIn(sp, sx, sy, rgb);
@@ -543,24 +560,38 @@ struct Renderer::Impl {
     return true;
   }
 
-  // What a sprite whose texture is not made yet is drawn from: the texture of the same
-  // sprite and tint nearest in resolution (a larger one first), else a quick raster at
-  // a quarter of the resolution (a small sprite: at its own, it costs as little).
-  SpriteTex* standIn(const eng::Sprite& sp, float sx, float sy, uint32_t rgb) {
+  // The texture of the same sprite and tint nearest in resolution to sx texels per
+  // sprite pixel, a larger one first (a smaller one counts double), with its resolution
+  // against that in octaves (positive: larger); null when there is none, and `nothing`
+  // set when the sprite draws nothing at any size.
+  SpriteTex* nearestTexture(const eng::Sprite& sp, float sx, uint32_t rgb, float& octaves, bool& nothing) {
     SpriteTex* best = nullptr;
-    float bestScore = 0;
+    float score = 0;
+    octaves = 0;
+    nothing = false;
     for (auto it = sprites.lower_bound({sp.get(), kStandIn, kStandIn, 0});
          it != sprites.end() && std::get<0>(it->first) == sp.get(); ++it) {
       SpriteTex& e = it->second;
       if (std::get<3>(it->first) != rgb || !sameOwner(e.owner, sp) || e.held) continue;
       if (!e.tex) {
-        if (std::get<1>(it->first) == kStandIn) return nullptr;  // draws nothing at any size
+        if (std::get<1>(it->first) == kStandIn) return nothing = true, nullptr;
         continue;
       }
       const float k = std::log2(e.w / std::max(e.width, 1e-6f) / sx);
-      const float score = k < 0 ? 1 - 2 * k : k;  // a smaller one is softer: it counts double
-      if (!best || score < bestScore) best = &e, bestScore = score;
+      const float d = k < 0 ? 1 - 2 * k : k;
+      if (!best || d < score) best = &e, score = d, octaves = k;
     }
+    return best;
+  }
+
+  // What a sprite whose texture is not made yet is drawn from: the texture of the same
+  // sprite and tint nearest in resolution (a larger one first), else a quick raster at
+  // a quarter of the resolution (a small sprite: at its own, it costs as little).
+  SpriteTex* standIn(const eng::Sprite& sp, float sx, float sy, uint32_t rgb) {
+    float octaves = 0;
+    bool nothing = false;
+    SpriteTex* best = nearestTexture(sp, sx, rgb, octaves, nothing);
+    if (nothing) return nullptr;
     if (!best) {
       const float side = std::min(sp->size.x * sx, sp->size.y * sy);
       const float k = side <= 64 ? 1.f : 0.25f;
@@ -588,7 +619,9 @@ struct Renderer::Impl {
   };
   static constexpr size_t kHiddenRoots = 64;
   static constexpr int64_t kAheadEvery = 120;  // drawn frames between looks once all was ready
-  static constexpr size_t kAheadBytes = 4u << 20;   // textures made ahead and not drawn yet: no more
+  // textures made ahead and not drawn yet: no more (half the sprites' budget: the
+  // dialogs of a scene at a phone's own pixels)
+  static constexpr size_t kAheadBytes = kSpriteBudget / 2;
   static constexpr float kAheadLargest = 512 * 1024;  // output pixels: a picture larger (a screen's veil) waits
   bool collectHidden = false;
   bool preparing = false;

@@ -58,7 +58,7 @@ class Renderer {
   };
   // The budget of a window or a page a player looks at: a few milliseconds.
   static constexpr long kInteractiveRasterBudget = 256 * 1024;
-  static constexpr double kInteractiveRasterMs = 4;
+  static constexpr double kInteractiveRasterMs = 2;
   // Frames a made picture waits for the others at most (while more keeps coming).
   static constexpr int kLongestWait = 120;
   void setOptions(const Options& o);

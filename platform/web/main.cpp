@@ -110,8 +110,7 @@ EM_JS(void, pagePutPicture, (const void* pixels, int w, int h, int pitch, int x,
   var dst = P.words;
   for (var row = y; row < y + rh; ++row) {
     var from = row * stride + x, to = row * w + x;
-    dst.set(src.subarray(from, from + rw), to);
-    for (var i = to, end = to + rw; i < end; ++i) dst[i] |= 0xff000000;  // opaque
+    for (var i = 0; i < rw; ++i) dst[to + i] = src[from + i] | 0xff000000;  // opaque
   }
   P.ctx.putImageData(P.image, 0, 0, x, y, rw, rh);
 });
@@ -203,6 +202,8 @@ struct Game {
   bool timerSet = false;
   bool storageAsked = false;  // the page asked to keep the saved game
   int writeBacksSeen = 0;
+  web::NotifyingStore* store = nullptr;  // the world's store (owned by the world)
+  bool frameWrites = false;  // a frame's store writes are held in one batch, committed after it
   long long analyticsSize = -1;  // the analytics file's size when last looked at
   double nextAnalyticsLook = 0;  // page clock
   eng::Insets insets;  // the page's safe-area insets, CSS pixels
@@ -232,6 +233,27 @@ void persistTimer(void*) {
   game->timerSet = false;
   game->persist.tick(nowSeconds());
   schedulePersist();
+}
+
+// A frame's store writes (a move's board, its score) are one transaction, committed in a
+// task of its own right after the frame, so that the frame's picture does not wait for
+// the save; the write-back to IndexedDB follows the commit, as before. Whatever must
+// see the saved file (a write-back on hiding or quitting) commits first.
+void holdFrameWrites(Game& g) {
+  if (g.frameWrites || !g.store) return;
+  g.frameWrites = true;
+  g.store->BeginBatch();
+}
+
+void commitFrameWrites(Game& g) {
+  if (!g.frameWrites) return;
+  g.frameWrites = false;
+  g.store->EndBatch();
+  schedulePersist();
+}
+
+void commitFrameWritesTask(void*) {
+  if (game) commitFrameWrites(*game);
 }
 
 // The analytics client appends to its file directly, not through the store: a longer
@@ -313,6 +335,7 @@ void frame() {
   double at = g.dueAt > now && g.dueAt - now <= kFramePeriod / 2 ? g.dueAt : now;
   if (g.lastFrame >= 0) at = std::max(at, g.lastFrame);
   g.poked = false;
+  holdFrameWrites(g);
   g.events->pump(g.window, g.sdlRenderer);
   int outW = 1, outH = 1, winW = 1, winH = 1;
   SDL_GetRendererOutputSize(g.sdlRenderer, &outW, &outH);
@@ -350,11 +373,15 @@ void frame() {
     // says so (the browser's back leaves it, a touch starts the game again).
     g.quit = true;
     g.events->sendQuit();
+    commitFrameWrites(g);
     watchAnalytics(g);
     g.persist.flush(now);
     emscripten_pause_main_loop();
     pageQuit();
   }
+  // a frame that wrote nothing has nothing to commit: its empty batch ends now
+  if (g.frameWrites && g.store->batchWrote()) emscripten_async_call(commitFrameWritesTask, nullptr, 0);
+  else commitFrameWrites(g);
   schedulePersist();
   sleepUntilDue(g, now);
 }
@@ -362,6 +389,7 @@ void frame() {
 // After the world heard that the page was hidden or shown again.
 void afterPause(Game& g, bool paused) {
   if (paused) {
+    commitFrameWrites(g);
     watchAnalytics(g);
     g.persist.flush(nowSeconds());
     emscripten_pause_main_loop();
@@ -527,9 +555,11 @@ void cannotStart(const char* log, const char* page) {
 
 void startStore() {
   Game& g = *game;
-  g.world.setStore(std::make_shared<web::NotifyingStore>(
+  auto notifying = std::make_shared<web::NotifyingStore>(
       store::SqliteStore::open(g.world.dataFolder(), [](std::string line) { game->world.warn(std::move(line)); }),
-      g.persist));
+      g.persist);
+  g.store = notifying.get();
+  g.world.setStore(std::move(notifying));
 }
 
 void startScenes() {

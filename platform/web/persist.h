@@ -94,6 +94,8 @@ class NotifyingStore : public eng::SettingsStore {
     if (depth_ > 0 && --depth_ == 0 && batchWrote_) persist_.markUrgent();
   }
   void Checkpoint() override { inner_->Checkpoint(); }
+  // Whether the open batch has written anything yet.
+  bool batchWrote() const { return depth_ > 0 && batchWrote_; }
 
  private:
   void wrote() {

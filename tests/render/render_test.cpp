@@ -621,10 +621,17 @@ TEST(Render, ARasterBudgetHoldsEveryFrameAndThePictureBecomesTheExactOne) {
     EXPECT_EQ(r.drawnFrameCount(), drawn);
     EXPECT_GT(s.w.nextDue(), 0.0);
 
-    // A size on the move is drawn meanwhile from the texture of the size it had.
+    // A size on the move is drawn from the texture of the size it had, with no raster
+    // of its own while that one is near (a pop passes its sizes in a few frames); far
+    // larger, it gets one.
     s.big->transform().localScale = {0.83f, 0.83f, 1};
     d.frame();
     EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
+    EXPECT_EQ(r.lastRasterWork().texels, 0);
+    EXPECT_TRUE(near(d.pixel(270, 576), kGreen, 6));
+    s.big->transform().localScale = {1.6f, 1.6f, 1};
+    d.frame();
+    EXPECT_GT(r.lastRasterWork().texels, 0);
     EXPECT_TRUE(near(d.pixel(270, 576), kGreen, 6));
   }
 }
