@@ -622,12 +622,13 @@ struct Renderer::Impl {
   // textures made ahead and not drawn yet: no more (half the sprites' budget: the
   // dialogs of a scene at a phone's own pixels)
   static constexpr size_t kAheadBytes = kSpriteBudget / 2;
-  static constexpr float kAheadLargest = 512 * 1024;  // output pixels: a picture larger (a screen's veil) waits
+  static constexpr float kAheadLargest = 0.5f;  // of the output's area: a picture larger (a screen's veil) waits
   bool collectHidden = false;
   bool preparing = false;
   std::vector<Hidden> hidden;
   int64_t aheadAt = 0;      // the frame of the next look
   size_t aheadBytes = 0;    // the textures made ahead and not drawn yet, after the last frame
+  size_t spriteBytes = 0;   // and all the sprites' textures
 
   void prepareAhead() {
     if (hidden.empty() || !world) return;
@@ -654,6 +655,12 @@ struct Renderer::Impl {
     if (more) aheadMore = true;
   }
   bool aheadMore = false;
+  // Room for more made ahead: within its own share, and far enough from the budget of
+  // all textures that nothing in use is pushed out for it (which would be made again,
+  // and push out what was made ahead in turn).
+  bool roomAhead() const {
+    return aheadBytes < kAheadBytes && spriteBytes < kSpriteBudget / 4 * 3 && text.cachedCount() + 64 < kTextCapacity;
+  }
 
   // Makes the pictures of a hidden object and what is shown under it.
   void prepare(GameObject& o, Walk ctx) {
@@ -669,7 +676,7 @@ struct Renderer::Impl {
           Rect rect;
           float unitPx = 0;
           UiGroup& grp = groups[static_cast<size_t>(ctx.group)];
-          if (!uiRect(grp, o, rect, unitPx) || rect.w * rect.h > kAheadLargest) continue;
+          if (!uiRect(grp, o, rect, unitPx) || rect.w * rect.h > kAheadLargest * area.w * area.h) continue;
           if (auto* img = dynamic_cast<eng::Image*>(g)) drawImage(*img, rect);
           else if (auto* t = dynamic_cast<eng::Text*>(g)) drawText(*t, rect, unitPx * ctx.scale, false, false);
         }
@@ -684,8 +691,7 @@ struct Renderer::Impl {
   // its raster goes on; rasters no longer wanted are given up.
   void endRasterFrame() {
     // ahead work only in what a frame leaves of its budget, with room for it
-    if (opt.rasterBudget > 0 && pending == 0 && collectHidden && aheadBytes < kAheadBytes &&
-        text.cachedCount() + 64 < kTextCapacity)
+    if (opt.rasterBudget > 0 && pending == 0 && collectHidden && roomAhead())
       prepareAhead();
     hidden.clear();
     for (auto it = jobs.begin(); it != jobs.end();) {
@@ -726,6 +732,7 @@ struct Renderer::Impl {
       bytes += static_cast<size_t>(e.w) * e.h * 4;
       ++it;
     }
+    spriteBytes = bytes;
     aheadBytes = 0;
     for (const auto& [k, e] : sprites)
       if (e.ahead) aheadBytes += static_cast<size_t>(e.w) * e.h * 4;
