@@ -1,5 +1,7 @@
 // The praise picture shown at a merged block.
 #pragma once
+#include <vector>
+
 #include "engine/sprite.h"
 #include "engine/world.h"
 
@@ -16,4 +18,6 @@ class PopUpController : public eng::Component {
   // Shows the picture for a chain of `value` blocks above `spawnPos`, rising and then
   // hiding; a new pop-up takes the place of the one showing at once.
   void EnablePopUp(int value, eng::Vec3 spawnPos);
+  // The four pictures; the pop-up's renderer may be given any of them.
+  std::vector<eng::Sprite> pictures() const { return {great, awesome, nice, wow}; }
 };

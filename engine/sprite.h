@@ -63,6 +63,10 @@ class SpriteRenderer : public Component {
   // bottom of a frame may be drawn once into a layer of its own and reused while it
   // draws the same (see sdl::Renderer::Options::stillLayer). Changes nothing drawn.
   bool still = false;
+  // Pictures it may be given next (a pop-up's others): where pictures are made ahead of
+  // time for what is switched off, theirs are made too, as they would be drawn here.
+  // Changes nothing drawn.
+  std::vector<Sprite> upcoming;
   void addVisibleState(VisibleHash& h) const override {
     h.add(sprite.get()), h.add(color), h.add(sortingOrder), h.add(rendering);
   }

@@ -47,6 +47,8 @@ class PraiseWords : public eng::Component {
     p->awesome = art::praise("awesome");
     p->nice = art::praise("nice");
     p->wow = art::praise("wow");
+    if (eng::GameObject* pop = p->popUpToEnable.get())
+      if (auto* sr = pop->getComponent<eng::SpriteRenderer>()) sr->upcoming = p->pictures();
   }
 
  private:
@@ -116,6 +118,7 @@ GameObject* buildPersistent(eng::World& w, GameObject* parent, const Options& op
   popSprite->gameObject().addComponent<PopIn>();
   popSprite->gameObject().setActive(false);
   pops->popUpToEnable = &popSprite->gameObject();
+  popSprite->upcoming = pops->pictures();
   scripts->popUpController = pops;
 
   GameObject* canvasObj = w.create("Canvas");

@@ -670,7 +670,11 @@ struct Renderer::Impl {
       eng::Component* c = up.get();
       if (!c->enabled()) continue;
       if (auto* sr = dynamic_cast<eng::SpriteRenderer*>(c)) {
-        if (sr->rendering && sr->sprite && cam) drawSpriteRenderer(*sr);
+        if (sr->rendering && sr->sprite && cam) {
+          drawSpriteRenderer(*sr, sr->sprite);
+          for (const eng::Sprite& next : sr->upcoming)
+            if (next && next != sr->sprite && budgetLeft()) drawSpriteRenderer(*sr, next);
+        }
       } else if (ctx.canvas && ctx.group >= 0 && !ctx.canvas->worldSpace) {
         if (auto* g = dynamic_cast<eng::Graphic*>(c)) {
           Rect rect;
@@ -833,8 +837,8 @@ struct Renderer::Impl {
     finishCmd();
   }
 
-  void drawSpriteRenderer(eng::SpriteRenderer& sr) {
-    const eng::Sprite& sp = sr.sprite;
+  // Draws `sr` as it is, with the picture `sp` (its own, or one it may be given).
+  void drawSpriteRenderer(eng::SpriteRenderer& sr, const eng::Sprite& sp) {
     if (!sp || !(sp->pixelsPerUnit > 0) || !finite(sp->pixelsPerUnit)) return;
     eng::Affine m = sr.transform().worldMatrix();
     float det = m.a * m.d - m.b * m.c;
@@ -1375,7 +1379,7 @@ struct Renderer::Impl {
         if (it.kind == 0) {
           auto* sr = static_cast<eng::SpriteRenderer*>(it.c);
           recordingStill = sr->still;
-          drawSpriteRenderer(*sr);
+          drawSpriteRenderer(*sr, sr->sprite);
           recordingStill = 0;
         }
         else if (it.kind == 1) drawLine(*static_cast<eng::LineRenderer*>(it.c));

@@ -674,14 +674,18 @@ TEST(Render, WithoutStandInsWhatIsNotMadeIsLeftOutUntilThePictureIsWhole) {
 }
 
 TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
-  // A pop-up switched off in the world, and a panel switched off on the canvas with a
-  // picture and a label, beside a disc on show.
+  // A pop-up switched off in the world, which shows with another of its pictures, and a
+  // panel switched off on the canvas with a picture and a label, beside a disc on show.
   struct Hiding : Scene {
+    SpriteRenderer* pop;
     GameObject* popUp;
     GameObject* panel;
+    Sprite other = discSprite();
     Hiding() {
       addDisc({0, 0.5f, 0}, 0.4f, kBlue);
-      popUp = &addDisc({0, -0.3f, 0}, 0.5f, kRed)->gameObject();
+      pop = addDisc({0, -0.3f, 0}, 0.5f, kRed);
+      pop->upcoming = {disc, other};
+      popUp = &pop->gameObject();
       popUp->setActive(false);
       panel = canvas()->createChild("panel");
       panel->rect.sizeDelta = {600, 300};
@@ -698,6 +702,7 @@ TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
       panel->setActive(false);
     }
     void show() {
+      pop->sprite = other;
       popUp->setActive(true);
       panel->setActive(true);
     }
