@@ -203,7 +203,6 @@ struct Game {
   bool storageAsked = false;  // the page asked to keep the saved game
   int writeBacksSeen = 0;
   web::NotifyingStore* store = nullptr;  // the world's store (owned by the world)
-  bool frameWrites = false;  // a frame's store writes are held in one batch, committed after it
   long long analyticsSize = -1;  // the analytics file's size when last looked at
   double nextAnalyticsLook = 0;  // page clock
   eng::Insets insets;  // the page's safe-area insets, CSS pixels
@@ -239,16 +238,9 @@ void persistTimer(void*) {
 // task of its own right after the frame, so that the frame's picture does not wait for
 // the save; the write-back to IndexedDB follows the commit, as before. Whatever must
 // see the saved file (a write-back on hiding or quitting) commits first.
-void holdFrameWrites(Game& g) {
-  if (g.frameWrites || !g.store) return;
-  g.frameWrites = true;
-  g.store->BeginBatch();
-}
-
 void commitFrameWrites(Game& g) {
-  if (!g.frameWrites) return;
-  g.frameWrites = false;
-  g.store->EndBatch();
+  if (!g.store) return;
+  g.store->releaseCommits();
   schedulePersist();
 }
 
@@ -335,7 +327,7 @@ void frame() {
   double at = g.dueAt > now && g.dueAt - now <= kFramePeriod / 2 ? g.dueAt : now;
   if (g.lastFrame >= 0) at = std::max(at, g.lastFrame);
   g.poked = false;
-  holdFrameWrites(g);
+  if (g.store) g.store->holdCommits();
   g.events->pump(g.window, g.sdlRenderer);
   int outW = 1, outH = 1, winW = 1, winH = 1;
   SDL_GetRendererOutputSize(g.sdlRenderer, &outW, &outH);
@@ -380,7 +372,7 @@ void frame() {
     pageQuit();
   }
   // a frame that wrote nothing has nothing to commit: its empty batch ends now
-  if (g.frameWrites && g.store->batchWrote()) emscripten_async_call(commitFrameWritesTask, nullptr, 0);
+  if (g.store && g.store->holdsWrites()) emscripten_async_call(commitFrameWritesTask, nullptr, 0);
   else commitFrameWrites(g);
   schedulePersist();
   sleepUntilDue(g, now);

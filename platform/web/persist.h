@@ -88,24 +88,47 @@ class NotifyingStore : public eng::SettingsStore {
     if (depth_++ == 0) batchWrote_ = false;
     inner_->BeginBatch();
   }
-  // A batch that wrote anything is written back at the next tick.
+  // A batch that wrote anything is written back at once.
   void EndBatch() override {
     inner_->EndBatch();
-    if (depth_ > 0 && --depth_ == 0 && batchWrote_) persist_.markUrgent();
+    if (depth_ > 0 && --depth_ == 0 && batchWrote_) {
+      if (held_) heldUrgent_ = true;
+      else persist_.markUrgent();
+    }
   }
   void Checkpoint() override { inner_->Checkpoint(); }
-  // Whether the open batch has written anything yet.
-  bool batchWrote() const { return depth_ > 0 && batchWrote_; }
+
+  // Holds the commits: what is written from now on is one transaction of the store
+  // inside, committed by releaseCommits (the page: a frame's writes, right after the
+  // frame). The write-back copies the committed file, so it hears of those writes only
+  // then, as it would have heard of them one by one (and of a batch's at once).
+  void holdCommits() {
+    if (held_) return;
+    held_ = true;
+    heldWrote_ = heldUrgent_ = false;
+    inner_->BeginBatch();
+  }
+  void releaseCommits() {
+    if (!held_) return;
+    held_ = false;
+    inner_->EndBatch();
+    if (heldWrote_) persist_.markDirty();
+    if (heldUrgent_) persist_.markUrgent();
+  }
+  // Held writes wait for releaseCommits.
+  bool holdsWrites() const { return held_ && heldWrote_; }
 
  private:
   void wrote() {
-    persist_.markDirty();
+    if (held_) heldWrote_ = true;
+    else persist_.markDirty();
     batchWrote_ = true;
   }
   std::shared_ptr<eng::SettingsStore> inner_;
   Persist& persist_;
   int depth_ = 0;
   bool batchWrote_ = false;
+  bool held_ = false, heldWrote_ = false, heldUrgent_ = false;
 };
 
 }  // namespace web

@@ -151,4 +151,53 @@ TEST(NotifyingStore, BatchesAndCheckpointsReachTheStoreInside) {
   EXPECT_EQ(p.writeBacks(), 2);
 }
 
+TEST(NotifyingStore, HeldWritesReachTheWriteBackWhenCommitted) {
+  // The write-back copies the committed file: held writes (a frame's) must not start
+  // one, nor mark the folder changed, before they are committed.
+  struct Counting : eng::MemoryStore {
+    int begins = 0, ends = 0;
+    void BeginBatch() override { ++begins; }
+    void EndBatch() override { ++ends; }
+  };
+  web::Persist p([] {});
+  auto inner = std::make_shared<Counting>();
+  web::NotifyingStore s(inner, p);
+  struct Case {
+    const char* what;
+    bool batch;  // the writes are a batch of their own (a merge's score and best)
+  };
+  for (Case c : {Case{"a write on its own", false}, Case{"a batch", true}}) {
+    SCOPED_TRACE(c.what);
+    const int writeBacks = p.writeBacks();
+    s.holdCommits();
+    EXPECT_FALSE(s.holdsWrites());
+    if (c.batch) {
+      eng::StoreBatch batch(s);
+      s.SetInt("score", 8);
+    } else {
+      s.SetInt("score", 4);
+    }
+    EXPECT_TRUE(s.holdsWrites());
+    p.tick(1000.0 * (writeBacks + 1));  // long past the interval
+    EXPECT_FALSE(p.dirty());
+    EXPECT_FALSE(p.running());
+    EXPECT_EQ(inner->ends, inner->begins - 1);  // the transaction is still open
+    s.releaseCommits();
+    EXPECT_FALSE(s.holdsWrites());
+    EXPECT_EQ(inner->ends, inner->begins);
+    // then as without the hold: a batch's write-back begins at once, a lone write's at the tick
+    EXPECT_EQ(p.running(), c.batch);
+    if (!c.batch) {
+      EXPECT_TRUE(p.dirty());
+      p.tick(1000.0 * (writeBacks + 2));
+    }
+    EXPECT_TRUE(p.running());
+    p.finished(true);
+  }
+  // a hold with nothing written commits nothing to write back
+  s.holdCommits();
+  s.releaseCommits();
+  EXPECT_FALSE(p.dirty());
+}
+
 }  // namespace
