@@ -171,6 +171,9 @@ class GameObject : public Lifetime {
   std::string name;
   int layer = 0;
   RectLayout rect;
+  // While switched off: how soon it is likely to be switched on, the higher the sooner
+  // (0: no idea). Work ahead of its first frame (its pictures) is done in this order.
+  int showsSoon = 0;
 
   World& world() const { return world_; }
   Transform& transform() { return transform_; }

@@ -149,6 +149,12 @@ inline constexpr float kHintFont = 48;
 // above the bar, its tip at the bar's top edge.
 inline constexpr float kMeterSweep = 1.5f;
 inline constexpr float kMeterSpeed = 3.14159265f / kMeterSweep;
+
+// Which screens are likely to show soonest in play (GameObject::showsSoon: their
+// pictures are made ahead first): a new block comes often in a game's first minutes,
+// a pause now and then; the rest wait their turn.
+inline constexpr int kSoonNewBlock = 2;
+inline constexpr int kSoonPause = 1;
 inline constexpr eng::Vec2 kMeterPointerSize{56, 54};
 inline constexpr float kMeterPointerY = 30 + 54 / 2.0f - 6;  // half the bar's height, half the pointer's, a little overlap
 // The gems of a new block's claim before the meter's multiplier.

@@ -28,6 +28,7 @@ using eng::GameObject;
 void buildNewBlock(GameObject* canvas, UiManager* ui, ScriptController* scripts, GameTextUpdater* texts) {
   GameObject* p = overlayPanel(canvas, "newBlockUnlockedPanel");
   ui->newBlockUnlockedPanel = p;
+  p->showsSoon = layout::kSoonNewBlock;
   stackPanel(ui, p, [] {
     if (UiManager* u = UiManager::instance.get()) u->NewBlockBack();
   });

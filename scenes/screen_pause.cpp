@@ -19,6 +19,7 @@ using eng::GameObject;
 void buildPause(GameObject* canvas, UiManager* ui) {
   GameObject* p = overlayPanel(canvas, "pausePanel");
   ui->pausePanel = p;
+  p->showsSoon = layout::kSoonPause;
   stackPanel(ui, p, [] {
     if (UiManager* u = UiManager::instance.get()) u->TogglePausePanel(false);
   });

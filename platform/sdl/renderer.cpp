@@ -520,7 +520,7 @@ struct Renderer::Impl {
     if (opt.rasterMs <= 0) return true;
     const double ms = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000 /
                       static_cast<double>(SDL_GetPerformanceFrequency());
-    return ms < opt.rasterMs;
+    return ms < (preparing ? aheadMs : opt.rasterMs);
   }
 
   // Goes on with the picture's raster within what is left of the frame's budget (at
@@ -623,6 +623,12 @@ struct Renderer::Impl {
   // dialogs of a scene at a phone's own pixels)
   static constexpr size_t kAheadBytes = kSpriteBudget / 2;
   static constexpr float kAheadLargest = 0.5f;  // of the output's area: a picture larger (a screen's veil) waits
+  // Work ahead for what is likely to show soon (see soonAhead) goes on until this long
+  // after the frame began, whatever the frame's own rasters took: at a phone's own
+  // pixels drawing a frame often takes all of their time (kInteractiveRasterMs), and
+  // what they leave would never be enough to start. The rest has only what they leave.
+  static constexpr double kAheadUntilMs = 5;
+  double aheadMs = 0;  // while preparing: the frame's time for it
   bool collectHidden = false;
   bool preparing = false;
   std::vector<Hidden> hidden;
@@ -636,25 +642,42 @@ struct Renderer::Impl {
     const int pendingBefore = pending;
     const long spentBefore = spent;
     const size_t cmdsBefore = cmds.size(), textsBefore = textCount;
-    // the world's pop-ups first, then the panels
-    std::stable_partition(hidden.begin(), hidden.end(), [](const Hidden& h) { return !h.ctx.canvas; });
+    // what is likely to show soonest first; of the rest, the world's pop-ups, then the panels
+    std::stable_sort(hidden.begin(), hidden.end(), [](const Hidden& a, const Hidden& b) {
+      if (a.obj->showsSoon != b.obj->showsSoon) return a.obj->showsSoon > b.obj->showsSoon;
+      return !a.ctx.canvas && b.ctx.canvas;
+    });
+    bool soon = false, cut = false;  // made something likely soon; left some of it for lack of time
     for (const Hidden& h : hidden) {
-      if (!budgetLeft()) break;
-      prepare(*h.obj, h.ctx);
+      const bool likely = soonAhead(h);
+      aheadMs = likely ? std::max(opt.rasterMs, kAheadUntilMs) : opt.rasterMs;
+      const long spentHere = spent;
+      const int pendingHere = pending;
+      if (budgetLeft()) prepare(*h.obj, h.ctx);
+      if (likely && (spent != spentHere || pending != pendingHere)) soon = true;
+      if (!budgetLeft()) {
+        cut = likely;
+        break;
+      }
     }
     // nothing of it is drawn
     cmds.resize(cmdsBefore);
     cmdTex.resize(cmdsBefore);
     textCount = textsBefore;
     preparing = false;
-    const bool more = pending > pendingBefore || spent > spentBefore;
+    const bool made = pending > pendingBefore || spent > spentBefore;
     pending = pendingBefore;
-    // while there is more to make the next frame goes on; when all was ready, a look
-    // now and then (what is hidden changes)
-    aheadAt = more ? frame + 1 : frame + kAheadEvery;
-    if (more) aheadMore = true;
+    // While something was made the next frame goes on; it is asked for while what is
+    // made is likely to show soon (a pop-up of the world, a panel with showsSoon), and
+    // the rest only rides on frames drawn anyway, so that a still screen stays still.
+    // A frame that left no time for what is likely soon looks again in the next one
+    // drawn; when all was ready, a look now and then (what is hidden changes).
+    aheadAt = made || cut ? frame + 1 : frame + kAheadEvery;
+    if (soon) aheadMore = true;
   }
   bool aheadMore = false;
+  // Likely to show soon: a pop-up of the world (short-lived, cheap) or a panel that says so.
+  static bool soonAhead(const Hidden& h) { return h.obj->showsSoon > 0 || !h.ctx.canvas; }
   // Room for more made ahead: within its own share, and far enough from the budget of
   // all textures that nothing in use is pushed out for it (which would be made again,
   // and push out what was made ahead in turn).

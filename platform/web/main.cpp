@@ -600,6 +600,10 @@ void startGame() {
   sdl::Renderer::Options& ro = g.drawOptions;
   // A WebGL canvas keeps no picture from one present to the next; the software one does.
   ro.partialRedraw = g.software;
+  // WebGL tints a texture for nothing, so one picture of a sprite serves all its colours
+  // (a block taking a new colour makes none); the software renderer would tint every
+  // pixel of every copy, so it keeps tints baked in.
+  ro.bakeTints = g.software;
   ro.rasterBudget = sdl::Renderer::kInteractiveRasterBudget;  // no frame waits long on rasters
   // The first frames are made behind the loading screen, a couple of milliseconds of
   // rasters each, with nothing drawn from a stand-in: the menu shows when it is whole.

@@ -674,12 +674,14 @@ TEST(Render, WithoutStandInsWhatIsNotMadeIsLeftOutUntilThePictureIsWhole) {
 }
 
 TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
-  // A pop-up switched off in the world, which shows with another of its pictures, and a
-  // panel switched off on the canvas with a picture and a label, beside a disc on show.
+  // A pop-up switched off in the world, which shows with another of its pictures, a
+  // panel switched off on the canvas with a picture and a label, likely to show soon,
+  // and one that may show some day, beside a disc on show.
   struct Hiding : Scene {
     SpriteRenderer* pop;
     GameObject* popUp;
     GameObject* panel;
+    GameObject* later;
     Sprite other = discSprite();
     Hiding() {
       addDisc({0, 0.5f, 0}, 0.4f, kBlue);
@@ -700,6 +702,11 @@ TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
       t->fontSize = 70;
       t->color = {1, 1, 1, 1};
       panel->setActive(false);
+      panel->showsSoon = 1;
+      later = canvas()->createChild("later");
+      later->rect.sizeDelta = {800, 800};
+      later->addComponent<Image>()->sprite = discSprite();
+      later->setActive(false);
     }
     void show() {
       pop->sprite = other;
@@ -719,24 +726,28 @@ TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
   d.setRenderOptions(o);
   const sdl::Renderer& r = *d.renderer();
   int frames = 0;
+  // The renderer asks for frames while it makes what is likely to show soon, then lets
+  // the loop sleep: the panel that may show some day is not worth frames of its own.
   do {
     d.frame();
     EXPECT_LE(r.lastRasterWork().texels, o.rasterBudget + 400);
-  } while ((r.lastRasterWork().texels > 0 || r.lastRasterWork().pending > 0 || r.lastRasterWork().held > 0) &&
-           ++frames < 500);
+  } while (s.w.nextDue() == 0 && ++frames < 500);
   EXPECT_GT(frames, 3);
-  // Done ahead: the loop may sleep, and a look later finds everything made.
-  EXPECT_GT(s.w.nextDue(), 0.0);
+  EXPECT_LT(frames, 60);
   d.frames(200);
-  EXPECT_EQ(r.lastRasterWork().texels, 0);
+  EXPECT_GT(s.w.nextDue(), 0.0);
 
-  // Switched on, they show exact in their first frame, with nothing to make.
+  // Switched on, they show exact in their first frame, with nothing to make for them
+  // (what the frame leaves goes on to the other panel).
   s.show();
   d.frame();
-  EXPECT_EQ(r.lastRasterWork().texels, 0);
   EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
   EXPECT_EQ(r.lastRasterWork().pending, 0);
   EXPECT_EQ(pixels(d), pixels(de));
+  // The other one was made only in the frames drawn anyway: not all of it yet.
+  s.later->setActive(true);
+  d.frame();
+  EXPECT_GT(r.lastRasterWork().standInTexels, 0);
 }
 
 TEST(Render, SeveralDriversShareSdl) {
