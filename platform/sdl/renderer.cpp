@@ -508,7 +508,9 @@ struct Renderer::Impl {
 
   uint64_t frameStart = 0;  // the performance counter when the frame began
   int layoutsBefore = 0;    // the text cache's layouts when it began
-  Renderer::Area drawnArea;  // what the last drawn frame changed
+  Renderer::Area drawnArea;  // what the last drawn frame changed: all of it in one
+  std::vector<Renderer::Area> drawnAreas;  // and area by area
+  std::vector<SDL_Rect> dirtyAreas;
   Renderer::Area wholeOutput() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -1234,6 +1236,7 @@ struct Renderer::Impl {
     bool drew = false;
     if (evicted) {
       drawnArea = wholeOutput();
+      drawnAreas.assign(1, drawnArea);
       cmds.clear();
       cmdTex.clear();
       immediate = true;
@@ -1243,30 +1246,25 @@ struct Renderer::Impl {
       drew = true;
       lastMarks.clear();
     } else if (!same) {
-      SDL_Rect dirty{};
       markFrame();
-      const bool part = opt.partialRedraw && !force && !lastCmds.empty() && changedArea(dirty);
-      if (part) drawnArea = {dirty.x, dirty.y, dirty.w, dirty.h};
-      else drawnArea = wholeOutput();
-      if (!part || dirty.w > 0) {
-        for (size_t i = 0; i < cmds.size(); ++i) {
-          if (!part) {
-            run(cmds[i], cmdTex[i]);
-            continue;
-          }
-          // Only what lies in the changed area is drawn again, inside it.
-          Cmd c = cmds[i];
-          if (c.kind == Cmd::Clip || c.kind == Cmd::NoClip) {
-            SDL_Rect in = c.kind == Cmd::Clip ? c.src : dirty;
-            if (!SDL_IntersectRect(&in, &dirty, &c.src)) c.src = {dirty.x, dirty.y, 0, 0};
-            c.kind = Cmd::Clip;
-          } else if (c.kind == Cmd::Clear) {
-            c.kind = Cmd::Fill, c.blend = 0, c.dst = {static_cast<float>(dirty.x), static_cast<float>(dirty.y),
-                                                      static_cast<float>(dirty.w), static_cast<float>(dirty.h)};
-          }
-          run(c, cmdTex[i]);
-        }
+      const bool part = opt.partialRedraw && !force && !lastCmds.empty() && changedAreas(dirtyAreas);
+      if (!part) {
+        drawnAreas.assign(1, wholeOutput());
+        for (size_t i = 0; i < cmds.size(); ++i) run(cmds[i], cmdTex[i]);
         drew = true;
+      } else {
+        drawnAreas.clear();
+        for (const SDL_Rect& dirty : dirtyAreas) {
+          drawnAreas.push_back({dirty.x, dirty.y, dirty.w, dirty.h});
+          drawPart(dirty);
+          drew = true;
+        }
+      }
+      drawnArea = drawnAreas.empty() ? Renderer::Area{} : drawnAreas[0];
+      for (const Renderer::Area& a : drawnAreas) {
+        SDL_Rect u{drawnArea.x, drawnArea.y, drawnArea.w, drawnArea.h}, b{a.x, a.y, a.w, a.h};
+        SDL_UnionRect(&u, &b, &u);
+        drawnArea = {u.x, u.y, u.w, u.h};
       }
       std::swap(cmds, lastCmds);
       std::swap(marks, lastMarks);
@@ -1283,20 +1281,85 @@ struct Renderer::Impl {
     return drew;
   }
 
-  // The bounding box of the calls that differ from the last frame drawn; false when
-  // that is most of the output, where drawing it all is as cheap.
-  bool changedArea(SDL_Rect& dirty) {
+  // Draws again only what lies in a changed area, inside it; calls wholly outside it
+  // (their marks' boxes) are not made at all.
+  void drawPart(const SDL_Rect& dirty) {
+    size_t m = 0;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      Cmd c = cmds[i];
+      if (c.kind == Cmd::Clip || c.kind == Cmd::NoClip) {
+        SDL_Rect in = c.kind == Cmd::Clip ? c.src : dirty;
+        if (!SDL_IntersectRect(&in, &dirty, &c.src)) c.src = {dirty.x, dirty.y, 0, 0};
+        c.kind = Cmd::Clip;
+      } else {
+        const SDL_Rect& box = marks[m++].box;
+        if (c.kind == Cmd::Clear) {
+          c.kind = Cmd::Fill, c.blend = 0, c.dst = {static_cast<float>(dirty.x), static_cast<float>(dirty.y),
+                                                    static_cast<float>(dirty.w), static_cast<float>(dirty.h)};
+        } else if (!SDL_HasIntersection(&box, &dirty)) {
+          continue;
+        }
+      }
+      run(c, cmdTex[i]);
+    }
+  }
+
+  // The areas where the calls differ from the last frame drawn: a few rectangles, so
+  // that a change at the top (a score) and one at the bottom (the mascot) do not redraw
+  // all between them. False when that is most of the output, where drawing it all is
+  // as cheap.
+  static constexpr size_t kMostAreas = 4;
+  static long areaOf(const SDL_Rect& a) { return static_cast<long>(a.w) * a.h; }
+  static SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+  }
+  // Adds a box to `areas`, into the one where it adds least when that is little (what
+  // another pass over the frame's calls would cost), and so on while they fold; past
+  // kMostAreas the two that fold at the least cost become one.
+  void addArea(std::vector<SDL_Rect>& areas, SDL_Rect b, long slack) const {
+    if (b.w <= 0 || b.h <= 0) return;
+    for (;;) {
+      size_t best = areas.size();
+      long cost = 0;
+      for (size_t i = 0; i < areas.size(); ++i) {
+        const long c = areaOf(unionOf(areas[i], b)) - areaOf(areas[i]) - areaOf(b);
+        if (best == areas.size() || c < cost) best = i, cost = c;
+      }
+      if (best == areas.size() || cost > slack) break;
+      b = unionOf(areas[best], b);
+      areas.erase(areas.begin() + static_cast<long>(best));
+    }
+    areas.push_back(b);
+    while (areas.size() > kMostAreas) {
+      size_t bi = 0, bj = 1;
+      long cost = 0;
+      for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+          const long c = areaOf(unionOf(areas[i], areas[j])) - areaOf(areas[i]) - areaOf(areas[j]);
+          if ((i == 0 && j == 1) || c < cost) bi = i, bj = j, cost = c;
+        }
+      const SDL_Rect u = unionOf(areas[bi], areas[bj]);
+      areas.erase(areas.begin() + static_cast<long>(bj));
+      areas.erase(areas.begin() + static_cast<long>(bi));
+      addArea(areas, u, slack);
+    }
+  }
+  bool changedAreas(std::vector<SDL_Rect>& areas) {
     sortedNow.assign(marks.begin(), marks.end());
     sortedBefore.assign(lastMarks.begin(), lastMarks.end());
     std::vector<Mark>& now = sortedNow;
     std::vector<Mark>& before = sortedBefore;
     std::sort(now.begin(), now.end());
     std::sort(before.begin(), before.end());
-    dirty = {};
-    auto add = [&dirty](const SDL_Rect& b) {
-      if (b.w <= 0 || b.h <= 0) return;
-      if (dirty.w <= 0) dirty = b;
-      else SDL_UnionRect(&dirty, &b, &dirty);
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    const SDL_Rect all{0, 0, ow, oh};
+    const long slack = areaOf(all) / 64;
+    areas.clear();
+    auto add = [&](SDL_Rect b) {
+      if (SDL_IntersectRect(&b, &all, &b)) addArea(areas, b, slack);
     };
     size_t i = 0, j = 0;
     while (i < now.size() || j < before.size()) {
@@ -1306,21 +1369,37 @@ struct Renderer::Impl {
     }
     // A stretched or turned picture is drawn whole or not at all: SDL places its texels
     // differently when a clip cuts it.
-    for (bool grew = dirty.w > 0; grew;) {
+    for (bool grew = !areas.empty(); grew;) {
       grew = false;
-      for (const Mark& m : marks) {
-        SDL_Rect both;
-        if (!m.whole || !SDL_IntersectRect(&m.box, &dirty, &both)) continue;
-        if (both.w == m.box.w && both.h == m.box.h) continue;
-        SDL_UnionRect(&dirty, &m.box, &dirty);
-        grew = true;
-      }
+      for (size_t k = 0; k < areas.size() && !grew; ++k)
+        for (const Mark& m : marks) {
+          SDL_Rect both;
+          if (!m.whole || !SDL_IntersectRect(&m.box, &areas[k], &both)) continue;
+          if (both.w == m.box.w && both.h == m.box.h) continue;
+          SDL_Rect grown = unionOf(areas[k], m.box);
+          if (!SDL_IntersectRect(&grown, &all, &grown)) continue;
+          areas.erase(areas.begin() + static_cast<long>(k));
+          addArea(areas, grown, 0);
+          grew = true;
+          break;
+        }
     }
-    int ow = 1, oh = 1;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    SDL_Rect all{0, 0, ow, oh};
-    if (dirty.w > 0 && !SDL_IntersectRect(&dirty, &all, &dirty)) dirty = {};
-    return static_cast<long>(dirty.w) * dirty.h < static_cast<long>(ow) * oh * 6 / 10;
+    // no two overlap: each is drawn on its own
+    for (bool folded = true; folded;) {
+      folded = false;
+      for (size_t a = 0; a < areas.size() && !folded; ++a)
+        for (size_t b = a + 1; b < areas.size() && !folded; ++b)
+          if (SDL_HasIntersection(&areas[a], &areas[b])) {
+            const SDL_Rect u = unionOf(areas[a], areas[b]);
+            areas.erase(areas.begin() + static_cast<long>(b));
+            areas.erase(areas.begin() + static_cast<long>(a));
+            addArea(areas, u, 0);
+            folded = true;
+          }
+    }
+    long total = 0;
+    for (const SDL_Rect& a : areas) total += areaOf(a);
+    return total < areaOf(all) * 6 / 10;
   }
 
   // Marks every drawing call of the frame recorded.
@@ -1562,6 +1641,7 @@ std::vector<std::function<void()>> Renderer::warmUpSteps() {
 }
 
 Renderer::Area Renderer::lastDrawnArea() const { return impl_->drawnArea; }
+const std::vector<Renderer::Area>& Renderer::lastDrawnAreas() const { return impl_->drawnAreas; }
 
 int Renderer::textRasterCount() const { return impl_->text.rasterCount(); }
 int Renderer::spriteRasterCount() const { return impl_->spriteRasters; }

@@ -77,6 +77,9 @@ class Renderer {
     int x = 0, y = 0, w = 0, h = 0;
   };
   Area lastDrawnArea() const;
+  // The same, area by area (apart; one when the whole output was drawn): a host that
+  // copies the picture on copies just these.
+  const std::vector<Area>& lastDrawnAreas() const;
   // How many strings were rasterised so far (an unchanged label costs none).
   int textRasterCount() const;
   // How each text of the last frame was set, in output pixels: the text shown (maybe

@@ -620,8 +620,8 @@ void startGame() {
     g.step->present = [] {
       SDL_Surface* out = SDL_GetWindowSurface(game->window);
       if (!out || !out->pixels || out->format->BytesPerPixel != 4) return SDL_RenderPresent(game->sdlRenderer);
-      const sdl::Renderer::Area a = game->draw->lastDrawnArea();
-      pagePutPicture(out->pixels, out->w, out->h, out->pitch, a.x, a.y, a.w, a.h);
+      for (const sdl::Renderer::Area& a : game->draw->lastDrawnAreas())
+        pagePutPicture(out->pixels, out->w, out->h, out->pitch, a.x, a.y, a.w, a.h);
     };
   g.analyticsSize = fileSize(kAnalyticsFile);  // what was loaded is saved already
   std::vector<std::function<void()>> warm = g.draw->warmUpSteps();

@@ -382,6 +382,34 @@ TEST(Render, TexturesAreMadeOncePerSizeAndTintAndUnchangedFramesAreNotDrawn) {
   EXPECT_EQ(r.textRasterCount(), 2);
 }
 
+TEST(Render, ChangesFarApartAreDrawnAreaByAreaAndTheFrameIsTheWholeOne) {
+  // Two small discs at the top and the bottom change colour over a large one between
+  // them: two areas, not the box around both, and the picture of a full drawing.
+  auto build = [](Scene& s, unsigned top, unsigned bottom) {
+    s.addDisc({0, 0, 0}, 1.0f, kGreen);
+    return std::pair{s.addDisc({-0.2f, 0.8f, 0}, 0.15f, top), s.addDisc({0.2f, -0.8f, 0}, 0.15f, bottom)};
+  };
+  Scene s;
+  auto [top, bottom] = build(s, kRed, kBlue);
+  headless::Driver d(s.w, 540, 960);
+  d.frame();
+  top->color = Color::rgb(kBlue);
+  bottom->color = Color::rgb(kRed);
+  d.frame();
+  const std::vector<sdl::Renderer::Area>& areas = d.renderer()->lastDrawnAreas();
+  ASSERT_EQ(areas.size(), 2u);
+  const sdl::Renderer::Area all = d.renderer()->lastDrawnArea();
+  long drawn = 0;
+  for (const auto& a : areas) drawn += static_cast<long>(a.w) * a.h;
+  EXPECT_LT(drawn * 4, static_cast<long>(all.w) * all.h);
+
+  Scene fresh;
+  build(fresh, kBlue, kRed);
+  headless::Driver whole(fresh.w, 540, 960);
+  whole.frame();
+  EXPECT_EQ(pixels(d), pixels(whole));
+}
+
 TEST(Render, BakedTintsDrawWhatTintingWhileDrawingDraws) {
   // Tinted discs at rest, one half transparent, and a label; drawn with the tints baked
   // into the textures, and tinted by the renderer while drawn.
