@@ -216,6 +216,10 @@ void GameObject::setActive(bool on) {
   activeSelf_ = on;
   bool now = activeInHierarchy();
   if (was == now) return;
+  // Showing is a change of drawn size (from nothing): what shows with an entrance (a
+  // burst, a panel growing in) is on the move from its first frame, also the first
+  // time it is ever seen.
+  if (now) sizeChanged_ = world_.time();
   World::Use use(world_);
   propagateActive(now);
 }

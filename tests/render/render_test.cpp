@@ -701,7 +701,7 @@ TEST(Render, WithoutStandInsWhatIsNotMadeIsLeftOutUntilThePictureIsWhole) {
   EXPECT_EQ(pixels(d), want);
 }
 
-TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
+TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsWithNothingToMake) {
   // A pop-up switched off in the world, which shows with another of its pictures, a
   // panel switched off on the canvas with a picture and a label, likely to show soon,
   // and one that may show some day, beside a disc on show.
@@ -745,7 +745,7 @@ TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
   Hiding exact;
   exact.show();
   headless::Driver de(exact.w, 540, 960);
-  de.frame();
+  de.frames(10);  // settled: what is switched on is on the move in its first frames
 
   Hiding s;
   headless::Driver d(s.w, 540, 960);
@@ -765,12 +765,14 @@ TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsExactAtOnce) {
   d.frames(200);
   EXPECT_GT(s.w.nextDue(), 0.0);
 
-  // Switched on, they show exact in their first frame, with nothing to make for them
-  // (what the frame leaves goes on to the other panel).
+  // Switched on, they show from their first frame with nothing to make for them (what
+  // the frames leave goes on to the other panel), and exact once their entrance is over.
   s.show();
-  d.frame();
-  EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
-  EXPECT_EQ(r.lastRasterWork().pending, 0);
+  for (int i = 0; i < 10; ++i) {
+    d.frame();
+    EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
+    EXPECT_EQ(r.lastRasterWork().pending, 0);
+  }
   EXPECT_EQ(pixels(d), pixels(de));
   // The other one was made only in the frames drawn anyway: not all of it yet.
   s.later->setActive(true);
