@@ -204,6 +204,12 @@ double GameObject::sizeChangedAt() const {
   return f;
 }
 
+double GameObject::shownAt() const {
+  double f = -1;
+  for (const GameObject* p = this; p; p = p->parent_) f = std::max(f, p->shown_);
+  return f;
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* p = this; p; p = p->parent_)
     if (!p->activeSelf_) return false;
@@ -216,10 +222,7 @@ void GameObject::setActive(bool on) {
   activeSelf_ = on;
   bool now = activeInHierarchy();
   if (was == now) return;
-  // Showing is a change of drawn size (from nothing): what shows with an entrance (a
-  // burst, a panel growing in) is on the move from its first frame, also the first
-  // time it is ever seen.
-  if (now) sizeChanged_ = world_.time();
+  if (now) shown_ = world_.time();
   World::Use use(world_);
   propagateActive(now);
 }

@@ -197,6 +197,10 @@ class GameObject : public Lifetime {
   // have changed: its own or an ancestor's scale, turn or rectangle size (tracked by
   // World::step); -1 if it never changed since it was first drawn.
   double sizeChangedAt() const;
+  // The world time it (or an ancestor) was last switched on; -1 if never. What shows
+  // with an entrance (a burst, a panel growing in) may have a size never seen before
+  // that is about to change: drawing may treat its first frames as on the move.
+  double shownAt() const;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -261,6 +265,7 @@ class GameObject : public Lifetime {
   bool persistent_ = false;  // root kept across scene loads
   mutable uint64_t sizeHash_ = 0;  // kept by World::step
   mutable double sizeChanged_ = -1;
+  double shown_ = -1;  // world time of the last switch on
 };
 
 }  // namespace eng

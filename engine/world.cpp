@@ -177,7 +177,8 @@ void World::hashObject(const GameObject& o, VisibleHash& h) const {
     if (o.sizeHash_) o.sizeChanged_ = time_;  // not when first seen
     o.sizeHash_ = size.h;
   }
-  lastSizeChange_ = std::max(lastSizeChange_, o.sizeChanged_);
+  // a switch on counts too: its first frames may be drawn as on the move (see shownAt)
+  lastSizeChange_ = std::max({lastSizeChange_, o.sizeChanged_, o.shown_});
   for (const auto& c : o.components_) {
     if (!c->enabled_ || c->pendingDestroy_) continue;
     h.add(c.get());

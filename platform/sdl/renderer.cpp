@@ -415,7 +415,7 @@ struct Renderer::Impl {
   // ---- sprites ----
   // The texture of a sprite drawn w by h eighths of an output pixel (or, while its size
   // changes, -1 - its steps of size), tinted `rgb`.
-  SpriteTex* spriteTexture(const eng::Sprite& sp, int w, int h, uint32_t rgb) {
+  SpriteTex* spriteTexture(const eng::Sprite& sp, int w, int h, uint32_t rgb, bool justShown = false) {
     SpriteKey key{sp.get(), w, h, rgb};
     auto it = sprites.find(key);
     if (it != sprites.end() && !sameOwner(it->second.owner, sp)) {
@@ -430,8 +430,10 @@ struct Renderer::Impl {
       const float sx = pw / sp->size.x, sy = ph / sp->size.y;
       // On the move, a texture of the sprite at a size near enough is drawn scaled: a
       // pop or a panel growing in passes its levels in a few frames, too few to be worth
-      // a raster each. A texture is made only where there is none near.
-      if (opt.rasterBudget > 0 && opt.standIns && !preparing && (w < 0 || h < 0)) {
+      // a raster each. A texture is made only where there is none near. So too in the
+      // first frames of what was just switched on, which a pop or a panel's entrance
+      // shows at a size never seen (the picture made ahead is at its resting size).
+      if (opt.rasterBudget > 0 && opt.standIns && !preparing && (w < 0 || h < 0 || justShown)) {
         float octaves = 0;
         bool nothing = false;
         if (SpriteTex* near = nearestTexture(sp, sx, rgb, octaves, nothing);
@@ -838,7 +840,8 @@ struct Renderer::Impl {
     // a size that never changed since it was first drawn is steady from the first frame
     const double changed = obj.sizeChangedAt();
     const bool steady = changed < 0 || world->time() - changed >= eng::World::kSizeSettleSeconds;
-    SpriteTex* e = steady ? spriteTexture(sp, side(rect.w), side(rect.h), baked)
+    const bool justShown = steady && world->time() - obj.shownAt() < eng::World::kSizeSettleSeconds;
+    SpriteTex* e = steady ? spriteTexture(sp, side(rect.w), side(rect.h), baked, justShown)
                           : spriteTexture(sp, -1 - step(rect.w), -1 - step(rect.h), baked);
     if (!e) return;
     const float kx = rect.w / s.size.x, ky = rect.h / s.size.y;
@@ -1373,11 +1376,11 @@ struct Renderer::Impl {
       grew = false;
       for (size_t k = 0; k < areas.size() && !grew; ++k)
         for (const Mark& m : marks) {
-          SDL_Rect both;
-          if (!m.whole || !SDL_IntersectRect(&m.box, &areas[k], &both)) continue;
-          if (both.w == m.box.w && both.h == m.box.h) continue;
-          SDL_Rect grown = unionOf(areas[k], m.box);
-          if (!SDL_IntersectRect(&grown, &all, &grown)) continue;
+          // (as far as the output goes: an area never grows past it, so it ends)
+          SDL_Rect box, both;
+          if (!m.whole || !SDL_IntersectRect(&m.box, &all, &box) || !SDL_IntersectRect(&box, &areas[k], &both)) continue;
+          if (both.w == box.w && both.h == box.h) continue;
+          const SDL_Rect grown = unionOf(areas[k], box);
           areas.erase(areas.begin() + static_cast<long>(k));
           addArea(areas, grown, 0);
           grew = true;

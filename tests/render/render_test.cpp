@@ -384,10 +384,13 @@ TEST(Render, TexturesAreMadeOncePerSizeAndTintAndUnchangedFramesAreNotDrawn) {
 
 TEST(Render, ChangesFarApartAreDrawnAreaByAreaAndTheFrameIsTheWholeOne) {
   // Two small discs at the top and the bottom change colour over a large one between
-  // them: two areas, not the box around both, and the picture of a full drawing.
+  // them: two areas, not the box around both, and the picture of a full drawing. The
+  // top one overlaps a turned disc that sticks out over the edge, which its area takes
+  // whole (as far as the output goes).
   auto build = [](Scene& s, unsigned top, unsigned bottom) {
     s.addDisc({0, 0, 0}, 1.0f, kGreen);
-    return std::pair{s.addDisc({-0.2f, 0.8f, 0}, 0.15f, top), s.addDisc({0.2f, -0.8f, 0}, 0.15f, bottom)};
+    s.addDisc({0.56f, 0.8f, 0}, 0.3f, kBlue)->transform().localEulerAngles = {0, 0, 30};
+    return std::pair{s.addDisc({0.35f, 0.8f, 0}, 0.15f, top), s.addDisc({0.2f, -0.8f, 0}, 0.15f, bottom)};
   };
   Scene s;
   auto [top, bottom] = build(s, kRed, kBlue);
@@ -736,16 +739,24 @@ TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsWithNothingToMake) {
       later->addComponent<Image>()->sprite = discSprite();
       later->setActive(false);
     }
+    // The pop-up bursts in: a tenth larger in its first frame, a size never seen, and
+    // back at its size in the third.
     void show() {
       pop->sprite = other;
+      burst(0);
       popUp->setActive(true);
       panel->setActive(true);
+    }
+    void burst(int frame) {
+      const float k = 0.5f * (1 + 0.05f * static_cast<float>(std::max(0, 2 - frame)));
+      popUp->transform().localScale = {k, k, 1};
     }
   };
   Hiding exact;
   exact.show();
+  exact.burst(2);
   headless::Driver de(exact.w, 540, 960);
-  de.frames(10);  // settled: what is switched on is on the move in its first frames
+  de.frames(10);  // settled: what is switched on may be drawn as on the move in its first frames
 
   Hiding s;
   headless::Driver d(s.w, 540, 960);
@@ -769,6 +780,7 @@ TEST(Render, WhatIsSwitchedOffIsMadeAheadOnTheBudgetAndShowsWithNothingToMake) {
   // the frames leave goes on to the other panel), and exact once their entrance is over.
   s.show();
   for (int i = 0; i < 10; ++i) {
+    s.burst(i);
     d.frame();
     EXPECT_EQ(r.lastRasterWork().standInTexels, 0);
     EXPECT_EQ(r.lastRasterWork().pending, 0);
